@@ -1,0 +1,71 @@
+#pragma once
+// The one way the core talks to the user: message boxes and questions. The window installs a
+// Messenger that shows a real box; tests and the headless commands install a recorder.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vpm {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+
+/// One message box: text (Windows-1252 bytes), buttons, icon and title. No title means the
+/// application's default title (the program's file name), as the classic runtime shows it.
+struct Message {
+  std::string text;
+  MsgButtons buttons = MsgButtons::OK;
+  MsgIcon icon = MsgIcon::None;
+  std::optional<std::string> title;
+};
+
+/// Shows a message and returns the button the user chose.
+class Messenger {
+ public:
+  virtual ~Messenger() = default;
+  virtual MsgAnswer Show(const Message& message) = 0;
+};
+
+/// Installs the messenger every MsgBox call goes to (nullptr restores the default, which writes
+/// the text to standard error and answers with the first button). Returns the previous one.
+Messenger* SetMessenger(Messenger* messenger);
+
+/// Shows a message through the installed messenger: the runtime's MsgBox.
+MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                 std::optional<std::string> title = std::nullopt);
+
+/// The answer a box gives when nobody is there to choose: its first button.
+MsgAnswer FirstButton(MsgButtons buttons);
+
+/// Keeps every message shown and answers from a script (first scripted answer first); when the
+/// script is empty it answers with the box's first button. Used by tests and headless commands.
+class MessageRecorder : public Messenger {
+ public:
+  MsgAnswer Show(const Message& message) override;
+  /// Queues the answer for the next question.
+  void Answer(MsgAnswer answer) { script_.push_back(answer); }
+  /// Called for every message after it is recorded (a headless command prints them).
+  std::function<void(const Message&)> onMessage;
+  std::vector<Message> messages;
+  /// The texts of every message shown, in order.
+  std::vector<std::string> Texts() const;
+
+ private:
+  std::vector<MsgAnswer> script_;
+};
+
+/// Installs a messenger for the lifetime of the object, restoring the previous one after.
+class ScopedMessenger {
+ public:
+  explicit ScopedMessenger(Messenger* m) : previous_(SetMessenger(m)) {}
+  ~ScopedMessenger() { SetMessenger(previous_); }
+  ScopedMessenger(const ScopedMessenger&) = delete;
+  ScopedMessenger& operator=(const ScopedMessenger&) = delete;
+
+ private:
+  Messenger* previous_;
+};
+
+}  // namespace vpm

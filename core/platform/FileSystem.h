@@ -1,0 +1,75 @@
+#pragma once
+// Files and folders by Windows path. Operations that can fail throw vpm::RuntimeError with the
+// number the classic runtime gives (53 File not found, 70 Permission denied, 76 Path not found,
+// 61 Disk full, 75 Path/File access error); the query functions never throw.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vpm::platform {
+
+/// File attribute bits as Windows reports them.
+enum FileAttr : int {
+  kAttrNormal = 0,
+  kAttrReadOnly = 1,
+  kAttrHidden = 2,
+  kAttrSystem = 4,
+  kAttrDirectory = 16,
+  kAttrArchive = 32,
+};
+
+bool FileExists(const std::string& winPath);    ///< a regular file exists there
+bool FolderExists(const std::string& winPath);  ///< a folder exists there
+
+/// Length in bytes (FileLen). Throws 53 when the file is missing.
+int64_t FileLen(const std::string& winPath);
+
+/// Attributes (GetAttr): read-only = no write permission bit; archive always; hidden and system
+/// from the `user.DOSATTRIB` extended attribute where the file system keeps one. Throws 53.
+int GetAttr(const std::string& winPath);
+/// SetAttr: bit 1 clears/sets the write permission bits; hidden/system are stored in
+/// `user.DOSATTRIB` when the file system supports it (silently ignored otherwise). Throws 53/70.
+void SetAttr(const std::string& winPath, int attributes);
+
+/// Last-modified stamp in the general date format "M/D/YYYY h:mm:ss AM" (local time, seconds).
+/// Throws 53 when missing.
+std::string FileDateTime(const std::string& winPath);
+
+/// Identity of a file's current content for caches: changes whenever size, inode or the
+/// nanosecond modification time changes. "" when the file is missing.
+std::string FileIdentity(const std::string& winPath);
+
+/// Copies a file (FileCopy), replacing the destination when `overwrite`; the destination is
+/// written to a temporary file in its folder first and then renamed into place.
+void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite = true);
+/// Renames or moves a file (Name ... As). Throws 58 when the target exists.
+void RenameFile(const std::string& fromWin, const std::string& toWin);
+/// Renames over an existing file in one step (the atomic replace of a temporary file).
+void ReplaceFile(const std::string& tempWin, const std::string& targetWin);
+/// Deletes a file, read-only or not (DeleteFile with force). Throws 53 when missing.
+void DeleteFile(const std::string& winPath);
+/// Creates a folder (MkDir). Throws 75 when it exists, 76 when the parent is missing.
+void CreateFolder(const std::string& winPath);
+/// Deletes a folder with everything inside, read-only files included (DeleteFolder with force).
+void DeleteFolder(const std::string& winPath);
+
+/// Whole file as bytes. Throws 53 / 70.
+std::string ReadFile(const std::string& winPath);
+/// Writes a file whole through a temporary file in the same folder and a rename: a failure
+/// leaves the old file as it was. Throws 76 when the folder is missing, 61 when the disk is full.
+void WriteFileAtomic(const std::string& winPath, const std::string& bytes);
+/// Appends bytes to a file, creating it when missing.
+void AppendFile(const std::string& winPath, const std::string& bytes);
+
+/// Names of the files (not folders) in the folder of `winPattern` whose names match its last
+/// component with the Windows wildcard rules ("*" any run, "?" one character, no regard to case;
+/// "*.*" matches every name). Sorted without regard to case, as a file list box shows them.
+/// A missing folder gives an empty list.
+std::vector<std::string> ListFiles(const std::string& winPattern);
+/// Names of the sub-folders of a folder, sorted the same way.
+std::vector<std::string> ListFolders(const std::string& winFolder);
+
+/// Windows wildcard match of one name against one pattern, no regard to case.
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+}  // namespace vpm::platform

@@ -1,0 +1,32 @@
+#pragma once
+// The registry stand-in. HKCU lives in a per-user file in the Windows .reg export format
+// (`$XDG_CONFIG_HOME/Velloran Project Manager/user.reg`), read whole and replaced atomically.
+// HKLM is read-only: the same folder's `machine.reg` first, then the Wine prefix's `system.reg`
+// (keys under Software\ are looked up under Software\Wow6432Node\ as well).
+#include <string>
+
+namespace vpm::platform {
+
+enum class Hive { HKLM, HKCU };
+
+/// Our configuration folder: $XDG_CONFIG_HOME (default ~/.config) / "Velloran Project Manager".
+std::string ConfigFolder();
+/// Path of our HKCU file and of our HKLM file (native paths).
+std::string UserRegistryFile();
+std::string MachineRegistryFile();
+
+/// Reads a string value. Returns "" when the key or value is missing, not a string, or the file
+/// is damaged or unreadable (a damaged file is never rewritten with less than it held).
+std::string RegGetString(Hive hive, const std::string& key, const std::string& valueName);
+
+/// Creates or opens a key (RegCreateKeyEx). Returns 0 on success, else a Windows status
+/// (5 access denied for HKLM or a damaged file). `existed` tells whether it was already there.
+long RegCreateKey(Hive hive, const std::string& key, bool& existed);
+
+/// Writes a string value (REG_SZ) and replaces the file atomically. Returns 0 on success.
+long RegSetString(Hive hive, const std::string& key, const std::string& valueName, const std::string& data);
+
+/// Drops anything cached, so the next read sees the files as they are now (tests).
+void RegReload();
+
+}  // namespace vpm::platform

@@ -1,0 +1,52 @@
+#pragma once
+// Windows paths inside, native files outside. Every path the program handles is a Windows path
+// ("C:\Tracks\Dune\Dune.scn"); only this module turns one into a native path and back.
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vpm::platform {
+
+/// Drive letter (upper case) -> native folder that is that drive's root.
+struct DriveTable {
+  std::map<char, std::string> roots;
+
+  /// Reads the drive links of a Wine prefix (`<prefix>/dosdevices/<letter>:`); a prefix without
+  /// dosdevices gives an empty table. "Z:" maps to "/" unless the table says otherwise.
+  static DriveTable FromWinePrefix(const std::string& prefix);
+};
+
+/// The Wine prefix: $WINEPREFIX, else ~/.wine (whether it exists or not).
+std::string WinePrefix();
+
+/// Installs the drive table used by every conversion (tests install their own).
+void SetDriveTable(DriveTable table);
+/// The drive table in use; read from WinePrefix() on first use.
+const DriveTable& Drives();
+
+/// Windows path -> native path. Relative paths are taken against CurDir(). Each existing
+/// component is looked up without regard to case (a unique case-insensitive match is used when
+/// the exact spelling is missing); components that do not exist keep the caller's spelling.
+/// Returns nullopt when the drive has no mapping or the path is not a drive path.
+std::optional<std::string> ToNative(const std::string& winPath);
+
+/// Native absolute path -> Windows path, by the longest drive root containing it.
+/// Returns nullopt when no drive contains it.
+std::optional<std::string> ToWindows(const std::string& nativePath);
+
+/// Joins a folder and a name with exactly one "\" between them.
+std::string JoinWinPath(const std::string& folder, const std::string& name);
+
+/// The current folder, kept as a Windows path (starts as the process's own, mapped back).
+std::string CurDir();
+/// Sets the current folder (a Windows path; relative paths are taken against the current one).
+void ChDir(const std::string& winPath);
+
+/// The program's own folder as a Windows path (App.Path), and its file name without extension
+/// (App.EXEName). Set once at start-up from argv[0] / /proc/self/exe.
+std::string AppPath();
+std::string AppExeName();
+/// Overrides App.Path and App.EXEName (tests, and the headless commands sharing the program's name).
+void SetAppLocation(const std::string& winFolder, const std::string& exeName);
+
+}  // namespace vpm::platform

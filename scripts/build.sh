@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (build-sanitize/ with VPM_SANITIZE=1). Prints the build folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build"
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${VPM_SANITIZE:-0}" = 1 ]; then
+  dir="$root/build-sanitize"
+  args+=(-DVPM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+fi
+cmake -S "$root" -B "$dir" "${args[@]}" >&2
+cmake --build "$dir" -j "$(nproc)" >&2
+echo "$dir"
