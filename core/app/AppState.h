@@ -1,0 +1,56 @@
+#pragma once
+// The program-wide state every part of the program shares: installation paths, the open
+// project's paths and facts, settings flags and run state. One instance, owned by Main and passed
+// by reference. Booleans of the original are 16-bit (True = -1); here they are plain bool.
+#include <cstdint>
+#include <string>
+
+namespace vpm {
+
+struct AppState {
+  // Installation and titles.
+  std::string MsgTitle = "Velloran Project Manager";
+  std::string DefaultDir;
+  std::string MCM2Path;
+  std::string VelloranPath;
+  std::string UserModelsPath;
+  double PI = 0.0;
+
+  // The open project.
+  std::string ProjectName;
+  std::string ProjectFolder;
+  std::string PRJfileFull, INIfileFull, SCNfileFull, TDFfileFull, TRNfileFull;
+  std::string PRJfileName, INIfileName, SCNfileName;
+  std::string INIfileStamp, SCNfileStamp;
+  int EventType = 0;  ///< 0 unknown, 1 Supercross, 2 National, 3 Quarry (Stunt), 4 Baja, 5 Enduro
+  int NumberOfStaticModels = 0;
+  int SLTcount = 0;
+
+  // Derived paths.
+  std::string ChangeLogFull;
+  std::string TempINIfull, TempSCNfull, TempSCNheaderFull, TempSCNmodelsFull, TempTextFull, TempModelSectionsFull;
+  std::string ObjectTGAfolder, UserModelsINIfull;
+  std::string PALfileFull, CMPfileFull, TEXfileFull;
+  std::string SoundINIfull;
+  std::string BackUpBaseName;
+
+  // Flags and run state.
+  bool ProcessingError = false;
+  bool MainWindowReady = false;
+  bool AllowDebugLists = false;
+  bool DeleteTempFiles = false;
+  bool DeleteTempObjects = false;
+  bool ViewChanges = false;
+  bool GenerateLogFile = false;
+  bool RunFileChecker = false;
+  bool ShowDebugLists = false;
+  std::string StatusMessage;
+  int LogFileNum = 0;
+  bool TexturesProcessed = false;
+  int MakeCmpRunning = 0;  ///< the makecmp runner's running flag
+  int StaticSoundCount = 0;
+  int BackUpCount = 0;
+  int NextBackUp = 0;
+};
+
+}  // namespace vpm
