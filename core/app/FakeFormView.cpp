@@ -1,0 +1,64 @@
+#include "app/FakeFormView.h"
+
+#include <algorithm>
+
+#include "runtime/Conversions.h"
+
+namespace vpm {
+
+bool ListSortsBefore(const std::string& a, const std::string& b) { return UCase(a) < UCase(b); }
+
+const FakeFormView::Control& FakeFormView::Get(const std::string& c) const {
+  static const Control kNone;
+  auto it = controls_.find(c);
+  return it == controls_.end() ? kNone : it->second;
+}
+
+void FakeFormView::SetValue(const std::string& c, int v) {
+  Control& ctl = controls_[c];
+  if (ctl.value == v) return;
+  ctl.value = v;
+  Changed(c);
+}
+
+void FakeFormView::SetText(const std::string& c, const std::string& t) {
+  Control& ctl = controls_[c];
+  if (ctl.text == t) return;
+  ctl.text = t;
+  Changed(c);
+}
+
+void FakeFormView::ClearList(const std::string& c) {
+  Control& ctl = controls_[c];
+  ctl.items.clear();
+  ctl.listIndex = -1;
+}
+
+void FakeFormView::AddItem(const std::string& c, const std::string& item) {
+  Control& ctl = controls_[c];
+  if (!ctl.sorted) {
+    ctl.items.push_back(item);
+    return;
+  }
+  auto pos = std::upper_bound(ctl.items.begin(), ctl.items.end(), item, ListSortsBefore);
+  ctl.items.insert(pos, item);
+}
+
+void FakeFormView::RemoveItem(const std::string& c, int index) {
+  Control& ctl = controls_[c];
+  if (index >= 0 && index < static_cast<int>(ctl.items.size())) ctl.items.erase(ctl.items.begin() + index);
+}
+
+std::string FakeFormView::ListItem(const std::string& c, int index) const {
+  const Control& ctl = Get(c);
+  return index >= 0 && index < static_cast<int>(ctl.items.size()) ? ctl.items[static_cast<size_t>(index)] : "";
+}
+
+void FakeFormView::SetListIndex(const std::string& c, int index) {
+  Control& ctl = controls_[c];
+  if (ctl.listIndex == index) return;
+  ctl.listIndex = index;
+  Changed(c);
+}
+
+}  // namespace vpm

@@ -1,0 +1,67 @@
+#pragma once
+// A window made of plain values: every control exists on first use, enabled and visible, with
+// value 0 and empty texts. Tests and headless runs use it in place of a real form; `Declare`
+// sets a control's design-time state.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/FormView.h"
+
+namespace vpm {
+
+class FakeFormView : public FormView {
+ public:
+  struct Control {
+    bool enabled = true;
+    bool visible = true;
+    int value = 0;
+    std::string text;
+    std::string caption;
+    uint32_t backColor = 0;
+    std::vector<std::string> items;
+    int listIndex = -1;
+    bool sorted = false;
+  };
+
+  /// Sets a control's design-time state without raising events.
+  Control& Declare(const std::string& name) { return controls_[name]; }
+  /// Whether a control has been used or declared.
+  bool Has(const std::string& name) const { return controls_.count(name) != 0; }
+
+  bool Enabled(const std::string& c) const override { return Get(c).enabled; }
+  void SetEnabled(const std::string& c, bool e) override { controls_[c].enabled = e; }
+  bool Visible(const std::string& c) const override { return Get(c).visible; }
+  void SetVisible(const std::string& c, bool v) override { controls_[c].visible = v; }
+  int Value(const std::string& c) const override { return Get(c).value; }
+  void SetValue(const std::string& c, int v) override;
+  std::string Text(const std::string& c) const override { return Get(c).text; }
+  void SetText(const std::string& c, const std::string& t) override;
+  std::string Caption(const std::string& c) const override { return Get(c).caption; }
+  void SetCaption(const std::string& c, const std::string& t) override { controls_[c].caption = t; }
+  uint32_t BackColor(const std::string& c) const override { return Get(c).backColor; }
+  void SetBackColor(const std::string& c, uint32_t rgb) override { controls_[c].backColor = rgb; }
+  void ClearList(const std::string& c) override;
+  void AddItem(const std::string& c, const std::string& item) override;
+  void RemoveItem(const std::string& c, int index) override;
+  int ListCount(const std::string& c) const override { return static_cast<int>(Get(c).items.size()); }
+  std::string ListItem(const std::string& c, int index) const override;
+  int ListIndex(const std::string& c) const override { return Get(c).listIndex; }
+  void SetListIndex(const std::string& c, int index) override;
+  int HeightTwips() const override { return height_; }
+  void SetHeightTwips(int twips) override { height_ = twips; }
+  void SetBusy(bool busy) override { busy_ = busy; }
+  bool Busy() const { return busy_; }
+
+ private:
+  const Control& Get(const std::string& c) const;
+  void Changed(const std::string& c) {
+    if (onChange) onChange(c);
+  }
+  std::map<std::string, Control> controls_;
+  int height_ = 0;
+  bool busy_ = false;
+};
+
+}  // namespace vpm

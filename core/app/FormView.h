@@ -1,0 +1,73 @@
+#pragma once
+// How the core sees a window: its controls by name (the names the forms give their widgets) and
+// the properties the program reads and sets. The Qt forms implement it over their widgets; the
+// core's own FakeFormView implements it over plain values, for tests and headless runs.
+// Setting a value or a text that differs from the current one raises the control's change event,
+// as the classic controls do, so handlers run the same way in both.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vpm {
+
+/// An RGB colour as the classic controls hold it: red in the low byte.
+constexpr uint32_t RGB(int r, int g, int b) {
+  return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
+}
+
+class FormView {
+ public:
+  virtual ~FormView() = default;
+
+  virtual bool Enabled(const std::string& control) const = 0;
+  virtual void SetEnabled(const std::string& control, bool enabled) = 0;
+  virtual bool Visible(const std::string& control) const = 0;
+  virtual void SetVisible(const std::string& control, bool visible) = 0;
+
+  /// Check box (0 unticked, 1 ticked, 2 greyed), slider and scroll bar value.
+  virtual int Value(const std::string& control) const = 0;
+  virtual void SetValue(const std::string& control, int value) = 0;
+
+  /// Text of a text box, masked edit box or combo box.
+  virtual std::string Text(const std::string& control) const = 0;
+  virtual void SetText(const std::string& control, const std::string& text) = 0;
+
+  /// Caption of a label, button, check box, frame or of the form itself (its own name).
+  virtual std::string Caption(const std::string& control) const = 0;
+  virtual void SetCaption(const std::string& control, const std::string& caption) = 0;
+
+  /// Background colour of a label (the colour swatches).
+  virtual uint32_t BackColor(const std::string& control) const = 0;
+  virtual void SetBackColor(const std::string& control, uint32_t rgb) = 0;
+
+  /// List box, file list box and combo box items. A sorted list keeps its items in ascending
+  /// order without regard to case; AddItem puts a new item in its place.
+  virtual void ClearList(const std::string& control) = 0;
+  virtual void AddItem(const std::string& control, const std::string& item) = 0;
+  virtual void RemoveItem(const std::string& control, int index) = 0;
+  virtual int ListCount(const std::string& control) const = 0;
+  virtual std::string ListItem(const std::string& control, int index) const = 0;
+  virtual int ListIndex(const std::string& control) const = 0;
+  virtual void SetListIndex(const std::string& control, int index) = 0;
+
+  /// Height of the form in twips.
+  virtual int HeightTwips() const = 0;
+  virtual void SetHeightTwips(int twips) = 0;
+
+  /// Wait cursor on (busy) or off.
+  virtual void SetBusy(bool busy) = 0;
+
+  /// Called with the control's name after its value, text or list index changed, and after a
+  /// button's click (see Click). The window's owner dispatches to the handlers.
+  std::function<void(const std::string& control)> onChange;
+
+  /// Raises the control's click event, as pressing the button would.
+  void Click(const std::string& control) {
+    if (onChange) onChange(control);
+  }
+};
+
+/// Ascending, case-insensitive order of sorted list boxes: true when a sorts before b.
+bool ListSortsBefore(const std::string& a, const std::string& b);
+
+}  // namespace vpm

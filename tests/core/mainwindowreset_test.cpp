@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "app/FakeFormView.h"
+#include "app/MainWindowReset.h"
+
+using namespace vpm;
+
+namespace {
+
+const char* kOptionBoxes[] = {"chkAddCubeFile",     "chkModifyFogColor",  "chkModifyAmbientColor", "chkModifySunLocation",
+                              "chkModifySunColor",  "chkEnableCrowdSounds", "chkHiDefTrack",       "chkAdd30secMan",
+                              "chkAddStartGate",    "chkPRJfileReadOnly", "chkINIfileReadOnly",    "chkSCNfileReadOnly",
+                              "chkTDFfileReadOnly", "chkTRNfileReadOnly"};
+
+// A window as an open project leaves it: everything enabled, ticked and filled in.
+void OpenProjectLook(FakeFormView& f) {
+  for (const char* n : kOptionBoxes) {
+    f.Declare(n).value = 1;
+    f.Declare(n).enabled = true;
+  }
+  f.Declare("chkProcessTextures").value = 0;
+  for (const char* n : {"sldColorRGB_Red", "vscrlSunColorRGB_Blue", "vscrlAmbientColor"}) f.Declare(n).value = 200;
+  for (const char* n : {"mskColorRGB_Red", "mskSunColorRGB_Blue", "mskAmbientColor", "mskHeading", "mskPitch",
+                        "txtProjectFilePath", "txtCubeFile", "comboCubeFile"})
+    f.Declare(n).text = "12";
+  for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblBackUpTotal", "lblTotalFileSets"})
+    f.Declare(n).caption = "x";
+  for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"}) f.Declare(n).backColor = RGB(1, 2, 3);
+  f.Declare("lstSCNdata2").items = {"a", "b"};
+}
+
+TEST(ResetMainWindow, LeavesTheWindowWithoutAProject) {
+  AppState s;
+  FakeFormView f;
+  OpenProjectLook(f);
+  ResetMainWindow(s, f);
+
+  for (const char* n : kOptionBoxes) {
+    EXPECT_EQ(f.Value(n), 0) << n;
+    EXPECT_FALSE(f.Enabled(n)) << n;
+  }
+  EXPECT_EQ(f.Value("chkProcessTextures"), 1);
+  EXPECT_FALSE(f.Enabled("chkProcessTextures"));
+  for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"})
+    EXPECT_EQ(f.BackColor(n), RGB(128, 128, 128)) << n;
+  for (const char* n : {"sldColorRGB_Red", "vscrlSunColorRGB_Blue", "vscrlAmbientColor"}) EXPECT_EQ(f.Value(n), 0) << n;
+  for (const char* n : {"mskColorRGB_Red", "mskSunColorRGB_Blue", "mskAmbientColor", "mskHeading", "mskPitch",
+                        "txtProjectFilePath", "txtCubeFile", "comboCubeFile"})
+    EXPECT_EQ(f.Text(n), "") << n;
+  for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblBackUpTotal", "lblTotalFileSets"})
+    EXPECT_EQ(f.Caption(n), "") << n;
+  for (const char* n : {"btnProcess", "btnSoundOptions", "btnViewPRJdata", "chkUpdatePRJfile", "btnBackUpProject",
+                        "btnRestoreBackUp", "frameSCNFileOptions", "frameProjectFileOptions", "chkViewChanges"})
+    EXPECT_FALSE(f.Enabled(n)) << n;
+  EXPECT_EQ(f.ListCount("lstSCNdata2"), 0);
+  EXPECT_TRUE(s.MainWindowReady);
+}
+
+TEST(ResetMainWindow, ClearsTheProjectStateButKeepsThePathsTheNextOpenOverwrites) {
+  AppState s;
+  s.ProjectName = "Dune";
+  s.ProjectFolder = "C:\\Tracks\\Dune";
+  s.SCNfileFull = "C:\\Tracks\\Dune\\Dune.scn";
+  s.INIfileFull = "C:\\Tracks\\Dune\\Dune.ini";
+  s.TempSCNfull = "C:\\Tracks\\Dune\\xyz123abc987def654.scn";
+  s.ChangeLogFull = "C:\\Tracks\\Dune\\Dune_Changes.txt";
+  s.EventType = 2;
+  s.NumberOfStaticModels = 9;
+  s.ProcessingError = true;
+  s.BackUpCount = 3;
+  s.PRJfileFull = "C:\\Tracks\\Dune\\Dune.prj";
+  s.TDFfileFull = "C:\\Tracks\\Dune\\Dune.tdf";
+  s.TRNfileFull = "C:\\Tracks\\Dune\\Dune.trn";
+  s.BackUpBaseName = "C:\\Tracks\\Dune\\Dune_Bak";
+  s.SoundINIfull = "C:\\Tracks\\Dune\\Dune_Sound.ini";
+  FakeFormView f;
+  ResetMainWindow(s, f);
+
+  EXPECT_EQ(s.ProjectName, "");
+  EXPECT_EQ(s.ProjectFolder, "");
+  EXPECT_EQ(s.SCNfileFull, "");
+  EXPECT_EQ(s.INIfileFull, "");
+  EXPECT_EQ(s.TempSCNfull, "");
+  EXPECT_EQ(s.ChangeLogFull, "");
+  EXPECT_EQ(s.EventType, 0);
+  EXPECT_EQ(s.NumberOfStaticModels, 0);
+  EXPECT_FALSE(s.ProcessingError);
+  EXPECT_EQ(s.BackUpCount, 0);
+  EXPECT_EQ(s.PRJfileFull, "C:\\Tracks\\Dune\\Dune.prj");
+  EXPECT_EQ(s.TDFfileFull, "C:\\Tracks\\Dune\\Dune.tdf");
+  EXPECT_EQ(s.TRNfileFull, "C:\\Tracks\\Dune\\Dune.trn");
+  EXPECT_EQ(s.BackUpBaseName, "C:\\Tracks\\Dune\\Dune_Bak");
+  EXPECT_EQ(s.SoundINIfull, "C:\\Tracks\\Dune\\Dune_Sound.ini");
+}
+
+TEST(ResetMainWindow, ValueChangesDuringTheResetSeeTheWindowNotReady) {
+  AppState s;
+  FakeFormView f;
+  OpenProjectLook(f);
+  int changes = 0, changesWhileReady = 0;
+  f.onChange = [&](const std::string&) {
+    ++changes;
+    if (s.MainWindowReady) ++changesWhileReady;
+  };
+  ResetMainWindow(s, f);
+  EXPECT_GT(changes, 10) << "the reset changes values, which raises change events";
+  EXPECT_EQ(changesWhileReady, 0);
+}
+
+}  // namespace
