@@ -1,0 +1,210 @@
+#include "QtFormView.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+
+#include "QtMessenger.h"
+
+namespace vpm::ui {
+
+QtFormView::QtFormView(QWidget* form) : QObject(form), form_(form) {
+  for (QWidget* w : form->findChildren<QWidget*>())
+    if (!w->objectName().isEmpty()) Connect(w);
+}
+
+void QtFormView::Connect(QWidget* w) {
+  const std::string name = w->objectName().toStdString();
+  auto notify = [this, name] {
+    if (onChange) onChange(name);
+  };
+  if (auto* c = qobject_cast<QCheckBox*>(w)) {
+    connect(c, &QCheckBox::stateChanged, this, notify);
+  } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+    connect(b, &QPushButton::clicked, this, notify);
+  } else if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
+    connect(s, &QAbstractSlider::valueChanged, this, notify);
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    connect(e, &QLineEdit::textChanged, this, notify);
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    connect(cb, &QComboBox::currentTextChanged, this, notify);
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    connect(l, &QListWidget::currentRowChanged, this, notify);
+  }
+}
+
+QWidget* QtFormView::Widget(const std::string& control) const {
+  const QString name = QString::fromStdString(control);
+  if (form_->objectName() == name) return form_;
+  if (auto* w = form_->findChild<QWidget*>(name)) return w;
+  std::fprintf(stderr, "form %s has no control %s\n", qPrintable(form_->objectName()), control.c_str());
+  std::abort();
+}
+
+bool QtFormView::Enabled(const std::string& c) const { return Widget(c)->isEnabled(); }
+void QtFormView::SetEnabled(const std::string& c, bool e) { Widget(c)->setEnabled(e); }
+// Visible as the program set it (a control of a hidden form still counts as visible).
+bool QtFormView::Visible(const std::string& c) const {
+  QWidget* w = Widget(c);
+  return w == form_ ? w->isVisible() : !w->isHidden();
+}
+void QtFormView::SetVisible(const std::string& c, bool v) { Widget(c)->setVisible(v); }
+
+int QtFormView::Value(const std::string& c) const {
+  QWidget* w = Widget(c);
+  if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+    switch (cb->checkState()) {
+      case Qt::Unchecked: return 0;
+      case Qt::Checked: return 1;
+      case Qt::PartiallyChecked: return 2;
+    }
+  }
+  if (auto* s = qobject_cast<QAbstractSlider*>(w)) return s->value();
+  return 0;
+}
+
+void QtFormView::SetValue(const std::string& c, int v) {
+  QWidget* w = Widget(c);
+  if (auto* cb = qobject_cast<QCheckBox*>(w)) {
+    if (v == 2) cb->setTristate(true);
+    cb->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+  } else if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
+    s->setValue(v);
+  }
+}
+
+std::string QtFormView::Text(const std::string& c) const {
+  QWidget* w = Widget(c);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return ToAnsi(e->text());
+  if (auto* cb = qobject_cast<QComboBox*>(w)) return ToAnsi(cb->currentText());
+  return Caption(c);
+}
+
+void QtFormView::SetText(const std::string& c, const std::string& t) {
+  QWidget* w = Widget(c);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(FromAnsi(t));
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    if (cb->isEditable()) cb->setEditText(FromAnsi(t));
+    else cb->setCurrentIndex(cb->findText(FromAnsi(t)));
+  } else {
+    SetCaption(c, t);
+  }
+}
+
+std::string QtFormView::Caption(const std::string& c) const {
+  QWidget* w = Widget(c);
+  if (w == form_) return ToAnsi(w->windowTitle());
+  if (auto* l = qobject_cast<QLabel*>(w)) return ToAnsi(l->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToAnsi(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return ToAnsi(g->title());
+  return {};
+}
+
+void QtFormView::SetCaption(const std::string& c, const std::string& t) {
+  QWidget* w = Widget(c);
+  if (w == form_) w->setWindowTitle(FromAnsi(t));
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(FromAnsi(t));
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(FromAnsi(t));
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(FromAnsi(t));
+}
+
+uint32_t QtFormView::BackColor(const std::string& c) const {
+  QColor col = Widget(c)->palette().color(QPalette::Window);
+  return vpm::RGB(col.red(), col.green(), col.blue());
+}
+
+void QtFormView::SetBackColor(const std::string& c, uint32_t rgb) {
+  QWidget* w = Widget(c);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)));
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+void QtFormView::ClearList(const std::string& c) {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) l->clear();
+  else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    QString text = cb->currentText();
+    cb->clear();
+    if (cb->isEditable()) cb->setEditText(text);
+  }
+}
+
+void QtFormView::AddItem(const std::string& c, const std::string& item) {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    int row = l->count();
+    if (l->property("sorted").toBool()) {
+      row = 0;
+      while (row < l->count() && !ListSortsBefore(item, ToAnsi(l->item(row)->text()))) ++row;
+    }
+    l->insertItem(row, FromAnsi(item));
+  } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    QString text = cb->currentText();
+    cb->addItem(FromAnsi(item));
+    if (cb->isEditable()) cb->setEditText(text);
+  }
+}
+
+void QtFormView::RemoveItem(const std::string& c, int index) {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) delete l->takeItem(index);
+  else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->removeItem(index);
+}
+
+int QtFormView::ListCount(const std::string& c) const {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) return l->count();
+  if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->count();
+  return 0;
+}
+
+std::string QtFormView::ListItem(const std::string& c, int index) const {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QListWidgetItem* it = l->item(index);
+    return it ? ToAnsi(it->text()) : std::string();
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(w)) return ToAnsi(cb->itemText(index));
+  return {};
+}
+
+int QtFormView::ListIndex(const std::string& c) const {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) return l->currentRow();
+  if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentIndex();
+  return -1;
+}
+
+void QtFormView::SetListIndex(const std::string& c, int index) {
+  QWidget* w = Widget(c);
+  if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(index);
+  else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentIndex(index);
+}
+
+int QtFormView::HeightTwips() const { return form_->frameGeometry().height() * kTwipsPerPixel; }
+
+void QtFormView::SetHeightTwips(int twips) {
+  // The outer height includes the title bar; the client area gets the rest.
+  int frame = form_->frameGeometry().height() - form_->geometry().height();
+  int h = twips / kTwipsPerPixel - frame;
+  form_->setFixedHeight(h > 0 ? h : 1);
+}
+
+void QtFormView::SetBusy(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+}  // namespace vpm::ui

@@ -1,0 +1,53 @@
+#pragma once
+// The core's view of a Qt form: controls found by objectName (the names the core uses), their
+// properties read and set in the Windows code page, and their change signals forwarded to
+// FormView::onChange so the core's handlers run.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/FormView.h"
+
+namespace vpm::ui {
+
+class QtFormView : public QObject, public vpm::FormView {
+  Q_OBJECT
+ public:
+  /// Watches every named child of `form` (and the form itself, under its own objectName).
+  explicit QtFormView(QWidget* form);
+
+  bool Enabled(const std::string& control) const override;
+  void SetEnabled(const std::string& control, bool enabled) override;
+  bool Visible(const std::string& control) const override;
+  void SetVisible(const std::string& control, bool visible) override;
+  int Value(const std::string& control) const override;
+  void SetValue(const std::string& control, int value) override;
+  std::string Text(const std::string& control) const override;
+  void SetText(const std::string& control, const std::string& text) override;
+  std::string Caption(const std::string& control) const override;
+  void SetCaption(const std::string& control, const std::string& caption) override;
+  uint32_t BackColor(const std::string& control) const override;
+  void SetBackColor(const std::string& control, uint32_t rgb) override;
+  void ClearList(const std::string& control) override;
+  void AddItem(const std::string& control, const std::string& item) override;
+  void RemoveItem(const std::string& control, int index) override;
+  int ListCount(const std::string& control) const override;
+  std::string ListItem(const std::string& control, int index) const override;
+  int ListIndex(const std::string& control) const override;
+  void SetListIndex(const std::string& control, int index) override;
+  int HeightTwips() const override;
+  void SetHeightTwips(int twips) override;
+  void SetBusy(bool busy) override;
+
+  /// The widget of a control; aborts with a clear message when the form has no such control.
+  QWidget* Widget(const std::string& control) const;
+
+ private:
+  void Connect(QWidget* w);
+  QPointer<QWidget> form_;
+};
+
+/// Twips per pixel at 96 dpi.
+inline constexpr int kTwipsPerPixel = 15;
+
+}  // namespace vpm::ui
