@@ -1,0 +1,39 @@
+#pragma once
+// A host made of plain-value forms: tests and headless runs drive the core's handlers through it.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/FakeFormView.h"
+#include "app/Host.h"
+
+namespace vpm {
+
+class FakeHost : public Host {
+ public:
+  FakeFormView& Form(const std::string& formName) override { return forms_[formName]; }
+  /// Records the window as shown and runs the scripted reaction for it (if any), which stands
+  /// for what the user does in it; the window counts as hidden afterwards.
+  void ShowModal(const std::string& formName) override;
+  void Hide(const std::string& formName) override { Form(formName).SetVisible(formName, false); }
+  /// Answers from the queue of file answers ("" = cancel); an empty queue cancels.
+  std::string AskFile(const FileDialogRequest& request) override;
+  void ShutDown() override { shutDown_ = true; }
+  bool ShuttingDown() const override { return shutDown_; }
+
+  /// What the user does while a window is shown modally.
+  std::map<std::string, std::function<void(FakeFormView&)>> onShow;
+  /// Answers of the file dialog, first first.
+  std::deque<std::string> fileAnswers;
+  /// Every file dialog request, in order.
+  std::vector<FileDialogRequest> fileRequests;
+  /// Every window shown modally, in order.
+  std::vector<std::string> shown;
+
+ private:
+  std::map<std::string, FakeFormView> forms_;
+  bool shutDown_ = false;
+};
+
+}  // namespace vpm

@@ -1,0 +1,56 @@
+#pragma once
+// What the core asks of the program around it: its windows by name, showing a dialog modally,
+// the system's file dialog, and ending the program. The Qt program implements it with real
+// windows; FakeHost implements it over plain-value forms for tests and headless runs.
+#include <string>
+
+#include "app/FormView.h"
+
+namespace vpm {
+
+/// Names of the program's windows.
+namespace forms {
+inline constexpr const char* kMain = "frmVelloranProjectManager";
+inline constexpr const char* kAdvancedSettings = "frmAdvancedSettings";
+inline constexpr const char* kOptionalFiles = "frmOptionalFiles";
+inline constexpr const char* kOpenFile = "frmOpenFile";
+inline constexpr const char* kSoundOptions = "frmSoundOptions";
+inline constexpr const char* kStaticSoundOptions = "frmStaticSoundOptions";
+inline constexpr const char* kObjectSoundOptions = "frmObjectSoundOptions";
+inline constexpr const char* kRunMakeCmp = "frmRunMakeCmp";
+inline constexpr const char* kReadPRJ = "frmReadPRJ";
+inline constexpr const char* kBackUpProject = "frmBackUpProject";
+inline constexpr const char* kRestoreBackUp = "frmRestoreBackUp";
+inline constexpr const char* kView3X3CoordinateMap = "frmView3X3CoordinateMap";
+inline constexpr const char* kView5X5CoordinateMap = "frmView5X5CoordinateMap";
+}  // namespace forms
+
+/// The system's open/save dialog as the program asks for it.
+struct FileDialogRequest {
+  std::string title;
+  std::string initialFolder;  ///< Windows path
+  std::string filter;         ///< "PRJ File (*.prj)|*.prj" style: description|pattern pairs
+  int filterIndex = 1;        ///< 1-based
+  bool save = false;
+  std::string fileName;  ///< proposed name
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  /// The window of that name (see forms::).
+  virtual FormView& Form(const std::string& formName) = 0;
+  /// Shows a window modally over the main window; returns when it has been hidden.
+  virtual void ShowModal(const std::string& formName) = 0;
+  /// Hides a window (a modal one returns from ShowModal).
+  virtual void Hide(const std::string& formName) = 0;
+  /// Asks the user for a file with the system's dialog; the chosen file (Windows path), or ""
+  /// when the user cancels. The chosen file must exist.
+  virtual std::string AskFile(const FileDialogRequest& request) = 0;
+  /// Ends the program once the running handler has returned; handlers return at once after it.
+  virtual void ShutDown() = 0;
+  /// True once ShutDown has been asked for.
+  virtual bool ShuttingDown() const = 0;
+};
+
+}  // namespace vpm
