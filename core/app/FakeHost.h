@@ -16,6 +16,8 @@ class FakeHost : public Host {
   /// Records the window as shown and runs the scripted reaction for it (if any), which stands
   /// for what the user does in it; the window counts as hidden afterwards.
   void ShowModal(const std::string& formName) override;
+  void Load(const std::string& formName) override { loaded.push_back(formName); }
+  void Show(const std::string& formName) override { Form(formName).SetVisible(formName, true); }
   void Hide(const std::string& formName) override { Form(formName).SetVisible(formName, false); }
   /// Answers from the queue of file answers ("" = cancel); an empty queue cancels.
   std::string AskFile(const FileDialogRequest& request) override;
@@ -28,6 +30,8 @@ class FakeHost : public Host {
   std::deque<std::string> fileAnswers;
   /// Every file dialog request, in order.
   std::vector<FileDialogRequest> fileRequests;
+  /// Every window loaded, in order.
+  std::vector<std::string> loaded;
   /// Every window shown modally, in order.
   std::vector<std::string> shown;
 

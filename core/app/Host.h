@@ -40,6 +40,10 @@ class Host {
   virtual ~Host() = default;
   /// The window of that name (see forms::).
   virtual FormView& Form(const std::string& formName) = 0;
+  /// Loads a window without showing it (its controls exist from now on).
+  virtual void Load(const std::string& formName) = 0;
+  /// Shows a window without blocking (the main window).
+  virtual void Show(const std::string& formName) = 0;
   /// Shows a window modally over the main window; returns when it has been hidden.
   virtual void ShowModal(const std::string& formName) = 0;
   /// Hides a window (a modal one returns from ShowModal).
