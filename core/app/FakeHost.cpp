@@ -1,6 +1,27 @@
 #include "app/FakeHost.h"
 
+#include "app/AppState.h"
+#include "app/Events.h"
+
 namespace vpm {
+
+FakeFormView& FakeHost::Form(const std::string& formName) {
+  auto [it, created] = forms_.try_emplace(formName);
+  if (created && state_) {
+    it->second.onChange = [this, formName](const std::string& c) { DispatchEvent(*state_, *this, formName, c); };
+    it->second.onLostFocus = [this, formName](const std::string& c) { DispatchLostFocus(*state_, *this, formName, c); };
+  }
+  return it->second;
+}
+
+void FakeHost::Wire(AppState& state) {
+  state_ = &state;
+  for (auto& [name, form] : forms_) {
+    const std::string formName = name;
+    form.onChange = [this, formName](const std::string& c) { DispatchEvent(*state_, *this, formName, c); };
+    form.onLostFocus = [this, formName](const std::string& c) { DispatchLostFocus(*state_, *this, formName, c); };
+  }
+}
 
 void FakeHost::ShowModal(const std::string& formName) {
   shown.push_back(formName);

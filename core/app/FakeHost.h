@@ -10,9 +10,13 @@
 
 namespace vpm {
 
+struct AppState;
+
 class FakeHost : public Host {
  public:
-  FakeFormView& Form(const std::string& formName) override { return forms_[formName]; }
+  FakeFormView& Form(const std::string& formName) override;
+  /// Routes every form's events to the program's handlers for this state, as the real program does.
+  void Wire(AppState& state);
   /// Records the window as shown and runs the scripted reaction for it (if any), which stands
   /// for what the user does in it; the window counts as hidden afterwards.
   void ShowModal(const std::string& formName) override;
@@ -37,6 +41,7 @@ class FakeHost : public Host {
 
  private:
   std::map<std::string, FakeFormView> forms_;
+  AppState* state_ = nullptr;
   bool shutDown_ = false;
 };
 

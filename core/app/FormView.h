@@ -61,6 +61,9 @@ class FormView {
   /// button's click (see Click). The window's owner dispatches to the handlers.
   std::function<void(const std::string& control)> onChange;
 
+  /// Called with the control's name when it loses the keyboard focus.
+  std::function<void(const std::string& control)> onLostFocus;
+
   /// Raises the control's click event, as pressing the button would.
   void Click(const std::string& control) {
     if (onChange) onChange(control);

@@ -1,0 +1,65 @@
+#include "app/Events.h"
+
+#include "app/Launcher.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+
+namespace vpm {
+namespace {
+
+void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
+  FormView& main = host.Form(forms::kMain);
+  if (c == "btnExit") {
+    ShutDown(s, host);
+  } else if (c == "btnLaunchVelloran") {
+    LaunchFile(s.VelloranPath + "\\Velloran.exe", "", s.VelloranPath);
+  } else if (c == "btnLaunchMCM2") {
+    LaunchFile(s.MCM2Path + "\\MCM2.exe", "", s.MCM2Path);
+  } else if (c == "btnViewHelp") {
+    LaunchHelpFile(HelpFilePath());
+  } else if (c == "btnAdvanced") {
+    OpenAdvancedSettings(s, host.Form(forms::kAdvancedSettings));
+    host.ShowModal(forms::kAdvancedSettings);
+  } else if (c == "btnOptionalFiles") {
+    LoadOptionalFiles(s, host.Form(forms::kOptionalFiles));
+    host.ShowModal(forms::kOptionalFiles);
+  } else if (c == "chkViewChanges") {
+    ViewChangesClicked(s, main);
+  }
+}
+
+}  // namespace
+
+void DispatchEvent(AppState& s, Host& host, const std::string& formName, const std::string& c) {
+  if (host.ShuttingDown()) return;
+  if (formName == forms::kMain) {
+    MainWindowEvent(s, host, c);
+  } else if (formName == forms::kAdvancedSettings) {
+    if (AdvancedSettingsEvent(s, host.Form(forms::kMain), host.Form(forms::kAdvancedSettings), c))
+      host.Hide(forms::kAdvancedSettings);
+  } else if (formName == forms::kOptionalFiles) {
+    if (c == "OKButton") {
+      SaveOptionalFiles(s, host.Form(forms::kOptionalFiles));
+      host.Hide(forms::kOptionalFiles);
+    }
+  }
+}
+
+bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
+  if (formName == forms::kMain) {
+    ShutDown(s, host);
+    return true;
+  }
+  // Closing a settings dialog by its close box stores its values as its OK button does.
+  if (formName == forms::kAdvancedSettings) SaveSettings(s);
+  if (formName == forms::kOptionalFiles) SaveOptionalFiles(s, host.Form(forms::kOptionalFiles));
+  host.Hide(formName);
+  return false;
+}
+
+void DispatchLostFocus(AppState& s, Host& host, const std::string& formName, const std::string& c) {
+  (void)s;
+  if (formName == forms::kOptionalFiles) OptionalFileComboLostFocus(host.Form(forms::kOptionalFiles), c);
+}
+
+}  // namespace vpm
