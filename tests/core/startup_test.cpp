@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/AppState.h"
+#include "app/FakeHost.h"
+#include "app/Installation.h"
+#include "app/MainWindowReset.h"
+#include "app/Messages.h"
+#include "app/RegistryAccess.h"
+#include "app/Startup.h"
+#include "platform/WinPath.h"
+#include "support/RegistryFixture.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::RegValue;
+using vpm::test::TempDir;
+
+namespace {
+
+const std::string kApp = "Software\\Velloran Project Manager";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Game/MCM2.exe", "");
+    dir.Write("Editor/UserModels/Rock.slt", "");
+    test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
+    test::WriteUserRegistry({});
+    host.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").visible = false;
+    host.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").enabled = false;
+    host.Form(forms::kMain).Declare("btnBrowseProjectFile").enabled = false;
+    host.Wire(state);
+  }
+  void TearDown() override {
+    test::WriteMachineRegistry({});
+    test::WriteUserRegistry({});
+  }
+  TempDir dir;
+  AppState state;
+  FakeHost host;
+  MessageRecorder recorder;
+  ScopedMessenger scoped{&recorder};
+};
+
+TEST_F(StartupTest, StartsInOrderAndWaitsWithBrowseEnabled) {
+  Main(state, host);
+  EXPECT_FALSE(host.ShuttingDown());
+  EXPECT_TRUE(recorder.messages.empty());
+  EXPECT_DOUBLE_EQ(state.PI, std::acos(-1.0));
+  EXPECT_EQ(state.MsgTitle, "Velloran Project Manager");
+  EXPECT_EQ(state.DefaultDir, platform::CurDir()) << "no DefaultDir stored: the current folder";
+  const std::vector<std::string> order = {forms::kAdvancedSettings, forms::kMain, forms::kBackUpProject,
+                                          forms::kObjectSoundOptions, forms::kOpenFile, forms::kOptionalFiles,
+                                          forms::kRestoreBackUp, forms::kSoundOptions, forms::kStaticSoundOptions,
+                                          forms::kView3X3CoordinateMap, forms::kView5X5CoordinateMap, forms::kReadPRJ};
+  EXPECT_EQ(host.loaded, order) << "frmRunMakeCmp is loaded only when used";
+  FakeFormView& main = host.Form(forms::kMain);
+  EXPECT_EQ(main.HeightTwips(), kMainWindowHeight);
+  EXPECT_EQ(main.Caption("lblVersion"), "Version 1.1");
+  EXPECT_TRUE(main.Visible(forms::kMain));
+  EXPECT_TRUE(state.MainWindowReady);
+  EXPECT_EQ(main.Value("chkProcessTextures"), 1) << "the window was reset";
+  EXPECT_TRUE(main.Enabled("btnBrowseProjectFile"));
+  ASSERT_EQ(main.ListCount("comboCubeFile"), 14);
+  EXPECT_EQ(main.ListItem("comboCubeFile", 0), "Burn03.cub");
+  EXPECT_EQ(main.ListItem("comboCubeFile", 13), "wind01.cub");
+  EXPECT_FALSE(host.Form(forms::kAdvancedSettings).Visible("chkShowDebugLists"));
+  EXPECT_TRUE(state.GenerateLogFile) << "settings were loaded";
+}
+
+TEST_F(StartupTest, StoredDefaultDirAndDebugSwitch) {
+  struct Case {
+    const char* defaultDir;
+    const char* allow;
+    bool allowed;
+  } cases[] = {{"C:\\Tracks", "1", true}, {"", "1 ", false}, {"D:\\x", "true", false}, {"", "", false}};
+  for (const auto& c : cases) {
+    AppState s;
+    FakeHost h;
+    h.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").visible = false;
+    test::WriteUserRegistry({{kApp, "DefaultDir", c.defaultDir}, {kApp, "AllowDebugLists", c.allow}});
+    Main(s, h);
+    EXPECT_EQ(s.DefaultDir, *c.defaultDir ? std::string(c.defaultDir) : platform::CurDir()) << c.defaultDir;
+    EXPECT_EQ(s.AllowDebugLists, c.allowed) << '"' << c.allow << '"';
+    EXPECT_EQ(h.Form(forms::kAdvancedSettings).Visible("chkShowDebugLists"), c.allowed) << c.allow;
+  }
+}
+
+TEST_F(StartupTest, MissingInstallationOrNumberedCopiesEndTheProgram) {
+  test::WriteMachineRegistry({});
+  Main(state, host);
+  EXPECT_TRUE(host.ShuttingDown());
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_FALSE(host.Form(forms::kMain).Visible(forms::kMain)) << "every window is unloaded";
+  EXPECT_FALSE(host.Form(forms::kMain).Enabled("btnBrowseProjectFile") &&
+               host.Form(forms::kMain).ListCount("comboCubeFile") > 0)
+      << "start-up stops at the failed check";
+
+  AppState s2;
+  FakeHost h2;
+  recorder.messages.clear();
+  test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
+  dir.Write("Editor/UserModels/Bike_TD_1.slt", "");
+  Main(s2, h2);
+  EXPECT_TRUE(h2.ShuttingDown());
+  EXPECT_EQ(recorder.Texts(),
+            std::vector<std::string>{"Error - There were  1 '*_TD_*.slt' files found in your UserModels folder."});
+  EXPECT_EQ(h2.Form(forms::kMain).ListCount("fList"), 1);
+}
+
+TEST_F(StartupTest, ExitButtonAndCloseBoxEndTheProgram) {
+  Main(state, host);
+  host.Form(forms::kMain).Click("btnExit");
+  EXPECT_TRUE(host.ShuttingDown());
+}
+
+TEST_F(StartupTest, QuittingDoesNotStoreAViewChangesClick) {
+  Main(state, host);
+  FakeFormView& main = host.Form(forms::kMain);
+  main.SetEnabled("chkViewChanges", true);
+  main.SetValue("chkViewChanges", 0);
+  EXPECT_FALSE(state.ViewChanges);
+  main.Click("btnExit");
+  EXPECT_EQ(GetRegStr(kApp + "\\Settings", "ViewChanges", Hive::HKCU), "");
+}
+
+TEST(InternalCubes, CheckIgnoresCase) {
+  EXPECT_TRUE(CheckInternalCUBfile("terra01.CUB"));
+  EXPECT_TRUE(CheckInternalCUBfile("WIND01.cub"));
+  EXPECT_FALSE(CheckInternalCUBfile("Terra02.cub"));
+  EXPECT_FALSE(CheckInternalCUBfile(""));
+}
+
+}  // namespace
