@@ -1,0 +1,155 @@
+#include "QtHost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QHideEvent>
+#include <QSet>
+
+#include "FormGeometry.h"
+#include "QtMessenger.h"
+#include "app/Events.h"
+#include "platform/WinPath.h"
+
+namespace vpm::ui {
+
+QtHost::QtHost(vpm::AppState& state) : state_(state) {}
+
+QtHost::~QtHost() {
+  for (auto& [name, l] : loaded_)
+    if (l.widget) delete l.widget.data();
+}
+
+void QtHost::Register(const std::string& formName, Factory factory) { factories_[formName] = std::move(factory); }
+
+QtHost::Loaded& QtHost::Ensure(const std::string& formName) {
+  auto it = loaded_.find(formName);
+  if (it != loaded_.end() && it->second.widget) return it->second;
+  auto f = factories_.find(formName);
+  if (f == factories_.end()) qFatal("no window named %s", formName.c_str());
+  QWidget* w = f->second();
+  w->setObjectName(QString::fromStdString(formName));
+  auto* view = new QtFormView(w);
+  view->onChange = [this, formName](const std::string& c) { vpm::DispatchEvent(state_, *this, formName, c); };
+  view->onLostFocus = [this, formName](const std::string& c) {
+    vpm::DispatchLostFocus(state_, *this, formName, c);
+  };
+  w->installEventFilter(this);
+  for (QWidget* child : w->findChildren<QWidget*>())
+    if (!child->objectName().isEmpty()) child->installEventFilter(this);
+  Loaded& l = loaded_[formName];
+  l.widget = w;
+  l.view = view;
+  return l;
+}
+
+QWidget* QtHost::Widget(const std::string& formName) const {
+  auto it = loaded_.find(formName);
+  return it == loaded_.end() ? nullptr : it->second.widget.data();
+}
+
+vpm::FormView& QtHost::Form(const std::string& formName) { return *Ensure(formName).view; }
+
+void QtHost::Load(const std::string& formName) { Ensure(formName); }
+
+void QtHost::Show(const std::string& formName) {
+  QWidget* w = Ensure(formName).widget;
+  CenterOnScreen(w);
+  w->show();
+}
+
+void QtHost::ShowModal(const std::string& formName) {
+  QWidget* w = Ensure(formName).widget;
+  QWidget* main = Widget(vpm::forms::kMain);
+  if (auto* dialog = qobject_cast<QDialog*>(w)) {
+    CenterOnScreen(dialog);
+    dialog->exec();
+    return;
+  }
+  // A plain window made modal: wait in a local event loop until it is hidden.
+  if (main && main != w) w->setParent(main, Qt::Dialog);
+  w->setWindowModality(Qt::ApplicationModal);
+  CenterOnScreen(w);
+  w->show();
+  QEventLoop loop;
+  w->setProperty("vpmModalLoop", QVariant::fromValue(static_cast<void*>(&loop)));
+  loop.exec();
+  w->setProperty("vpmModalLoop", QVariant());
+}
+
+void QtHost::Hide(const std::string& formName) {
+  if (QWidget* w = Widget(formName)) {
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->done(0);
+    else w->hide();
+  }
+}
+
+bool QtHost::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w) return false;
+  if (event->type() == QEvent::Hide && w->isWindow()) {
+    if (void* loop = w->property("vpmModalLoop").value<void*>()) static_cast<QEventLoop*>(loop)->quit();
+  } else if (event->type() == QEvent::Close && w->isWindow()) {
+    const std::string formName = w->objectName().toStdString();
+    if (!shuttingDown_ && !vpm::QueryUnload(state_, *this, formName)) {
+      event->ignore();
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusOut && !w->isWindow()) {
+    QWidget* form = w->window();
+    const std::string formName = form->objectName().toStdString();
+    auto it = loaded_.find(formName);
+    if (it != loaded_.end() && it->second.view && it->second.view->onLostFocus)
+      it->second.view->onLostFocus(w->objectName().toStdString());
+  }
+  return false;
+}
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList parts = FromAnsi(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    QSet<QString> all;
+    QStringList list;
+    for (const QString& p : patterns)
+      for (const QString& v : {p, p.toLower(), p.toUpper()})
+        if (!all.contains(v)) {
+          all.insert(v);
+          list << v;
+        }
+    QString label = parts[i];
+    int paren = label.indexOf('(');
+    if (paren >= 0) label = label.left(paren).trimmed();
+    out << QString("%1 (%2)").arg(label, list.join(' '));
+  }
+  return out;
+}
+
+std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
+  if (fileDialogOverride) return fileDialogOverride(r);
+  QFileDialog dialog(Widget(vpm::forms::kMain), FromAnsi(r.title));
+  auto native = vpm::platform::ToNative(r.initialFolder);
+  if (native) dialog.setDirectory(QString::fromStdString(*native));
+  QStringList filters = QtNameFilters(r.filter);
+  dialog.setNameFilters(filters);
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!r.fileName.empty()) dialog.selectFile(FromAnsi(r.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+  auto win = vpm::platform::ToWindows(dialog.selectedFiles().first().toStdString());
+  return win ? *win : std::string();
+}
+
+void QtHost::ShutDown() {
+  shuttingDown_ = true;
+  for (auto& [name, l] : loaded_)
+    if (l.widget) l.widget->hide();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace vpm::ui

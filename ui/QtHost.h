@@ -1,0 +1,64 @@
+#pragma once
+// The program's windows for the core: creates each form on first load from its factory, shows
+// them modelessly or modally, asks the system's file dialog, and ends the program.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "QtFormView.h"
+#include "app/AppState.h"
+#include "app/Host.h"
+
+namespace vpm::ui {
+
+class QtHost : public QObject, public vpm::Host {
+  Q_OBJECT
+ public:
+  using Factory = std::function<QWidget*()>;
+
+  explicit QtHost(vpm::AppState& state);
+  ~QtHost() override;
+
+  /// How to make each window, by its name.
+  void Register(const std::string& formName, Factory factory);
+
+  vpm::FormView& Form(const std::string& formName) override;
+  void Load(const std::string& formName) override;
+  void Show(const std::string& formName) override;
+  void ShowModal(const std::string& formName) override;
+  void Hide(const std::string& formName) override;
+  std::string AskFile(const vpm::FileDialogRequest& request) override;
+  void ShutDown() override;
+  bool ShuttingDown() const override { return shuttingDown_; }
+
+  /// The widget of a loaded window (nullptr when not loaded).
+  QWidget* Widget(const std::string& formName) const;
+
+  /// Replaces the system's file dialog (tests): gets the request, returns a Windows path or "".
+  std::function<std::string(const vpm::FileDialogRequest&)> fileDialogOverride;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Loaded {
+    QPointer<QWidget> widget;
+    QtFormView* view = nullptr;
+  };
+  Loaded& Ensure(const std::string& formName);
+
+  vpm::AppState& state_;
+  std::map<std::string, Factory> factories_;
+  std::map<std::string, Loaded> loaded_;
+  bool shuttingDown_ = false;
+};
+
+/// Turns "PRJ File (*.prj)|*.prj" into Qt's name filters, with each pattern also matching the
+/// other letter case ("*.prj" -> "*.prj *.PRJ"), since Windows file names ignore case.
+QStringList QtNameFilters(const std::string& filter);
+
+}  // namespace vpm::ui
