@@ -35,41 +35,57 @@ void SetAttr(const std::string& winPath, int attributes);
 /// Throws 53 when missing.
 std::string FileDateTime(const std::string& winPath);
 
+/// A moment (seconds since 1970, UTC) in the general date format "M/D/YYYY h:mm:ss AM", local
+/// time, 12-hour clock ("3/7/2026 9:05:01 PM"; midnight is "12:00:00 AM").
+std::string GeneralDate(int64_t unixSeconds);
+
 /// Identity of a file's current content for caches: changes whenever size, inode or the
 /// nanosecond modification time changes. "" when the file is missing.
 std::string FileIdentity(const std::string& winPath);
 
 /// Copies a file (FileCopy), replacing the destination when `overwrite`; the destination is
-/// written to a temporary file in its folder first and then renamed into place.
+/// written to a temporary file in its folder first and then renamed into place. The copy keeps
+/// the source's permission bits, hidden/system marks and modification time, as Windows does.
+/// Throws 53 (source missing), 58 (destination exists and not `overwrite`), 70 (destination
+/// read-only or a folder), 76 (destination folder missing).
 void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite = true);
-/// Renames or moves a file (Name ... As). Throws 58 when the target exists.
+/// Renames or moves a file or folder (Name ... As); a change of letter case only is allowed.
+/// Throws 53 when the source is missing, 58 when the target exists, 76 when its folder is missing.
 void RenameFile(const std::string& fromWin, const std::string& toWin);
-/// Renames over an existing file in one step (the atomic replace of a temporary file).
+/// Renames over an existing file in one step (the atomic replace of a temporary file); the
+/// result keeps the replaced file's permission bits. Throws 70 when the target is read-only.
 void ReplaceFile(const std::string& tempWin, const std::string& targetWin);
-/// Deletes a file, read-only or not (DeleteFile with force). Throws 53 when missing.
+/// Deletes a file, read-only or not (DeleteFile with force). Throws 53 when missing or a folder.
 void DeleteFile(const std::string& winPath);
 /// Creates a folder (MkDir). Throws 75 when it exists, 76 when the parent is missing.
 void CreateFolder(const std::string& winPath);
-/// Deletes a folder with everything inside, read-only files included (DeleteFolder with force).
+/// Deletes a folder with everything inside, read-only files and folders included (DeleteFolder
+/// with force). A link to a folder is removed itself, not what it points to. Throws 76 when
+/// there is no folder there.
 void DeleteFolder(const std::string& winPath);
 
-/// Whole file as bytes. Throws 53 / 70.
+/// Whole file as bytes. Throws 53 / 70, 75 for a folder.
 std::string ReadFile(const std::string& winPath);
 /// Writes a file whole through a temporary file in the same folder and a rename: a failure
-/// leaves the old file as it was. Throws 76 when the folder is missing, 61 when the disk is full.
+/// leaves the old file as it was. The new file keeps the old one's permission bits and
+/// hidden/system marks. Throws 76 when the folder is missing, 61 when the disk is full, 70 when
+/// the file is read-only (as Windows refuses to write one), 75 when it is a folder.
 void WriteFileAtomic(const std::string& winPath, const std::string& bytes);
-/// Appends bytes to a file, creating it when missing.
+/// Appends bytes to a file, creating it when missing. Throws as WriteFileAtomic.
 void AppendFile(const std::string& winPath, const std::string& bytes);
 
 /// Names of the files (not folders) in the folder of `winPattern` whose names match its last
 /// component with the Windows wildcard rules ("*" any run, "?" one character, no regard to case;
 /// "*.*" matches every name). Sorted without regard to case, as a file list box shows them.
-/// A missing folder gives an empty list.
+/// Like the file list box, hidden files are left out: names starting with "." (hidden under
+/// Wine) and files marked hidden or system. A missing folder gives an empty list.
 std::vector<std::string> ListFiles(const std::string& winPattern);
 /// Names of the sub-folders of a folder, sorted the same way.
 std::vector<std::string> ListFolders(const std::string& winFolder);
 
-/// Windows wildcard match of one name against one pattern, no regard to case.
+/// Windows wildcard match of one name against one pattern, no regard to case. As on Windows a
+/// pattern ending in ".*" also matches names without an extension ("*.*" matches "README",
+/// "Dune.*" matches "Dune"), and one ending in "." matches only names without a dot.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
 }  // namespace vpm::platform

@@ -34,12 +34,19 @@ std::optional<std::string> ToNative(const std::string& winPath);
 /// Returns nullopt when no drive contains it.
 std::optional<std::string> ToWindows(const std::string& nativePath);
 
+/// The absolute, normalised form of a Windows path: "/" taken as "\", relative paths (also "\x"
+/// and "C:x") taken against CurDir(), "." and ".." applied, doubled separators dropped, the drive
+/// letter in upper case ("c:/a/./b/../c" -> "C:\a\c"). nullopt for "" and UNC paths.
+std::optional<std::string> AbsoluteWinPath(const std::string& winPath);
+
 /// Joins a folder and a name with exactly one "\" between them.
 std::string JoinWinPath(const std::string& folder, const std::string& name);
 
 /// The current folder, kept as a Windows path (starts as the process's own, mapped back).
 std::string CurDir();
 /// Sets the current folder (a Windows path; relative paths are taken against the current one).
+/// Only our own record changes, not the process's. Throws RuntimeError 76 when the folder does
+/// not exist.
 void ChDir(const std::string& winPath);
 
 /// The program's own folder as a Windows path (App.Path), and its file name without extension

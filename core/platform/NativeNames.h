@@ -1,0 +1,17 @@
+#pragma once
+// File names between the Windows code page and the native file system. Windows paths inside the
+// program are bytes in code page 1252; native names on Linux are UTF-8.
+#include <string>
+#include <string_view>
+
+namespace vpm::platform {
+
+/// A Windows name (code page 1252 bytes) as a native UTF-8 name. ASCII is unchanged.
+std::string WinNameToNative(std::string_view winName);
+
+/// A native name as a Windows name: UTF-8 whose characters all exist in code page 1252 is
+/// converted; anything else (invalid UTF-8, characters outside the code page) is kept byte for
+/// byte, so that the name can still be found again by comparing with this same conversion.
+std::string NativeNameToWin(std::string_view nativeName);
+
+}  // namespace vpm::platform
