@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/Faults.h"
+#include "platform/NativeFile.h"
 #include "platform/NativeNames.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
@@ -40,12 +41,6 @@ std::string NativeOrThrow(const std::string& winPath) {
   return *native;
 }
 
-std::string ParentOf(const std::string& native) {
-  size_t pos = native.rfind('/');
-  if (pos == std::string::npos) return ".";
-  return pos == 0 ? "/" : native.substr(0, pos);
-}
-
 // The last component of a Windows path, as given.
 std::string WinLeaf(const std::string& winPath) {
   size_t pos = winPath.find_last_of("\\/");
@@ -58,27 +53,10 @@ bool IsReadOnly(const struct stat& st) {
   return (st.st_mode & 0222) == 0;
 }
 
-mode_t CurrentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
 // The folder that will hold `native` must exist (76 otherwise, also for a file in its place).
 void RequireParentFolder(const std::string& native) {
   struct stat st;
-  if (stat(ParentOf(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) Fail(kErrPathNotFound);
-}
-
-// A link is written through: the file it points to is replaced, the link stays.
-std::string WriteTarget(const std::string& native) {
-  struct stat st;
-  if (lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    fs::path target = fs::canonical(native, ec);
-    if (!ec) return target.string();
-  }
-  return native;
+  if (stat(NativeParent(native).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) Fail(kErrPathNotFound);
 }
 
 // Reads "0x22" (Wine), "0x20" followed by binary data (Samba) or a decimal number.
@@ -149,68 +127,13 @@ void CopyDosAttrib(const std::string& fromNative, int toFd) {
   if (!value.empty()) fsetxattr(toFd, kDosAttrib, value.data(), value.size(), 0);
 }
 
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailErrno(errno);
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-}
-
-void FsyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
-// A temporary file in the target's folder; removed again unless Commit() renamed it into place.
-class TempFile {
- public:
-  explicit TempFile(const std::string& target) : target_(target) {
-    path_ = ParentOf(target) + "/.vpm-tmp-XXXXXX";
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) FailErrno(errno);
-  }
-  ~TempFile() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-
-  // Gives the file its permission bits, flushes it to disk and renames it over the target.
-  void Commit(mode_t mode) {
-    if (fchmod(fd_, mode) != 0) FailErrno(errno);
-    if (fsync(fd_) != 0) FailErrno(errno);
-    int rc = close(fd_);
-    fd_ = -1;
-    if (rc != 0) FailErrno(errno);
-    if (rename(path_.c_str(), target_.c_str()) != 0) FailErrno(errno);
-    committed_ = true;
-    FsyncFolder(ParentOf(target_));
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
 // Checks a file that is about to be replaced: 75 for a folder, 70 when read-only. Returns its
 // permission bits, or the default ones for a new file.
 mode_t CheckReplaceable(const std::string& native) {
   struct stat st;
   if (stat(native.c_str(), &st) != 0) {
     if (errno != ENOENT) FailErrno(errno);
-    return 0666 & ~CurrentUmask();
+    return 0666 & ~ProcessUmask();
   }
   if (S_ISDIR(st.st_mode)) Fail(kErrPathFileAccess);
   if (IsReadOnly(st)) Fail(kErrPermissionDenied);
@@ -219,7 +142,7 @@ mode_t CheckReplaceable(const std::string& native) {
 
 // Copies an open file into a new temporary file beside `targetNative` and renames it into place.
 void CopyInto(int srcFd, const struct stat& srcSt, const std::string& srcNative, const std::string& targetNative) {
-  TempFile temp(targetNative);
+  NativeTempFile temp(targetNative);
   std::string buffer(1 << 20, '\0');
   for (;;) {
     ssize_t n = read(srcFd, buffer.data(), buffer.size());
@@ -228,7 +151,7 @@ void CopyInto(int srcFd, const struct stat& srcSt, const std::string& srcNative,
       FailErrno(errno);
     }
     if (n == 0) break;
-    WriteAll(temp.fd(), buffer.data(), static_cast<size_t>(n));
+    WriteAllNative(temp.fd(), buffer.data(), static_cast<size_t>(n));
   }
   CopyDosAttrib(srcNative, temp.fd());
   timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
@@ -330,7 +253,7 @@ void SetAttr(const std::string& winPath, int attributes) {
     if ((mode & 0222) && chmod(native.c_str(), mode & ~0222) != 0) FailErrno(errno);
   } else {
     if (!S_ISDIR(st.st_mode) && (mode & 0222) == 0 &&
-        chmod(native.c_str(), mode | S_IWUSR | (0022 & ~CurrentUmask())) != 0)
+        chmod(native.c_str(), mode | S_IWUSR | (0022 & ~ProcessUmask())) != 0)
       FailErrno(errno);
     WriteDosAttrib(native, attributes & kDosAttribMask);
   }
@@ -363,7 +286,7 @@ std::string FileIdentity(const std::string& winPath) {
 void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite) {
   CheckFault(FileOp::Copy, toWin);
   std::string from = NativeOrThrow(fromWin);
-  std::string to = WriteTarget(NativeOrThrow(toWin));
+  std::string to = NativeWriteTarget(NativeOrThrow(toWin));
   struct stat srcSt;
   if (stat(from.c_str(), &srcSt) != 0) FailErrno(errno);
   if (!S_ISREG(srcSt.st_mode)) Fail(kErrFileNotFound);
@@ -394,7 +317,7 @@ void RenameFile(const std::string& fromWin, const std::string& toWin) {
   if (lstat(to.c_str(), &dstSt) == 0) {
     if (!SameFile(srcSt, dstSt)) Fail(kErrFileAlreadyExists);
     // The same file under another letter case: give it the caller's spelling.
-    to = ParentOf(to) + "/" + WinNameToNative(WinLeaf(toWin));
+    to = NativeParent(to) + "/" + WinNameToNative(WinLeaf(toWin));
     if (to == from) return;
   }
   if (rename(from.c_str(), to.c_str()) == 0) return;
@@ -414,7 +337,7 @@ void RenameFile(const std::string& fromWin, const std::string& toWin) {
 void ReplaceFile(const std::string& tempWin, const std::string& targetWin) {
   CheckFault(FileOp::Rename, targetWin);
   std::string temp = NativeOrThrow(tempWin);
-  std::string target = WriteTarget(NativeOrThrow(targetWin));
+  std::string target = NativeWriteTarget(NativeOrThrow(targetWin));
   struct stat st;
   if (stat(temp.c_str(), &st) != 0) FailErrno(errno);
   if (!S_ISREG(st.st_mode)) Fail(kErrFileNotFound);
@@ -424,7 +347,6 @@ void ReplaceFile(const std::string& tempWin, const std::string& targetWin) {
   CheckReplaceable(target);
   if (targetExists) chmod(temp.c_str(), targetSt.st_mode & 0777);
   if (rename(temp.c_str(), target.c_str()) != 0) FailErrno(errno);
-  FsyncFolder(ParentOf(target));
 }
 
 void DeleteFile(const std::string& winPath) {
@@ -492,11 +414,11 @@ std::string ReadFile(const std::string& winPath) {
 
 void WriteFileAtomic(const std::string& winPath, const std::string& bytes) {
   CheckFault(FileOp::Write, winPath);
-  std::string native = WriteTarget(NativeOrThrow(winPath));
+  std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
   mode_t mode = CheckReplaceable(native);
-  TempFile temp(native);
-  WriteAll(temp.fd(), bytes.data(), bytes.size());
+  NativeTempFile temp(native);
+  WriteAllNative(temp.fd(), bytes.data(), bytes.size());
   CopyDosAttrib(native, temp.fd());
   temp.Commit(mode);
 }
@@ -509,7 +431,7 @@ void AppendFile(const std::string& winPath, const std::string& bytes) {
   int fd = open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) FailErrno(errno);
   try {
-    WriteAll(fd, bytes.data(), bytes.size());
+    WriteAllNative(fd, bytes.data(), bytes.size());
   } catch (...) {
     close(fd);
     throw;

@@ -58,14 +58,18 @@ bool DecodeUtf8(std::string_view s, size_t& i, uint32_t& cp) {
   return true;
 }
 
-int Cp1252Byte(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (int k = 0; k < 32; ++k)
-    if (kHigh[k] == cp) return 0x80 + k;
-  return -1;
+}  // namespace
+
+char32_t Cp1252ToUnicode(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
 }
 
-}  // namespace
+int UnicodeToCp1252(char32_t ch) {
+  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<int>(ch);
+  for (int k = 0; k < 32; ++k)
+    if (kHigh[k] == ch) return 0x80 + k;
+  return -1;
+}
 
 std::string WinNameToNative(std::string_view winName) {
   if (IsAscii(winName)) return std::string(winName);
@@ -73,7 +77,7 @@ std::string WinNameToNative(std::string_view winName) {
   out.reserve(winName.size() * 2);
   for (char c : winName) {
     auto u = static_cast<unsigned char>(c);
-    AppendUtf8(out, u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : u);
+    AppendUtf8(out, Cp1252ToUnicode(u));
   }
   return out;
 }
@@ -85,7 +89,7 @@ std::string NativeNameToWin(std::string_view nativeName) {
   for (size_t i = 0; i < nativeName.size();) {
     uint32_t cp;
     if (!DecodeUtf8(nativeName, i, cp)) return std::string(nativeName);
-    int b = Cp1252Byte(cp);
+    int b = UnicodeToCp1252(cp);
     if (b < 0) return std::string(nativeName);
     out.push_back(static_cast<char>(b));
   }

@@ -1,10 +1,16 @@
 #pragma once
 // File names between the Windows code page and the native file system. Windows paths inside the
 // program are bytes in code page 1252; native names on Linux are UTF-8.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vpm::platform {
+
+/// The Unicode character of a code page 1252 byte.
+char32_t Cp1252ToUnicode(unsigned char byte);
+/// The code page 1252 byte of a Unicode character, or -1 when the code page has none.
+int UnicodeToCp1252(char32_t ch);
 
 /// A Windows name (code page 1252 bytes) as a native UTF-8 name. ASCII is unchanged.
 std::string WinNameToNative(std::string_view winName);

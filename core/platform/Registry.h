@@ -16,11 +16,17 @@ std::string UserRegistryFile();
 std::string MachineRegistryFile();
 
 /// Reads a string value. Returns "" when the key or value is missing, not a string, or the file
-/// is damaged or unreadable (a damaged file is never rewritten with less than it held).
+/// is damaged or unreadable. Keys and value names are compared without regard to case.
+/// Parsed files are cached and read again when their size, inode or modification time changes.
 std::string RegGetString(Hive hive, const std::string& key, const std::string& valueName);
 
 /// Creates or opens a key (RegCreateKeyEx). Returns 0 on success, else a Windows status
 /// (5 access denied for HKLM or a damaged file). `existed` tells whether it was already there.
+///
+/// A user file that cannot be read or parsed is left exactly as it is: reads see an empty hive
+/// and every write answers 5, so the file is never replaced with less than it held. Values and
+/// comments the store does not understand (dword, binary, ...) are written back unchanged.
+/// Other statuses: 87 for a key with an empty component, 112 disk full, 29 other write failures.
 long RegCreateKey(Hive hive, const std::string& key, bool& existed);
 
 /// Writes a string value (REG_SZ) and replaces the file atomically. Returns 0 on success.

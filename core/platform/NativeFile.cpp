@@ -1,0 +1,96 @@
+#include "platform/NativeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/RuntimeError.h"
+
+namespace fs = std::filesystem;
+
+namespace vpm::platform {
+namespace {
+
+[[noreturn]] void FailErrno(int err) {
+  throw RuntimeError(RuntimeErrorFromErrno(err));
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string NativeParent(const std::string& native) {
+  size_t pos = native.rfind('/');
+  if (pos == std::string::npos) return ".";
+  return pos == 0 ? "/" : native.substr(0, pos);
+}
+
+std::string NativeWriteTarget(const std::string& native) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    fs::path target = fs::canonical(native, ec);
+    if (!ec) return target.string();
+  }
+  return native;
+}
+
+mode_t ProcessUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+void WriteAllNative(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(errno);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+NativeTempFile::NativeTempFile(const std::string& target) : target_(target) {
+  path_ = NativeParent(target) + "/.vpm-tmp-XXXXXX";
+  fd_ = mkostemp(path_.data(), O_CLOEXEC);
+  if (fd_ < 0) FailErrno(errno);
+}
+
+NativeTempFile::~NativeTempFile() {
+  if (fd_ >= 0) close(fd_);
+  if (!committed_) unlink(path_.c_str());
+}
+
+void NativeTempFile::Commit(mode_t mode) {
+  if (fchmod(fd_, mode) != 0) FailErrno(errno);
+  if (fsync(fd_) != 0) FailErrno(errno);
+  int rc = close(fd_);
+  fd_ = -1;
+  if (rc != 0) FailErrno(errno);
+  if (rename(path_.c_str(), target_.c_str()) != 0) FailErrno(errno);
+  committed_ = true;
+  SyncFolder(NativeParent(target_));
+}
+
+void ReplaceNativeFile(const std::string& native, const std::string& bytes) {
+  std::string target = NativeWriteTarget(native);
+  struct stat st;
+  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 0777) : (0666 & ~ProcessUmask());
+  NativeTempFile temp(target);
+  WriteAllNative(temp.fd(), bytes.data(), bytes.size());
+  temp.Commit(mode);
+}
+
+}  // namespace vpm::platform
