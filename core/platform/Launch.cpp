@@ -1,0 +1,223 @@
+#include "platform/Launch.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/FileSystem.h"
+#include "platform/NativeNames.h"
+#include "platform/WinPath.h"
+#include "runtime/Conversions.h"
+
+namespace vpm::platform {
+namespace {
+
+constexpr long kStarted = 42;        // any value above 32 means success
+constexpr long kFileNotFound = 2;    // SE_ERR_FNF
+constexpr long kPathNotFound = 3;    // SE_ERR_PNF
+constexpr long kNoAssociation = 31;  // SE_ERR_NOASSOC
+
+std::string LeafOf(const std::string& winPath) {
+  size_t pos = winPath.find_last_of("\\/:");
+  return pos == std::string::npos ? winPath : winPath.substr(pos + 1);
+}
+
+bool IsNotepad(const std::string& winFile) {
+  return EqualsNoCase(LeafOf(winFile), "notepad.exe");
+}
+
+bool IsExe(const std::string& winFile) {
+  std::string leaf = LeafOf(winFile);
+  return leaf.size() > 4 && EqualsNoCase(leaf.substr(leaf.size() - 4), ".exe");
+}
+
+// Notepad takes the whole parameter string as one file name, quoted or not.
+std::string NotepadArgument(const std::string& parameters) {
+  std::string p = Trim(parameters);
+  if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = p.substr(1, p.size() - 2);
+  return p;
+}
+
+bool IsDir(const std::string& native) {
+  struct stat st;
+  return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Starts argv detached: a child starts its own session and forks the program, then ends at once
+// and is reaped here, so the program is nobody's zombie. A pipe closed on exec tells whether the
+// program really started.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& nativeFolder) {
+  if (argv.empty()) return false;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const char* folder = nativeFolder.empty() ? nullptr : nativeFolder.c_str();
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  pid_t child = fork();
+  if (child < 0) {
+    close(report[0]);
+    close(report[1]);
+    return false;
+  }
+  if (child == 0) {
+    // Only async-signal-safe calls from here on.
+    setsid();
+    pid_t program = fork();
+    if (program != 0) _exit(program < 0 ? 1 : 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int err = 0;
+    if (folder && chdir(folder) != 0) err = errno;
+    if (!err) {
+      int devNull = open("/dev/null", O_RDONLY);
+      if (devNull >= 0) {
+        dup2(devNull, 0);
+        if (devNull > 0) close(devNull);
+      }
+      syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);  // nothing of ours leaks into the program
+      execv(args[0], args.data());
+      err = errno;
+    }
+    ssize_t ignored = write(report[1], &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+  }
+  close(report[1]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int err = 0;
+  ssize_t n;
+  while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+Starter& CurrentStarter() {
+  static Starter starter = SpawnDetached;
+  return starter;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& s) {
+  std::vector<std::string> args;
+  std::string cur;
+  bool inQuotes = false, haveArg = false;
+  for (size_t i = 0; i < s.size();) {
+    char c = s[i];
+    if (c == '\\') {
+      size_t n = 0;
+      while (i + n < s.size() && s[i + n] == '\\') ++n;
+      if (i + n < s.size() && s[i + n] == '"') {
+        cur.append(n / 2, '\\');
+        if (n % 2) {
+          cur.push_back('"');
+          i += n + 1;
+        } else {
+          i += n;  // the quote is read next, as a quote
+        }
+      } else {
+        cur.append(n, '\\');
+        i += n;
+      }
+      haveArg = true;
+    } else if (c == '"') {
+      haveArg = true;
+      if (inQuotes && i + 1 < s.size() && s[i + 1] == '"') {
+        cur.push_back('"');
+        i += 2;
+      } else {
+        inQuotes = !inQuotes;
+        ++i;
+      }
+    } else if ((c == ' ' || c == '\t') && !inQuotes) {
+      if (haveArg) args.push_back(cur);
+      cur.clear();
+      haveArg = false;
+      ++i;
+    } else {
+      cur.push_back(c);
+      haveArg = true;
+      ++i;
+    }
+  }
+  if (haveArg) args.push_back(cur);
+  return args;
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* env = std::getenv("PATH");
+  std::string path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty() || dir[0] != '/') continue;  // a relative PATH entry would depend on where we are
+    std::string candidate = dir + "/" + name;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return "";
+}
+
+std::vector<std::string> ShellOpenCommand(const std::string& winFile, const std::string& parameters) {
+  if (IsNotepad(winFile)) {
+    std::string argument = NotepadArgument(parameters);
+    auto native = argument.empty() ? std::nullopt : ToNative(argument);
+    std::string opener = FindProgram("xdg-open");
+    if (!native || opener.empty()) return {};
+    return {opener, *native};
+  }
+  auto native = ToNative(winFile);
+  if (!native) return {};
+  if (IsExe(winFile)) {
+    std::string wine = FindProgram("wine");
+    if (wine.empty()) return {};
+    std::vector<std::string> argv{wine, *native};
+    for (const auto& arg : SplitCommandLine(parameters)) argv.push_back(WinNameToNative(arg));
+    return argv;
+  }
+  std::string opener = FindProgram("xdg-open");
+  if (opener.empty()) return {};
+  return {opener, *native};
+}
+
+long ShellOpen(const std::string& winFile, const std::string& parameters, const std::string& winFolder) {
+  // The file that must exist: Notepad's argument, else the file itself.
+  std::string mustExist = IsNotepad(winFile) ? NotepadArgument(parameters) : winFile;
+  if (mustExist.empty()) return kFileNotFound;
+  auto native = ToNative(mustExist);
+  if (!native) return kPathNotFound;
+  if (!FileExists(mustExist)) {
+    size_t slash = native->rfind('/');
+    return IsDir(slash == 0 ? "/" : native->substr(0, slash)) ? kFileNotFound : kPathNotFound;
+  }
+  auto folder = ToNative(winFolder.empty() ? CurDir() : winFolder);
+  if (!folder || !IsDir(*folder)) return kPathNotFound;
+  std::vector<std::string> argv = ShellOpenCommand(winFile, parameters);
+  if (argv.empty()) return kNoAssociation;
+  return CurrentStarter()(argv, *folder) ? kStarted : kNoAssociation;
+}
+
+Starter SetStarter(Starter starter) {
+  Starter previous = std::move(CurrentStarter());
+  CurrentStarter() = starter ? std::move(starter) : Starter(SpawnDetached);
+  return previous;
+}
+
+}  // namespace vpm::platform
