@@ -1,0 +1,197 @@
+#include "platform/ProfileText.h"
+
+#include "runtime/Conversions.h"
+
+namespace vpm::platform {
+
+bool IsProfileBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view ProfileTrim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsProfileBlank(s[b])) ++b;
+  while (e > b && IsProfileBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+namespace {
+
+std::string_view ProfileLTrim(std::string_view s) {
+  size_t b = 0;
+  while (b < s.size() && IsProfileBlank(s[b])) ++b;
+  return s.substr(b);
+}
+
+constexpr std::string_view kCrLf = "\r\n";
+
+}  // namespace
+
+ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) { Parse(); }
+
+void ProfileText::Parse() {
+  const std::string& b = bytes_;
+  size_t pos = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  bodyStart_ = pos;
+  sections_.push_back(Section{});
+  firstSection_.emplace("", 0);
+  while (pos < b.size()) {
+    Line line;
+    line.start = pos;
+    size_t e = b.find_first_of("\r\n", pos);
+    if (e == std::string::npos) {
+      line.end = line.next = b.size();
+    } else {
+      line.end = e;
+      line.next = (b[e] == '\r' && e + 1 < b.size() && b[e + 1] == '\n') ? e + 2 : e + 1;
+    }
+    std::string_view content(b.data() + line.start, line.end - line.start);
+    if (size_t nul = content.find('\0'); nul != std::string_view::npos) content = content.substr(0, nul);
+    std::string_view t = ProfileTrim(content);
+    size_t close = t.empty() || t[0] != '[' ? std::string_view::npos : t.rfind(']');
+    if (t.empty()) {
+      line.kind = Kind::Blank;
+    } else if (close != std::string_view::npos) {
+      line.kind = Kind::Header;
+      line.name = std::string(ProfileTrim(t.substr(1, close - 1)));
+    } else if (size_t eq = t.find('='); eq != std::string_view::npos) {
+      line.kind = Kind::Key;
+      line.name = std::string(ProfileTrim(t.substr(0, eq)));
+      line.value = std::string(ProfileTrim(t.substr(eq + 1)));
+    } else {
+      line.kind = Kind::Other;
+      line.name = std::string(t);
+    }
+    const size_t index = lines_.size();
+    if (line.kind == Kind::Header) {
+      sections_.back().end = index;
+      Section s;
+      s.name = line.name;
+      s.header = index;
+      s.first = index + 1;
+      s.named = true;
+      firstSection_.emplace(UCase(s.name), sections_.size());
+      sections_.push_back(std::move(s));
+    }
+    lines_.push_back(std::move(line));
+    pos = lines_.back().next;
+  }
+  sections_.back().end = lines_.size();
+}
+
+bool ProfileText::IsComment(const Line& line) {
+  return (line.kind == Kind::Key || line.kind == Kind::Other) && !line.name.empty() && line.name[0] == ';';
+}
+
+const ProfileText::Section* ProfileText::Find(std::string_view section) const {
+  auto it = firstSection_.find(UCase(ProfileTrim(section)));
+  return it == firstSection_.end() ? nullptr : &sections_[it->second];
+}
+
+const ProfileText::Line* ProfileText::FindKey(const Section& s, std::string_view key) const {
+  std::string_view k = ProfileTrim(key);
+  if (k.empty()) return nullptr;
+  for (size_t i = s.first; i < s.end; ++i)
+    if (lines_[i].kind == Kind::Key && EqualsNoCase(lines_[i].name, k)) return &lines_[i];
+  return nullptr;
+}
+
+std::vector<std::string> ProfileText::SectionNames() const {
+  std::vector<std::string> out;
+  for (const Section& s : sections_)
+    if (s.named && !s.name.empty()) out.push_back(s.name);
+  return out;
+}
+
+bool ProfileText::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+std::optional<std::string> ProfileText::Value(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return std::nullopt;
+  const Line* line = FindKey(*s, key);
+  if (!line) return std::nullopt;
+  const std::string& v = line->value;
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
+  return v;
+}
+
+std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {
+  std::vector<std::string> out;
+  if (const Section* s = Find(section))
+    for (size_t i = s->first; i < s->end; ++i)
+      if (lines_[i].kind == Kind::Key && !lines_[i].name.empty() && !IsComment(lines_[i]))
+        out.push_back(lines_[i].name);
+  return out;
+}
+
+std::vector<std::string> ProfileText::SectionLines(std::string_view section) const {
+  std::vector<std::string> out;
+  if (const Section* s = Find(section))
+    for (size_t i = s->first; i < s->end; ++i) {
+      const Line& l = lines_[i];
+      if (l.kind == Kind::Blank || IsComment(l)) continue;
+      out.push_back(l.kind == Kind::Key ? l.name + "=" + l.value : l.name);
+    }
+  return out;
+}
+
+std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
+                                                  std::string_view value) const {
+  const std::string_view written = ProfileLTrim(value);
+  const std::string newLine = std::string(ProfileLTrim(key)) + "=" + std::string(written);
+  const Section* s = Find(section);
+  std::string out;
+  if (s) {
+    if (const Line* line = FindKey(*s, key)) {
+      if (line->value == written) return std::nullopt;
+      std::string replacement = line->name + "=" + std::string(written);
+      if (bytes_.compare(line->start, line->end - line->start, replacement) == 0) return std::nullopt;
+      out = bytes_;
+      out.replace(line->start, line->end - line->start, replacement);
+      return out;
+    }
+    // A new key goes after the section's last non-blank line (its header when it has none).
+    size_t after = std::string::npos;
+    for (size_t i = s->end; i > s->first; --i)
+      if (lines_[i - 1].kind != Kind::Blank) {
+        after = i - 1;
+        break;
+      }
+    if (after == std::string::npos && s->named) after = s->header;
+    out = bytes_;
+    if (after == std::string::npos) {
+      out.insert(bodyStart_, newLine + std::string(kCrLf));
+    } else if (const Line& l = lines_[after]; l.next > l.end) {
+      out.insert(l.next, newLine + std::string(kCrLf));
+    } else {
+      out.insert(l.end, std::string(kCrLf) + newLine + std::string(kCrLf));
+    }
+    return out;
+  }
+  out = bytes_;
+  if (out.size() > bodyStart_ && out.back() != '\r' && out.back() != '\n') out += kCrLf;
+  out += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
+  return out;
+}
+
+std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key) const {
+  const Section* s = Find(section);
+  if (!s) return std::nullopt;
+  const Line* line = FindKey(*s, key);
+  if (!line) return std::nullopt;
+  std::string out = bytes_;
+  out.erase(line->start, line->next - line->start);
+  return out;
+}
+
+std::optional<std::string> ProfileText::DeleteSection(std::string_view section) const {
+  const Section* s = Find(section);
+  if (!s) return std::nullopt;
+  size_t from = s->named ? lines_[s->header].start : bodyStart_;
+  size_t to = s->end < lines_.size() ? lines_[s->end].start : bytes_.size();
+  if (to <= from) return std::nullopt;
+  std::string out = bytes_;
+  out.erase(from, to - from);
+  return out;
+}
+
+}  // namespace vpm::platform

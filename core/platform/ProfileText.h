@@ -1,0 +1,84 @@
+#pragma once
+// One profile (INI) file's text, parsed the way the Windows profile functions read it, and the
+// edits WritePrivateProfileString makes to it. Pure: works on bytes in memory, no file access.
+//
+// Reading rules: CR LF, LF and CR all end a line; a UTF-8 byte-order mark at the start is
+// skipped; a NUL byte ends what is read of its line; blanks (space, tab, \v, \f) are trimmed
+// around names and values. A header is a line whose first non-blank character is "[" and that
+// holds a "]": the name runs to the last "]" and is trimmed. A key line holds "="; the first "="
+// splits it. Lines before the first header form the unnamed section "". Names compare without
+// regard to case; of two equal sections or keys the first counts.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vpm::platform {
+
+/// The blanks the profile functions trim: space, tab, vertical tab, form feed.
+bool IsProfileBlank(char c);
+/// Trims profile blanks at both ends.
+std::string_view ProfileTrim(std::string_view s);
+
+class ProfileText {
+ public:
+  explicit ProfileText(std::string bytes);
+
+  const std::string& Bytes() const { return bytes_; }
+
+  /// Every header's name in file order, duplicates included (empty names are not listed).
+  std::vector<std::string> SectionNames() const;
+  /// Whether the section exists (the unnamed section "" always does).
+  bool HasSection(std::string_view section) const;
+  /// The value of a key of the first matching section, one pair of equal quotes removed; nullopt
+  /// when the section or key is missing (or the key is empty).
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  /// The listable key names of the first matching section (no comment lines, no lines without
+  /// "=", no empty names), duplicates included. Empty when the section is missing.
+  std::vector<std::string> KeyNames(std::string_view section) const;
+  /// The lines of the first matching section as GetPrivateProfileSection gives them: "key=value"
+  /// trimmed around key and value, other lines trimmed; comment and blank lines left out.
+  std::vector<std::string> SectionLines(std::string_view section) const;
+
+  /// The text after setting a key: an existing key's line becomes "<key as spelled>=<value>", a
+  /// new key goes after the last non-blank line of its section, a new section goes at the end.
+  /// The value loses its leading blanks. nullopt when the text would not change.
+  std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value) const;
+  /// The text without the first matching key line of the first matching section; nullopt when
+  /// there is no such key.
+  std::optional<std::string> DeleteKey(std::string_view section, std::string_view key) const;
+  /// The text without the first matching section (header up to the next header); nullopt when
+  /// there is no such section.
+  std::optional<std::string> DeleteSection(std::string_view section) const;
+
+ private:
+  enum class Kind { Blank, Header, Key, Other };
+  struct Line {
+    size_t start = 0, end = 0, next = 0;  // content [start, end), line end [end, next)
+    Kind kind = Kind::Blank;
+    std::string name;   // header name, key name, or the trimmed text of another line
+    std::string value;  // key value, trimmed, quotes kept
+  };
+  struct Section {
+    std::string name;
+    size_t header = 0;  // line index of the header (unused for the unnamed section)
+    size_t first = 0;   // first line after the header
+    size_t end = 0;     // line index of the next header, or the line count
+    bool named = false;
+  };
+
+  void Parse();
+  const Section* Find(std::string_view section) const;
+  const Line* FindKey(const Section& s, std::string_view key) const;
+  static bool IsComment(const Line& line);
+
+  std::string bytes_;
+  size_t bodyStart_ = 0;  // after the byte-order mark
+  std::vector<Line> lines_;
+  std::vector<Section> sections_;
+  std::unordered_map<std::string, size_t> firstSection_;  // upper-case name -> first section
+};
+
+}  // namespace vpm::platform
