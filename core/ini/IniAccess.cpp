@@ -1,0 +1,111 @@
+#include "ini/IniAccess.h"
+
+#include "app/Messages.h"
+#include "ini/IniStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Profile.h"
+#include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
+
+namespace vpm {
+namespace {
+
+IniEngine gEngine = IniEngine::Auto;
+
+void ReportError(const char* procedure, const std::string& file, const RuntimeError& e) {
+  MsgBox(std::string("Unexpected error in ") + procedure + " for file: " + file + "  \n" + e.description() + " (" +
+         Str(e.number()) + ")");
+}
+
+}  // namespace
+
+IniEngine SetIniEngine(IniEngine engine) {
+  IniEngine previous = gEngine;
+  gEngine = engine;
+  return previous;
+}
+
+IniEngine CurrentIniEngine() { return gEngine; }
+
+bool ReadsThroughStore(int64_t length) {
+  return gEngine == IniEngine::Store || (gEngine == IniEngine::Auto && length >= kIniStoreReadSize);
+}
+
+bool WritesThroughStore(int64_t length) {
+  return gEngine == IniEngine::Store || (gEngine == IniEngine::Auto && length >= kIniStoreWriteSize);
+}
+
+std::string GetINIString(const std::string& section, const std::string& key, const std::string& file) {
+  try {
+    const std::string path = platform::ProfilePath(file);
+    FlushPendingWritesFor(path);
+    const int64_t length = platform::FileLen(path);
+    std::string value;
+    if (!ReadsThroughStore(length)) {
+      char buffer[256];
+      uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255,
+                                                      path.c_str());
+      value.assign(buffer, n);
+    } else {
+      std::string buffer;
+      int32_t n = GetINIStringEm(section, key, "NotFound", buffer, 255, path);
+      value = Left(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    return value == "NotFound" ? std::string() : value;
+  } catch (const RuntimeError& e) {
+    ReportError("GetINIString", file, e);
+  }
+  return "";
+}
+
+bool WriteINIString(const std::string& section, const std::string& key, const std::string& value,
+                    const std::string& file) {
+  try {
+    const std::string path = platform::ProfilePath(file);
+    bool store;
+    if (!platform::FileExists(path)) {
+      platform::WriteFileAtomic(path, "");
+      store = gEngine == IniEngine::Store;
+    } else {
+      store = WritesThroughStore(platform::FileLen(path));
+    }
+    if (store) return WriteINIStringEm(section, key, value, path);
+    FlushPendingWritesFor(path);  // an earlier change waiting for this file goes first
+    return platform::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != 0;
+  } catch (const RuntimeError& e) {
+    ReportError("WriteINIString", file, e);
+  }
+  return false;
+}
+
+namespace {
+
+bool Delete(const std::string& section, const std::string* key, const std::string& file) {
+  const std::string path = platform::ProfilePath(file);
+  if (!platform::FileExists(path)) return true;
+  if (WritesThroughStore(platform::FileLen(path)))
+    return key ? DeleteINIKeyEm(section, *key, path) : DeleteINISectionEm(section, path);
+  FlushPendingWritesFor(path);
+  return platform::WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr, nullptr,
+                                              path.c_str()) != 0;
+}
+
+}  // namespace
+
+bool DeleteINIKey(const std::string& section, const std::string& key, const std::string& file) {
+  try {
+    return Delete(section, &key, file);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+bool DeleteINISection(const std::string& section, const std::string& file) {
+  try {
+    return Delete(section, nullptr, file);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+}  // namespace vpm

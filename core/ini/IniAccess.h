@@ -1,0 +1,41 @@
+#pragma once
+// Reading and writing single values of INI-format files: the profile functions for small files,
+// the IniStore for large ones (reads from 65535 bytes, writes from 63999 bytes).
+#include <cstdint>
+#include <string>
+
+namespace vpm {
+
+/// Files at least this long are read through the IniStore.
+inline constexpr int64_t kIniStoreReadSize = 65535;
+/// Files at least this long are written through the IniStore.
+inline constexpr int64_t kIniStoreWriteSize = 63999;
+
+/// Which engine serves the calls: by the size rule (the program), or always one of them (the
+/// vpm-ini tool, to compare the two on any file).
+enum class IniEngine { Auto, Profile, Store };
+/// Chooses the engine; returns the previous choice.
+IniEngine SetIniEngine(IniEngine engine);
+IniEngine CurrentIniEngine();
+/// Whether a file of this length is read, respectively written, through the IniStore.
+bool ReadsThroughStore(int64_t length);
+bool WritesThroughStore(int64_t length);
+
+/// The value of a key: "" when the file, section or key is missing, and when the value is
+/// literally NotFound. Values are cut to 254 characters (profile functions) or 255 (IniStore).
+/// A missing or unreadable file shows "Unexpected error in GetINIString for file: <file>  " LF
+/// description " (" number ")" and gives "".
+std::string GetINIString(const std::string& section, const std::string& key, const std::string& file);
+
+/// Writes a key (a missing file is created empty first). An empty value keeps the key with an
+/// empty value on the profile path and removes it on the IniStore path. Returns true on success;
+/// an error shows "Unexpected error in WriteINIString for file: " ... and returns false.
+bool WriteINIString(const std::string& section, const std::string& key, const std::string& value,
+                    const std::string& file);
+
+/// Removes a key, or with DeleteINISection a whole section, through the engine the write size
+/// rule picks. A missing file is left missing and counts as success. Returns false on failure.
+bool DeleteINIKey(const std::string& section, const std::string& key, const std::string& file);
+bool DeleteINISection(const std::string& section, const std::string& file);
+
+}  // namespace vpm

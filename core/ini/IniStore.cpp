@@ -1,0 +1,378 @@
+#include "ini/IniStore.h"
+
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+#include "app/Messages.h"
+#include "ini/FString.h"
+#include "ini/FileParse.h"
+#include "platform/BackupReplace.h"
+#include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
+
+namespace vpm {
+namespace {
+
+IniStoreState S;
+constexpr const char* kCrLf = "\r\n";
+
+// Element 0 (before the first "=") or element 1 (between the first and the second "=") of a
+// line, as GetElement gives them, for lines of any length.
+std::string_view Field(std::string_view line, int index) {
+  size_t eq = line.find('=');
+  if (index == 0) return eq == std::string_view::npos ? line : line.substr(0, eq);
+  if (eq == std::string_view::npos) return {};
+  std::string_view rest = line.substr(eq + 1);
+  return rest.substr(0, rest.find('='));
+}
+
+bool IsHeaderLine(std::string_view line) {
+  size_t i = line.find_first_not_of(' ');
+  return i != std::string_view::npos && line[i] == '[';
+}
+
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+std::string SectionKey(const std::string& section) { return UCase("[" + Trim(section) + "]"); }
+
+// The text of the last path component, for deciding whether two spellings may name one file.
+std::string_view LastComponent(std::string_view path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Calls fn(line) for every CR LF line of text (a last line without CR LF included).
+template <typename Fn>
+void ForEachLine(const std::string& text, Fn&& fn) {
+  for (size_t pos = 0; pos < text.size();) {
+    size_t e = text.find(kCrLf, pos);
+    std::string_view line(text.data() + pos, (e == std::string::npos ? text.size() : e) - pos);
+    fn(line);
+    pos = e == std::string::npos ? text.size() : e + 2;
+  }
+}
+
+// Rebuilds the section cache when the file's name or identity differs from the cached one.
+// Collected changes to the file are applied first: a read never sees the file without them.
+void EnsureCache(const std::string& file) {
+  FlushPendingWritesFor(file);
+  const std::string stamp = platform::FileIdentity(file);
+  if (UCase(file) != UCase(S.CachedFile) || UCase(stamp) != UCase(S.CachedStamp)) BuildSectionsCache(file);
+}
+
+const SectionEntry* FindSection(const std::string& section) {
+  auto it = S.SectionIndex.find(SectionKey(section));
+  return it == S.SectionIndex.end() ? nullptr : &S.Sections[it->second];
+}
+
+// A NUL list cut to fit: whole when it fits, else size - 2 characters and two NULs.
+int32_t PutList(std::string& out, std::string& buffer, int32_t size) {
+  out += '\0';
+  if (size < 2) return 0;
+  if (out.size() <= static_cast<size_t>(size)) {
+    buffer = out;
+    return static_cast<int32_t>(out.size() - 1);
+  }
+  buffer = out.substr(0, static_cast<size_t>(size - 2));
+  buffer.append(2, '\0');
+  return size - 2;
+}
+
+// Writes the new text of file through its ".$BK" file and keeps the old one as ".BVD".
+void Rewrite(const std::string& file, const std::string& text) {
+  const std::string temp = RewriteTempFile(file);
+  platform::WriteFileAtomic(temp, text);
+  try {
+    platform::ReplaceKeepingBackup(temp, file, RewriteBackupFile(file));
+  } catch (const RuntimeError&) {
+    try {
+      platform::DeleteFile(temp);
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
+}
+
+bool Unchanged(const std::string& before, const std::string& after) {
+  return after == before || (after.size() == before.size() + 2 && after.compare(0, before.size(), before) == 0 &&
+                             after.compare(before.size(), 2, kCrLf) == 0);
+}
+
+// Copies file without the lines `leaveOut` rejects, tracking the section each line is in.
+template <typename Pred>
+void RewriteWithout(const std::string& file, Pred&& leaveOut) {
+  ClearSectionsCache();
+  const std::string text = platform::ReadFile(file);
+  std::string out;
+  out.reserve(text.size() + 2);
+  bool removed = false;
+  std::string current;
+  ForEachLine(text, [&](std::string_view line) {
+    if (IsHeaderLine(line)) current = UCase(Trim(line));
+    if (leaveOut(current, line)) {
+      removed = true;
+      return;
+    }
+    out.append(line);
+    out += kCrLf;
+  });
+  if (removed) Rewrite(file, out);
+}
+
+void FlushAtExit() {
+  SetMessenger(nullptr);  // the window is gone: failures go to standard error
+  FlushIniWrites();
+}
+
+}  // namespace
+
+const IniStoreState& IniStore() { return S; }
+
+std::string RewriteTempFile(const std::string& file) {
+  const std::string base = file.find('\\') == std::string::npos
+                               ? ParseDrive(file) + ParseBaseName(file)
+                               : ParseDrive(file) + ParseDirectory(file) + "\\" + ParseBaseName(file);
+  return base + ".$BK";
+}
+
+std::string RewriteBackupFile(const std::string& file) {
+  std::string temp = RewriteTempFile(file);
+  return temp.substr(0, temp.size() - 4) + ".BVD";
+}
+
+void ClearSectionsCache() {
+  S.CachedFile.clear();
+  S.CachedStamp.clear();
+  S.Sections.clear();
+  S.SectionIndex.clear();
+  S.FileText.clear();
+}
+
+void BuildSectionsCache(const std::string& file) {
+  S.Sections.clear();
+  S.SectionIndex.clear();
+  const std::string stamp = platform::FileIdentity(file);
+  try {
+    S.FileText = platform::ReadFile(file);
+    if (S.FileText.size() > 2147483647u) S.FileText.clear();
+  } catch (const RuntimeError&) {
+    S.FileText.clear();  // nothing found, never the previous file's text
+  } catch (const std::bad_alloc&) {
+    S.FileText.clear();
+  }
+  S.ScanPos = 1;
+  const auto n = static_cast<int32_t>(S.FileText.size());
+  do {
+    std::string line = Trim(GetNextElement(S.FileText, kCrLf, S.ScanPos));
+    if (!line.empty() && line[0] == '[') {
+      std::string key = UCase(line);
+      if (S.SectionIndex.emplace(key, S.Sections.size()).second)
+        S.Sections.push_back({std::move(key), S.ScanPos, std::move(line)});
+    }
+  } while (S.ScanPos < n);
+  S.CachedFile = file;
+  S.CachedStamp = stamp;
+}
+
+int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
+                       std::string& buffer, int32_t size, const std::string& file) {
+  try {
+    EnsureCache(file);
+    if (key.empty()) return GetINISectionEm(section, buffer, size, file);
+    if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
+    const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
+    buffer = Left(defaultValue, cut);
+    if (const SectionEntry* entry = FindSection(section)) {
+      S.ScanPos = entry->pos;
+      const std::string wanted = UCase(Trim(key));
+      const auto n = static_cast<int32_t>(S.FileText.size());
+      while (S.ScanPos < n) {
+        const std::string line = GetNextElement(S.FileText, kCrLf, S.ScanPos);
+        if (UCase(Trim(Field(line, 0))) == wanted) {
+          buffer = Left(Field(line, 1), cut);
+          break;
+        }
+        if (S.ScanPos >= n || IsHeaderLine(line)) break;
+      }
+    }
+    return static_cast<int32_t>(buffer.size());
+  } catch (const RuntimeError& e) {
+    MsgBox("Unexpected error in GetINIStringEm. " + e.description());
+  } catch (const std::bad_alloc&) {
+    MsgBox("Unexpected error in GetINIStringEm. " + RuntimeErrorDescription(7));
+  }
+  return 0;
+}
+
+int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file) {
+  try {
+    EnsureCache(file);
+    const SectionEntry* entry = FindSection(section);
+    if (!entry) return 0;
+    S.ScanPos = entry->pos;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    std::string out;
+    while (S.ScanPos < n) {
+      const std::string line = GetNextElement(S.FileText, kCrLf, S.ScanPos);
+      if (IsHeaderLine(line)) break;
+      out += line;
+      out += '\0';
+    }
+    return PutList(out, buffer, size);
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return 0;
+}
+
+int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file) {
+  try {
+    EnsureCache(file);
+    std::string out;
+    for (const SectionEntry& entry : S.Sections) {
+      std::string_view name = std::string_view(entry.header).substr(1);
+      out.append(name.substr(0, name.find(']')));
+      out += '\0';
+    }
+    return PutList(out, buffer, size);
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return 0;
+}
+
+bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
+                      const std::string& file) {
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (file != S.PendingFile) {
+    if (S.PendingDirty) FlushPendingWrites();
+    S.PendingFile = file;
+  }
+  S.PendingDirty = true;
+  if (key.empty() && value.empty()) return DeleteINISectionEm(section, file);
+  if (value.empty()) return DeleteINIKeyEm(section, key, file);
+  static const bool registered = (std::atexit(FlushAtExit), true);
+  (void)registered;
+  std::string pendingKey = SectionKey(section) + "#!#" + UCase(Trim(key));
+  auto [it, added] = S.PendingIndex.emplace(pendingKey, S.PendingWrites.size());
+  if (added) {
+    S.PendingWrites.push_back({std::move(pendingKey), section, key, value});
+  } else {
+    PendingEntry& e = S.PendingWrites[it->second];  // the last value written wins
+    e.section = section;
+    e.name = key;
+    e.value = value;
+  }
+  return true;
+}
+
+bool DeleteINIKeyEm(const std::string& section, const std::string& key, const std::string& file) {
+  try {
+    FlushPendingWritesFor(file);  // the deletion comes after every change made before it
+    const std::string inside = SectionKey(section);
+    const std::string wanted = UCase(Trim(key));
+    RewriteWithout(file, [&](const std::string& current, std::string_view line) {
+      return current == inside && !IsHeaderLine(line) && line.find('=') != std::string_view::npos &&
+             UCase(Trim(Field(line, 0))) == wanted;
+    });
+    return true;
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+bool DeleteINISectionEm(const std::string& section, const std::string& file) {
+  try {
+    FlushPendingWritesFor(file);
+    const std::string inside = SectionKey(section);
+    RewriteWithout(file, [&](const std::string& current, std::string_view) { return current == inside; });
+    return true;
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+void ApplyPendingWrites() {
+  const std::string file = S.PendingFile;
+  ClearSectionsCache();
+  const std::string text = platform::FileExists(file) ? platform::ReadFile(file) : std::string();
+  std::vector<bool> done(S.PendingWrites.size(), false);
+  std::unordered_map<std::string, std::vector<size_t>> bySection;
+  for (size_t i = 0; i < S.PendingWrites.size(); ++i)
+    bySection[SectionKey(S.PendingWrites[i].section)].push_back(i);
+  std::string out;
+  out.reserve(text.size() + S.PendingWrites.size() * 32 + 2);
+  auto writeEntry = [&](size_t i) {
+    const PendingEntry& e = S.PendingWrites[i];
+    out += e.name;
+    out += '=';
+    out += e.value;
+    out += kCrLf;
+    done[i] = true;
+  };
+  auto writeRestOf = [&](const std::string& sectionKey) {
+    if (auto it = bySection.find(sectionKey); it != bySection.end())
+      for (size_t i : it->second)
+        if (!done[i]) writeEntry(i);
+  };
+  std::string current;  // the trimmed header line of the section being copied
+  ForEachLine(text, [&](std::string_view line) {
+    if (!line.empty() && line[0] == ';') {
+      // a comment: copied as it stands
+    } else if (IsHeaderLine(line)) {
+      if (!current.empty()) writeRestOf(UCase(current));
+      current = Trim(line);
+    } else if (!current.empty() && line.find('=') != std::string_view::npos) {
+      auto it = S.PendingIndex.find(UCase(current) + "#!#" + UCase(Trim(Field(line, 0))));
+      if (it != S.PendingIndex.end() && !done[it->second]) {
+        writeEntry(it->second);
+        return;
+      }
+    }
+    out.append(line);
+    out += kCrLf;
+  });
+  if (!current.empty()) writeRestOf(UCase(current));
+  for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
+    if (done[i]) continue;
+    out += "[" + Trim(S.PendingWrites[i].section) + "]" + kCrLf;
+    writeRestOf(SectionKey(S.PendingWrites[i].section));
+  }
+  if (!Unchanged(text, out) || !platform::FileExists(file)) Rewrite(file, out);
+}
+
+bool FlushPendingWrites() {
+  bool ok = true;
+  if (S.PendingFile == S.CachedFile) ClearSectionsCache();
+  if (!S.PendingWrites.empty()) {
+    try {
+      ApplyPendingWrites();
+    } catch (const RuntimeError& e) {
+      ok = false;
+      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" + e.description() + " (" +
+             Str(e.number()) + ")");
+    } catch (const std::bad_alloc&) {
+      ok = false;
+      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" +
+             RuntimeErrorDescription(7) + " (" + Str(7) + ")");
+    }
+  }
+  S.PendingWrites.clear();
+  S.PendingIndex.clear();
+  S.PendingFile.clear();
+  S.PendingDirty = false;
+  return ok;
+}
+
+bool FlushPendingWritesFor(const std::string& file) {
+  if (!S.PendingDirty || !EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile))) return true;
+  return FlushPendingWrites();
+}
+
+bool FlushIniWrites() { return S.PendingDirty ? FlushPendingWrites() : true; }
+
+}  // namespace vpm

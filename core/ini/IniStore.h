@@ -1,0 +1,105 @@
+#pragma once
+// The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
+// file in memory with the position of every section ("the section cache"), rebuilt whenever the
+// file's name or identity (size, inode, modification time) changes. Writes are collected per
+// file and applied in one rewrite of the file through its ".$BK" temporary file, keeping the
+// previous version as the ".BVD" backup; key and section deletions are applied at once.
+//
+// Reading rules: lines end with CR LF only; a section header is a line whose first non-blank
+// character is "["; names compare by upper case. A value is the text between the first and the
+// second "=" of its line, not trimmed. The writer finds sections and keys by the same rules, so
+// what a write changes is what a read returns.
+//
+// Pending writes reach the disk when a write for another file begins, before the same file is
+// read again through this module or through GetINIString / the section readers, and at the
+// latest when the program ends. Code that copies, replaces, deletes or measures a file by other
+// means must call FlushPendingWritesFor(file) (or FlushIniWrites()) first.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vpm {
+
+/// One section header of the cached file.
+struct SectionEntry {
+  std::string key;     ///< the trimmed header line in upper case ("[SCENEINFO]")
+  int32_t pos = 0;     ///< scan position of the line after the header
+  std::string header;  ///< the trimmed header line as written ("[SceneInfo]")
+};
+
+/// One collected change: the section and key as the caller gave them, and the value.
+struct PendingEntry {
+  std::string key;  ///< upper case of "[" & section & "]#!#" & key (blanks around names removed)
+  std::string section, name, value;
+};
+
+/// The module's process-wide state.
+struct IniStoreState {
+  std::string CachedFile;   ///< file the section cache describes; "" = no cache
+  std::string CachedStamp;  ///< that file's identity when the cache was built
+  std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
+  std::unordered_map<std::string, size_t> SectionIndex;
+  std::string FileText;     ///< the whole text of CachedFile
+  int32_t ScanPos = 1;      ///< 1-based position used by the scans
+  std::string PendingFile;  ///< the file whose changes are being collected
+  std::vector<PendingEntry> PendingWrites;  ///< in the order first written
+  std::unordered_map<std::string, size_t> PendingIndex;
+  bool PendingDirty = false;  ///< true once a change for PendingFile has been collected
+};
+
+/// The state (tests look at it).
+const IniStoreState& IniStore();
+
+/// Reads a value into buffer (default when the section or key is missing), cut to size
+/// characters; returns the length placed in buffer. Key "": the section's lines; section "":
+/// the section names (see GetINISectionEm). An unexpected error shows "Unexpected error in
+/// GetINIStringEm. " with the description and returns 0.
+int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
+                       std::string& buffer, int32_t size, const std::string& file);
+
+/// Collects a change for file (a change for another file first applies those collected so far).
+/// Key and value "": deletes the section at once; value "": deletes the key at once; otherwise a
+/// repeated write of the same section and key replaces the value collected before. Returns false
+/// when a deletion fails or a name or value holds a line break.
+bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
+                      const std::string& file);
+
+/// Every line of the section (blank lines included), each followed by NUL, then a final NUL. When
+/// that is longer than size: the first size - 2 characters and two NULs, result size - 2;
+/// otherwise the result is the length less the final NUL. A missing section gives 0.
+int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file);
+
+/// Every section name in file order, each followed by NUL, then a final NUL; cut as above.
+int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file);
+
+/// Removes the key's lines from every section of that name, rewriting the file at once.
+/// Returns false when the file cannot be read or rewritten.
+bool DeleteINIKeyEm(const std::string& section, const std::string& key, const std::string& file);
+/// Removes every section of that name, header included, rewriting the file at once.
+bool DeleteINISectionEm(const std::string& section, const std::string& file);
+
+/// Reads file and notes where each section starts. A file that cannot be read gives an empty
+/// cache (every read then finds nothing).
+void BuildSectionsCache(const std::string& file);
+/// Forgets the section cache, so the next read rebuilds it.
+void ClearSectionsCache();
+
+/// Applies the collected changes to PendingFile and forgets them. Returns false (after showing
+/// "Unexpected error in ApplyPendingWrites for file: ...") when the file could not be rewritten.
+bool FlushPendingWrites();
+/// Rewrites PendingFile with the collected changes (see FlushPendingWrites). Throws RuntimeError.
+void ApplyPendingWrites();
+
+/// Applies the collected changes when they belong to file (same file name, without regard to
+/// case). Returns false when applying them failed.
+bool FlushPendingWritesFor(const std::string& file);
+/// Applies every collected change. Call before the program ends.
+bool FlushIniWrites();
+
+/// The rewrite files of a file: base & ".$BK" (temporary) and base & ".BVD" (backup), where base
+/// is the file's drive, folder and name up to its first ".".
+std::string RewriteTempFile(const std::string& file);
+std::string RewriteBackupFile(const std::string& file);
+
+}  // namespace vpm

@@ -1,0 +1,61 @@
+#include "ini/SectionCopy.h"
+
+#include <cstdint>
+
+#include "app/Messages.h"
+#include "ini/IniAccess.h"
+#include "ini/IniStore.h"
+#include "platform/FileSystem.h"
+#include "platform/Profile.h"
+#include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
+
+namespace vpm {
+namespace {
+
+bool CopySection(const char* procedure, bool append, const std::string& section, const std::string& source,
+                 const std::string& destination) {
+  try {
+    const std::string path = platform::ProfilePath(source);
+    FlushPendingWritesFor(path);
+    std::string buffer;
+    int64_t count;
+    if (!ReadsThroughStore(platform::FileLen(path))) {
+      buffer.assign(4096, '\0');
+      count = platform::GetPrivateProfileSectionA(section.c_str(), buffer.data(), 4095, path.c_str());
+    } else {
+      count = GetINISectionEm(section, buffer, 8191, path);
+    }
+    if (count < 1) return false;
+    std::string out = "[" + section + "]\r\n";
+    // Lines up to the first empty entry: the end of the list, or a blank line of the section.
+    for (size_t start = 0; start < buffer.size();) {
+      size_t nul = buffer.find('\0', start);
+      if (nul == std::string::npos) nul = buffer.size();
+      if (nul == start) break;
+      out.append(buffer, start, nul - start);
+      out += "\r\n";
+      start = nul + 1;
+    }
+    FlushPendingWritesFor(destination);
+    if (append) platform::AppendFile(destination, out);
+    else platform::WriteFileAtomic(destination, out);
+    platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, destination.c_str());
+    return true;
+  } catch (const RuntimeError& e) {
+    MsgBox(std::string("Unexpected error in ") + procedure + " " + Str(e.number()) + " - " + e.description());
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination) {
+  return CopySection("CopyINISectionToFile", false, section, source, destination);
+}
+
+bool AppendINISectionToFile(const std::string& section, const std::string& source, const std::string& destination) {
+  return CopySection("AppendINISectionToFile", true, section, source, destination);
+}
+
+}  // namespace vpm

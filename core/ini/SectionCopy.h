@@ -1,0 +1,19 @@
+#pragma once
+// Copying one section of an INI-format file into another file.
+#include <string>
+
+namespace vpm {
+
+/// Writes "[section]" and the section's lines (each ending CR LF) as the new content of
+/// destination. The section is read through the profile functions (4095-character buffer) when
+/// the source is shorter than 65535 bytes, else through the IniStore (8191 characters, copied up
+/// to the first blank line); a longer section is cut. Returns false, leaving the destination
+/// untouched, when the section is missing or empty. An error shows "Unexpected error in
+/// CopyINISectionToFile " number " - " description and returns false.
+bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
+
+/// The same, but the header and lines are added at the end of destination (created if needed).
+/// Errors show "Unexpected error in AppendINISectionToFile " ...
+bool AppendINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
+
+}  // namespace vpm

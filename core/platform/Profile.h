@@ -1,0 +1,46 @@
+#pragma once
+// Our own profile functions, standing in for the Windows ones the program calls by name. They
+// read and write INI-format files exactly as the Windows functions do for everything the program
+// relies on (see ProfileText.h for the reading rules). Paths are Windows paths; a name without a
+// folder means the Windows folder (WindowsFolder()). Parsed files are cached and checked against
+// the file's size, inode and nanosecond modification time on every call, so a change made by
+// anyone else is seen at once. Writes reach the disk before the call returns, through a
+// temporary file in the same folder and a rename.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vpm::platform {
+
+/// Reads one value into buffer (size characters including the NUL). Missing file, section or key:
+/// the default with its trailing blanks removed (a null default gives ""). Returns the number of
+/// characters placed before the NUL; a value that does not fit is cut to size - 1 characters.
+/// A null key lists the section's key names, a null section lists the section names (each
+/// followed by NUL, then a final NUL; a list that does not fit returns size - 2).
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                  uint32_t size, const char* file);
+
+/// Sets a key (value "" keeps the key with an empty value), deletes a key (null value) or a whole
+/// section (null key). Returns 1 on success, including when nothing had to change; 0 when the
+/// write fails (missing folder, read-only or unreadable file, a line break in a name or value, an
+/// empty key or one that would not read back as the same key). Section, key and value all null:
+/// forgets what is cached of the file and returns 0.
+int WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
+
+/// The lines of a section ("key=value" trimmed, comments and blank lines left out), each followed
+/// by NUL, then a final NUL; returns the count without the final NUL. Missing or empty: "\0\0", 0.
+uint32_t GetPrivateProfileSectionA(const char* section, char* buffer, uint32_t size, const char* file);
+
+/// Every section name in file order, each followed by NUL, then a final NUL. Missing or empty
+/// file: a single NUL and 0.
+uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char* file);
+
+/// The file a profile call works on: a name without a folder lies in the Windows folder.
+std::string ProfilePath(const std::string& file);
+
+/// Forgets every cached file (tests).
+void ClearProfileCache();
+/// How many times a file's text has been parsed since the start (tests and benchmarks).
+size_t ProfileParseCount();
+
+}  // namespace vpm::platform

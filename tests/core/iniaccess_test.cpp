@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Messages.h"
+#include "ini/IniAccess.h"
+#include "ini/IniStore.h"
+#include "platform/Profile.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::TempDir;
+
+namespace {
+
+// head, then a padding section of comment lines, exactly `size` bytes long.
+std::string Sized(const std::string& head, size_t size) {
+  std::string text = head + "[Pad]\r\n";
+  while (text.size() + 100 < size) text += ";" + std::string(97, 'p') + "\r\n";
+  text += ";" + std::string(size - text.size() - 3, 'p') + "\r\n";
+  return text;
+}
+
+class IniAccess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FlushIniWrites();
+    SetIniEngine(IniEngine::Auto);
+  }
+  void TearDown() override {
+    FlushIniWrites();
+    SetIniEngine(IniEngine::Auto);
+  }
+  std::string File(const std::string& bytes, const std::string& name = "p.ini") {
+    dir.Write(name, bytes);
+    return dir.Win(name);
+  }
+  TempDir dir;
+  MessageRecorder rec;
+  ScopedMessenger scope{&rec};
+};
+
+TEST_F(IniAccess, ReadSwitchIsAt65535Bytes) {
+  const std::string head = "[S]\r\nk = v\r\n";
+  const std::string small = File(Sized(head, 65534), "small.ini");
+  const std::string large = File(Sized(head, 65535), "large.ini");
+  ASSERT_EQ(dir.Read("small.ini").size(), 65534u);
+  ASSERT_EQ(dir.Read("large.ini").size(), 65535u);
+  EXPECT_EQ(GetINIString("S", "k", small), "v");   // profile function: trimmed
+  EXPECT_EQ(GetINIString("S", "k", large), " v");  // IniStore: the blank after "=" stays
+  SetIniEngine(IniEngine::Store);
+  EXPECT_EQ(GetINIString("S", "k", small), " v");
+  SetIniEngine(IniEngine::Profile);
+  EXPECT_EQ(GetINIString("S", "k", large), "v");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(IniAccess, WriteSwitchIsAt63999Bytes) {
+  const std::string head = "[S]\r\nk=v\r\n";
+  const std::string small = File(Sized(head, 63998), "small.ini");
+  const std::string large = File(Sized(head, 63999), "large.ini");
+  EXPECT_TRUE(WriteINIString("S", "k", "", small));
+  EXPECT_TRUE(WriteINIString("S", "k", "", large));
+  EXPECT_EQ(dir.Read("small.ini").substr(0, 10), "[S]\r\nk=\r\n[");  // the key stays, empty
+  EXPECT_EQ(dir.Read("large.ini").substr(0, 8), "[S]\r\n[Pa");      // the key line is gone
+  EXPECT_TRUE(dir.Exists("large.BVD"));
+  EXPECT_FALSE(dir.Exists("small.BVD"));
+}
+
+TEST_F(IniAccess, NotFoundAndMissingAllReadEmpty) {
+  const std::string f = File("[S]\r\nliteral=NotFound\r\nempty=\r\nk=1\r\n");
+  EXPECT_EQ(GetINIString("S", "literal", f), "");
+  EXPECT_EQ(GetINIString("S", "empty", f), "");
+  EXPECT_EQ(GetINIString("S", "missing", f), "");
+  EXPECT_EQ(GetINIString("Missing", "k", f), "");
+  EXPECT_EQ(GetINIString("S", "k", f), "1");
+  const std::string large = File(Sized("[S]\r\nliteral=NotFound\r\n", 70000), "large.ini");
+  EXPECT_EQ(GetINIString("S", "literal", large), "");
+  EXPECT_EQ(GetINIString("S", "missing", large), "");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(IniAccess, LongValuesAreCut) {
+  const std::string value(300, 'x');
+  const std::string small = File("[S]\r\nk=" + value + "\r\n", "small.ini");
+  const std::string large = File(Sized("[S]\r\nk=" + value + "\r\n", 70000), "large.ini");
+  EXPECT_EQ(GetINIString("S", "k", small), std::string(254, 'x'));
+  EXPECT_EQ(GetINIString("S", "k", large), std::string(255, 'x'));
+}
+
+TEST_F(IniAccess, MissingFileShowsTheMessageOnce) {
+  const std::string f = dir.Win("missing.ini");
+  EXPECT_EQ(GetINIString("S", "k", f), "");
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, "Unexpected error in GetINIString for file: " + f + "  \nFile not found ( 53)");
+  EXPECT_EQ(rec.messages[0].icon, MsgIcon::None);
+}
+
+TEST_F(IniAccess, WriteCreatesAMissingFileButNotAMissingFolder) {
+  EXPECT_TRUE(WriteINIString("S", "k", "v", dir.Win("new.ini")));
+  EXPECT_EQ(dir.Read("new.ini"), "[S]\r\nk=v\r\n");
+  const std::string f = dir.Win("no\\such\\new.ini");
+  EXPECT_FALSE(WriteINIString("S", "k", "v", f));
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, "Unexpected error in WriteINIString for file: " + f + "  \nPath not found ( 76)");
+}
+
+TEST_F(IniAccess, CollectedWritesAreSeenByTheNextRead) {
+  const std::string f = File(Sized("[S]\r\nk=1\r\n", 64000));
+  EXPECT_TRUE(WriteINIString("S", "k", "2", f));
+  EXPECT_TRUE(WriteINIString("S", "new", "3", f));
+  EXPECT_TRUE(IniStore().PendingDirty);
+  EXPECT_EQ(GetINIString("S", "k", f), "2");  // a profile read: the changes went to disk first
+  EXPECT_EQ(GetINIString("S", "new", f), "3");
+  EXPECT_FALSE(IniStore().PendingDirty);
+}
+
+TEST_F(IniAccess, ACollectedWriteDoesNotOverwriteALaterProfileWrite) {
+  // The file shrinks below the write switch point while a change is still collected.
+  const std::string f = File(Sized("[S]\r\nk=1\r\n[Big]\r\nb=" + std::string(200, 'b') + "\r\n", 63999));
+  EXPECT_TRUE(WriteINIString("S", "k", "2", f));
+  EXPECT_TRUE(WriteINIString("Pad", "", "", f));  // section deleted at once: the file is small now
+  EXPECT_TRUE(WriteINIString("S", "k", "3", f));  // through the profile function
+  EXPECT_EQ(GetINIString("S", "k", f), "3");
+  EXPECT_TRUE(FlushIniWrites());
+  EXPECT_EQ(GetINIString("S", "k", f), "3");
+}
+
+TEST_F(IniAccess, DeletionsThroughEitherEngine) {
+  for (IniEngine engine : {IniEngine::Profile, IniEngine::Store}) {
+    SetIniEngine(engine);
+    const std::string f = File("[S]\r\na=1\r\nb=2\r\n[T]\r\nt=1\r\n");
+    EXPECT_TRUE(DeleteINIKey("S", "a", f));
+    EXPECT_TRUE(DeleteINISection("T", f));
+    EXPECT_EQ(dir.Read("p.ini"), "[S]\r\nb=2\r\n");
+    EXPECT_TRUE(DeleteINIKey("S", "a", dir.Win("missing.ini")));
+    EXPECT_FALSE(dir.Exists("missing.ini"));
+  }
+}
+
+}  // namespace

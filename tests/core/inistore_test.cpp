@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+#include "ini/IniAccess.h"
+#include "ini/IniSections.h"
+#include "ini/IniStore.h"
+#include "platform/Faults.h"
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using namespace std::string_literals;
+using vpm::test::TempDir;
+
+namespace {
+
+class IniStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FlushIniWrites();
+    ClearSectionsCache();
+  }
+  void TearDown() override {
+    FlushIniWrites();
+    platform::SetFaultHook({});
+  }
+
+  std::string File(const std::string& bytes, const std::string& name = "big.scn") {
+    dir.Write(name, bytes);
+    return dir.Win(name);
+  }
+  std::string Get(const std::string& section, const std::string& key, const std::string& file, int32_t size = 255) {
+    std::string buffer;
+    int32_t n = GetINIStringEm(section, key, "NotFound", buffer, size, file);
+    return buffer.substr(0, static_cast<size_t>(n));
+  }
+
+  TempDir dir;
+  MessageRecorder rec;
+  ScopedMessenger scope{&rec};
+};
+
+TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
+  const std::string f = File(
+      "top=0\r\n"
+      "[SceneInfo]\r\n"
+      "Name = Dune \r\n"
+      "Pair=a=b\r\n"
+      "Empty=\r\n"
+      "NoEquals\r\n"
+      "  Spaced  =x\r\n"
+      "\r\n"
+      "[ Blank ]\r\n"
+      "k=1\r\n"
+      "  [Indented]\r\n"
+      "k=2\r\n"
+      "[SceneInfo]\r\n"
+      "Later=1\r\n"
+      "[Last]\r\n"
+      "z=9");
+  struct Case {
+    std::string section, key, expected;
+  } cases[] = {
+      {"SceneInfo", "Name", " Dune "},      // the blank after "=" is kept
+      {"sceneinfo", "NAME", " Dune "},
+      {"  SceneInfo ", " Name ", " Dune "},  // caller's names trimmed
+      {"SceneInfo", "Pair", "a"},            // up to a second "="
+      {"SceneInfo", "Empty", ""},
+      {"SceneInfo", "NoEquals", ""},         // a line without "=" matches with an empty value
+      {"SceneInfo", "Spaced", "x"},
+      {"SceneInfo", "Missing", "NotFound"},
+      {"SceneInfo", "k", "NotFound"},        // stops at the next header
+      {"SceneInfo", "Later", "NotFound"},    // the first of two equal sections is used
+      {"Blank", "k", "NotFound"},            // blanks inside the brackets count
+      {" Blank ", "k", "NotFound"},
+      {"Indented", "k", "2"},
+      {"Last", "z", "9"},
+      {"Missing", "k", "NotFound"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Get(c.section, c.key, f), c.expected) << c.section << "/" << c.key;
+  EXPECT_EQ(Get("SceneInfo", "Name", f, 3), " Du");
+  EXPECT_EQ(Get("SceneInfo", "Missing", f, 3), "Not");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(IniStoreTest, SectionsAndNames) {
+  const std::string f = File("[A]\r\nx=1\r\n\r\n y = 2 \r\n[B]\r\n[a]\r\nq=1\r\n[C]\r\nlong=0123456789\r\n");
+  std::string buffer;
+  EXPECT_EQ(GetINISectionEm("A", buffer, 100, f), 13);
+  EXPECT_EQ(buffer, "x=1\0\0 y = 2 \0\0"s);
+  EXPECT_EQ(GetINISectionEm("B", buffer, 100, f), 0);
+  EXPECT_EQ(buffer, "\0"s);
+  EXPECT_EQ(GetINISectionEm("Missing", buffer, 100, f), 0);
+  EXPECT_EQ(GetINISectionEm("C", buffer, 17, f), 16);  // 17 characters with the final NUL: fits
+  EXPECT_EQ(buffer, "long=0123456789\0\0"s);
+  EXPECT_EQ(GetINISectionEm("C", buffer, 16, f), 14);
+  EXPECT_EQ(GetINISectionEm("C", buffer, 15, f), 13);
+  EXPECT_EQ(buffer, "long=01234567\0\0"s);
+  EXPECT_EQ(GetINISectionNamesEm(buffer, 100, f), 6);
+  EXPECT_EQ(buffer, "A\0B\0C\0\0"s);  // the second [a] is not listed
+  EXPECT_EQ(GetINISectionNamesEm(buffer, 5, f), 3);
+  EXPECT_EQ(buffer, "A\0B\0\0"s);
+  // Key "" reads the section, section "" the names.
+  EXPECT_EQ(GetINIStringEm("A", "", "d", buffer, 100, f), 13);
+  EXPECT_EQ(GetINIStringEm("", "x", "d", buffer, 100, f), 6);
+  SetIniEngine(IniEngine::Store);
+  EXPECT_EQ(ReadINISectionLines("A", f), (std::vector<std::string>{"x=1", "", " y = 2 "}));
+  EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "C"}));
+  SetIniEngine(IniEngine::Auto);
+  EXPECT_EQ(ReadINISectionLines("A", f), (std::vector<std::string>{"x=1", "y=2"}));
+  EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "a", "C"}));
+}
+
+TEST_F(IniStoreTest, TheCacheFollowsTheFile) {
+  const std::string f = File("[S]\r\nk=1\r\n");
+  EXPECT_EQ(Get("S", "k", f), "1");
+  EXPECT_EQ(IniStore().CachedFile, f);
+  dir.Write("big.scn", "[S]\r\nk=22\r\n");
+  EXPECT_EQ(Get("S", "k", f), "22");
+  // A file that cannot be read finds nothing, never the text cached before.
+  EXPECT_EQ(Get("S", "k", dir.Win("missing.scn")), "NotFound");
+  std::string buffer = "unchanged";
+  EXPECT_EQ(GetINISectionEm("S", buffer, 100, dir.Win("missing.scn")), 0);
+  EXPECT_EQ(GetINISectionNamesEm(buffer, 100, dir.Win("missing.scn")), 0);
+  EXPECT_EQ(Get("S", "k", f), "22");
+  std::filesystem::remove(dir.Native("big.scn"));
+  EXPECT_EQ(Get("S", "k", f), "NotFound");
+}
+
+TEST_F(IniStoreTest, WritesAreCollectedAndAppliedInOneRewrite) {
+  const std::string original =
+      "; scene\r\n"
+      "[SceneInfo]\r\n"
+      "Name=Dune\r\n"
+      "; keep me\r\n"
+      "Fog=1\r\n"
+      "\r\n"
+      "[Models]\r\n"
+      "Count=2\r\n"
+      "[Last]\r\n"
+      "a=1";
+  const std::string f = File(original);
+  EXPECT_TRUE(WriteINIStringEm("SceneInfo", "FOG", "2", f));
+  EXPECT_TRUE(WriteINIStringEm("SceneInfo", "Sky", "cube", f));
+  EXPECT_TRUE(WriteINIStringEm("Last", "b", "2", f));
+  EXPECT_TRUE(WriteINIStringEm("New Section", "k", "v", f));
+  EXPECT_TRUE(WriteINIStringEm("new section", "k2", "v2", f));
+  EXPECT_TRUE(WriteINIStringEm("Models", "Count", "3", f));
+  EXPECT_TRUE(WriteINIStringEm("models", "count", "4", f));  // the last value wins
+  EXPECT_EQ(dir.Read("big.scn"), original);                  // nothing on disk yet
+  EXPECT_TRUE(IniStore().PendingDirty);
+
+  EXPECT_EQ(Get("Models", "Count", f), "4");  // a read applies them first
+  EXPECT_EQ(dir.Read("big.scn"),
+            "; scene\r\n"
+            "[SceneInfo]\r\n"
+            "Name=Dune\r\n"
+            "; keep me\r\n"
+            "FOG=2\r\n"
+            "\r\n"
+            "Sky=cube\r\n"
+            "[Models]\r\n"
+            "count=4\r\n"
+            "[Last]\r\n"
+            "a=1\r\n"
+            "b=2\r\n"
+            "[New Section]\r\n"
+            "k=v\r\n"
+            "k2=v2\r\n");
+  EXPECT_EQ(dir.Read("big.BVD"), original);
+  EXPECT_FALSE(dir.Exists("big.$BK"));
+  EXPECT_FALSE(IniStore().PendingDirty);
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+TEST_F(IniStoreTest, WriterFindsKeysAsTheReaderDoes) {
+  const std::string f = File("[S]\r\nk = 1\r\n  [T]\r\nk=2\r\n");
+  EXPECT_TRUE(WriteINIStringEm("S", "k", "5", f));
+  EXPECT_TRUE(WriteINIStringEm("T", "k", "6", f));
+  EXPECT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nk=5\r\n  [T]\r\nk=6\r\n");
+  EXPECT_EQ(Get("S", "k", f), "5");
+  EXPECT_EQ(Get("T", "k", f), "6");
+}
+
+TEST_F(IniStoreTest, AWriteForAnotherFileAppliesTheCollectedOnes) {
+  const std::string a = File("[S]\r\nk=1\r\n", "a.ini");
+  const std::string b = File("[S]\r\nk=1\r\n", "b.ini");
+  EXPECT_TRUE(WriteINIStringEm("S", "k", "2", a));
+  EXPECT_TRUE(WriteINIStringEm("S", "k", "3", b));
+  EXPECT_EQ(dir.Read("a.ini"), "[S]\r\nk=2\r\n");
+  EXPECT_EQ(dir.Read("b.ini"), "[S]\r\nk=1\r\n");
+  EXPECT_EQ(IniStore().PendingFile, b);
+  EXPECT_TRUE(FlushPendingWritesFor(dir.Win("B.INI")));
+  EXPECT_EQ(dir.Read("b.ini"), "[S]\r\nk=3\r\n");
+}
+
+TEST_F(IniStoreTest, DeletionsApplyAtOnceAfterTheWritesBeforeThem) {
+  const std::string f = File("[S]\r\na=1\r\nA=2\r\nb=1\r\n[T]\r\nt=1\r\n; c\r\n\r\n[U]\r\nu=1\r\n[T]\r\nt=2\r\n");
+  EXPECT_TRUE(WriteINIStringEm("U", "a", "7", f));
+  EXPECT_TRUE(WriteINIStringEm("S", "a", "", f));  // empty value: the key's lines go
+  EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nb=1\r\n[T]\r\nt=1\r\n; c\r\n\r\n[U]\r\nu=1\r\na=7\r\n[T]\r\nt=2\r\n");
+  EXPECT_TRUE(WriteINIStringEm("U", "a", "8", f));
+  EXPECT_TRUE(WriteINIStringEm("U", "a", "", f));  // a collected write does not come back
+  EXPECT_TRUE(WriteINIStringEm("T", "", "", f));   // empty key and value: the section goes
+  EXPECT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nb=1\r\n[U]\r\nu=1\r\n");
+  EXPECT_EQ(dir.Read("big.BVD"), "[S]\r\nb=1\r\n[T]\r\nt=1\r\n; c\r\n\r\n[U]\r\nu=1\r\n[T]\r\nt=2\r\n");
+}
+
+TEST_F(IniStoreTest, RewriteNamesComeFromTheBaseName) {
+  EXPECT_EQ(RewriteTempFile("C:\\Tracks\\Dune\\Dune.scn"), "C:\\Tracks\\Dune\\Dune.$BK");
+  EXPECT_EQ(RewriteBackupFile("C:\\Tracks\\Dune\\Dune.scn"), "C:\\Tracks\\Dune\\Dune.BVD");
+  EXPECT_EQ(RewriteBackupFile("C:\\Tracks\\Dune\\Dune.ini"), "C:\\Tracks\\Dune\\Dune.BVD");
+  EXPECT_EQ(RewriteTempFile("C:\\a.b\\track.old.prj"), "C:\\a.b\\track.$BK");
+  EXPECT_EQ(RewriteTempFile("C:\\Dune.scn"), "C:\\Dune.$BK");
+  EXPECT_EQ(RewriteTempFile("Dune.scn"), "Dune.$BK");
+}
+
+TEST_F(IniStoreTest, AFailedRewriteLeavesTheFileAndSaysSo) {
+  const std::string original = "[S]\r\nk=1\r\n";
+  const std::string f = File(original);
+  platform::SetFaultHook([](platform::FileOp op, const std::string&) {
+    return op == platform::FileOp::Rename ? 70 : 0;
+  });
+  EXPECT_TRUE(WriteINIStringEm("S", "k", "2", f));
+  EXPECT_FALSE(FlushIniWrites());
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].text, "Unexpected error in ApplyPendingWrites for file: " + f + "  \nPermission denied ( 70)");
+  EXPECT_EQ(dir.Read("big.scn"), original);
+  EXPECT_FALSE(dir.Exists("big.$BK"));
+  EXPECT_FALSE(WriteINIStringEm("S", "k", "", f));  // a deletion that cannot be written fails
+  EXPECT_EQ(dir.Read("big.scn"), original);
+}
+
+TEST_F(IniStoreTest, LineBreaksInNamesOrValuesAreRefused) {
+  const std::string f = File("[S]\r\nk=1\r\n");
+  EXPECT_FALSE(WriteINIStringEm("S", "k", "a\r\n[X]", f));
+  EXPECT_FALSE(WriteINIStringEm("S\n", "k", "v", f));
+  EXPECT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nk=1\r\n");
+}
+
+}  // namespace
