@@ -7,7 +7,8 @@ using namespace vpm;
 
 namespace {
 
-const char* kOptionBoxes[] = {"chkAddCubeFile",     "chkModifyFogColor",  "chkModifyAmbientColor", "chkModifySunLocation",
+// The reset unticks these; chkAddCubeFile is only disabled (the next open sets it).
+const char* kOptionBoxes[] = {"chkModifyFogColor",  "chkModifyAmbientColor", "chkModifySunLocation",
                               "chkModifySunColor",  "chkEnableCrowdSounds", "chkHiDefTrack",       "chkAdd30secMan",
                               "chkAddStartGate",    "chkPRJfileReadOnly", "chkINIfileReadOnly",    "chkSCNfileReadOnly",
                               "chkTDFfileReadOnly", "chkTRNfileReadOnly"};
@@ -41,6 +42,7 @@ TEST(ResetMainWindow, LeavesTheWindowWithoutAProject) {
   }
   EXPECT_EQ(f.Value("chkProcessTextures"), 1);
   EXPECT_FALSE(f.Enabled("chkProcessTextures"));
+  EXPECT_FALSE(f.Enabled("chkAddCubeFile"));
   for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"})
     EXPECT_EQ(f.BackColor(n), RGB(128, 128, 128)) << n;
   for (const char* n : {"sldColorRGB_Red", "vscrlSunColorRGB_Blue", "vscrlAmbientColor"}) EXPECT_EQ(f.Value(n), 0) << n;
