@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/Profile.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 
@@ -34,6 +35,7 @@ bool GetInstallPaths(AppState& state) {
     const std::string probe = state.UserModelsPath + "\\TestUserModelsPath.jef";
     try {
       platform::AppendFile(probe, "");
+      platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, probe.c_str());
       platform::DeleteFile(probe);
       writable = true;
     } catch (const RuntimeError&) {

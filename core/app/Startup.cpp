@@ -6,6 +6,7 @@
 #include "app/MainWindowReset.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
+#include "ini/IniStore.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 
@@ -85,6 +86,8 @@ void Main(AppState& s, Host& host) {
 void ShutDown(AppState& s, Host& host) {
   (void)s;
   for (const char* f : kShutDownOrder) host.Hide(f);
+  // Changes still collected for a large INI file reach the disk before the program ends.
+  FlushIniWrites();
   host.ShutDown();
 }
 
