@@ -1,0 +1,11 @@
+// vpm-ini: reads and writes INI-format files with the program's own INI engine (see IniTool.h).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ini/IniTool.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return vpm::RunIniTool(args, std::cout, std::cerr);
+}
