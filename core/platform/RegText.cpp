@@ -1,6 +1,7 @@
 #include "platform/RegText.h"
 
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/NativeNames.h"
 #include "runtime/Conversions.h"
@@ -235,6 +236,7 @@ std::optional<RegDocument> ParseRegText(const std::string& input) {
     return std::nullopt;
 
   RegKeyBlock* current = nullptr;
+  std::unordered_map<std::string, size_t> index;
   for (; i < lines.size(); ++i) {
     std::string line = TrimBlanks(lines[i]);
     if (line.empty()) continue;
@@ -247,7 +249,11 @@ std::optional<RegDocument> ParseRegText(const std::string& input) {
     }
     if (line[0] == '[') {
       if (line.back() != ']' || line.size() < 3 || line[1] == '-') return std::nullopt;
-      current = &doc.AddKey(line.substr(1, line.size() - 2));
+      // The same key twice is one key; an index keeps large files from taking quadratic time.
+      std::string path = line.substr(1, line.size() - 2);
+      auto [it, added] = index.emplace(UCase(path), doc.keys.size());
+      if (added) doc.keys.push_back(RegKeyBlock{path, {}});
+      current = &doc.keys[it->second];
       continue;
     }
     if (line[0] != '"' && line[0] != '@') return std::nullopt;
