@@ -193,12 +193,20 @@ void QtFormView::SetListIndex(const std::string& c, int index) {
   else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentIndex(index);
 }
 
-int QtFormView::HeightTwips() const { return form_->frameGeometry().height() * kTwipsPerPixel; }
+// Height of the title bar and borders. Before the window is first shown (start-up sets the main
+// window's height then) and on platforms without decorations the frame is not known yet: the
+// classic window's caption and borders, 25 pixels, stand in for it, so the height hides the
+// same controls on every desktop.
+int QtFormView::FrameHeight() const {
+  const int frame = form_->frameGeometry().height() - form_->geometry().height();
+  return frame > 0 ? frame : kClassicFrameHeight;
+}
+
+int QtFormView::HeightTwips() const { return (form_->height() + FrameHeight()) * kTwipsPerPixel; }
 
 void QtFormView::SetHeightTwips(int twips) {
   // The outer height includes the title bar; the client area gets the rest.
-  int frame = form_->frameGeometry().height() - form_->geometry().height();
-  int h = twips / kTwipsPerPixel - frame;
+  int h = twips / kTwipsPerPixel - FrameHeight();
   form_->setFixedHeight(h > 0 ? h : 1);
 }
 

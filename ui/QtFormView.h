@@ -44,10 +44,13 @@ class QtFormView : public QObject, public vpm::FormView {
 
  private:
   void Connect(QWidget* w);
+  int FrameHeight() const;
   QPointer<QWidget> form_;
 };
 
 /// Twips per pixel at 96 dpi.
 inline constexpr int kTwipsPerPixel = 15;
+/// Caption and borders of the classic fixed-size window, in pixels (375 twips).
+inline constexpr int kClassicFrameHeight = 25;
 
 }  // namespace vpm::ui

@@ -1,0 +1,157 @@
+// The main window's reset on the real window: the state without a project, and no option
+// handler sees MainWindowReady while the reset changes values.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QtFormView.h"
+#include "app/AppState.h"
+#include "app/MainWindowReset.h"
+#include "forms/frmVelloranProjectManager.h"
+
+namespace {
+
+// The boxes the reset unticks and disables.
+const char* const kOptionBoxes[] = {
+    "chkAdd30secMan",     "chkAddStartGate",    "chkHiDefTrack",      "chkModifySunLocation", "chkModifySunColor",
+    "chkEnableCrowdSounds", "chkModifyAmbientColor", "chkModifyFogColor", "chkPRJfileReadOnly", "chkINIfileReadOnly",
+    "chkSCNfileReadOnly", "chkTDFfileReadOnly", "chkTRNfileReadOnly"};
+// Boxes the reset only disables: the next open sets the sky-cube box, and the PRJ update choice
+// is the user's own.
+const char* const kDisabledOnly[] = {"chkAddCubeFile", "chkUpdatePRJfile"};
+
+class MainWindowReset : public ::testing::Test {
+ protected:
+  MainWindowReset() : view(&form) {}
+
+  // The window as an open project leaves it: every control enabled, boxes ticked, values in.
+  void OpenProjectLook() {
+    for (QWidget* w : form.findChildren<QWidget*>()) w->setEnabled(true);
+    for (const char* n : kOptionBoxes) view.SetValue(n, 1);
+    view.SetValue("chkAddCubeFile", 2);
+    view.SetValue("chkUpdatePRJfile", 1);
+    view.SetValue("chkProcessTextures", 0);
+    for (const char* n : {"sldColorRGB_Green", "vscrlColorRGB_Blue", "sldSunColorRGB_Red", "vscrlSunColorRGB_Blue",
+                          "vscrlAmbientColor"})
+      view.SetValue(n, 200);
+    for (const char* n : {"mskColorRGB_Red", "mskSunColorRGB_Green", "mskAmbientColor", "mskHeading", "mskPitch",
+                          "txtProjectFilePath", "txtCubeFile", "comboCubeFile"})
+      view.SetText(n, "12");
+    for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblNumberOfStaticModels", "lblTotalFileSets",
+                          "lblBackUpTotal"})
+      view.SetCaption(n, "7");
+    for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"}) view.SetBackColor(n, vpm::RGB(250, 10, 3));
+    for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"}) view.AddItem(n, "Model1");
+  }
+
+  frmVelloranProjectManager form;
+  vpm::ui::QtFormView view;
+  vpm::AppState state;
+};
+
+TEST_F(MainWindowReset, LeavesEveryOptionUntickedAndDisabledButTheTextureBox) {
+  OpenProjectLook();
+  vpm::ResetMainWindow(state, view);
+
+  for (const char* n : kOptionBoxes) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(form.findChild<QCheckBox*>(n)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(form.findChild<QCheckBox*>(n)->isEnabled());
+  }
+  auto* textures = form.findChild<QCheckBox*>("chkProcessTextures");
+  EXPECT_EQ(textures->checkState(), Qt::Checked);
+  EXPECT_FALSE(textures->isEnabled());
+  for (const char* n : kDisabledOnly) EXPECT_FALSE(form.findChild<QCheckBox*>(n)->isEnabled()) << n;
+  EXPECT_EQ(view.Value("chkAddCubeFile"), 2);
+  EXPECT_EQ(view.Value("chkUpdatePRJfile"), 1);
+  EXPECT_FALSE(form.findChild<QCheckBox*>("chkViewChanges")->isEnabled());
+}
+
+TEST_F(MainWindowReset, PaintsTheSwatchesMidGreyAndEmptiesTheProjectControls) {
+  OpenProjectLook();
+  vpm::ResetMainWindow(state, view);
+
+  for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"}) {
+    auto* swatch = form.findChild<QLabel*>(n);
+    EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(128, 128, 128)) << n;
+    EXPECT_TRUE(swatch->autoFillBackground()) << n;
+  }
+  for (const char* n : {"mskColorRGB_Red", "mskSunColorRGB_Green", "mskAmbientColor", "mskHeading", "mskPitch",
+                        "txtProjectFilePath", "txtCubeFile"})
+    EXPECT_EQ(form.findChild<QLineEdit*>(n)->text(), "") << n;
+  EXPECT_EQ(view.Text("comboCubeFile"), "");
+  for (const char* n : {"sldColorRGB_Green", "vscrlColorRGB_Blue", "sldSunColorRGB_Red", "vscrlSunColorRGB_Blue",
+                        "vscrlAmbientColor"})
+    EXPECT_EQ(form.findChild<QAbstractSlider*>(n)->value(), 0) << n;
+  for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblNumberOfStaticModels", "lblTotalFileSets",
+                        "lblBackUpTotal"})
+    EXPECT_EQ(form.findChild<QLabel*>(n)->text(), "") << n;
+  for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"})
+    EXPECT_EQ(form.findChild<QListWidget*>(n)->count(), 0) << n;
+  for (const char* n : {"btnProcess", "btnSoundOptions", "btnViewPRJdata", "btnBackUpProject", "btnRestoreBackUp",
+                        "btnBrowseCubeFile", "frameSCNFileOptions", "frameProjectFileOptions", "frameSourceProjectInfo",
+                        "txtProjectFilePath", "mskHeading", "sldColorRGB_Red", "vscrlSunColorRGB_Green"})
+    EXPECT_FALSE(form.findChild<QWidget*>(n)->isEnabled()) << n;
+  // What stays usable without a project.
+  for (const char* n : {"btnBrowseProjectFile", "btnOptionalFiles", "btnAdvanced", "btnLaunchVelloran",
+                        "btnLaunchMCM2", "btnViewHelp", "btnExit"})
+    EXPECT_TRUE(form.findChild<QWidget*>(n)->isEnabled()) << n;
+}
+
+TEST_F(MainWindowReset, ClearsTheProjectButKeepsThePathsTheNextOpenOverwrites) {
+  state.ProjectName = "Dune";
+  state.SCNfileFull = "Z:\\t\\Dune.scn";
+  state.TempINIfull = "Z:\\t\\xyz123abc987def654.ini";
+  state.EventType = 2;
+  state.BackUpCount = 3;
+  state.PRJfileFull = "Z:\\t\\Dune.prj";
+  state.TDFfileFull = "Z:\\t\\Dune.tdf";
+  state.TRNfileFull = "Z:\\t\\Dune.trn";
+  state.BackUpBaseName = "Z:\\t\\Dune_Bak";
+  state.SoundINIfull = "Z:\\t\\Dune_Sound.ini";
+  vpm::ResetMainWindow(state, view);
+
+  EXPECT_EQ(state.ProjectName, "");
+  EXPECT_EQ(state.SCNfileFull, "");
+  EXPECT_EQ(state.TempINIfull, "");
+  EXPECT_EQ(state.EventType, 0);
+  EXPECT_EQ(state.BackUpCount, 0);
+  EXPECT_EQ(state.PRJfileFull, "Z:\\t\\Dune.prj");
+  EXPECT_EQ(state.TDFfileFull, "Z:\\t\\Dune.tdf");
+  EXPECT_EQ(state.TRNfileFull, "Z:\\t\\Dune.trn");
+  EXPECT_EQ(state.BackUpBaseName, "Z:\\t\\Dune_Bak");
+  EXPECT_EQ(state.SoundINIfull, "Z:\\t\\Dune_Sound.ini");
+  EXPECT_TRUE(state.MainWindowReady);
+}
+
+TEST_F(MainWindowReset, EveryChangeItMakesArrivesWhileTheWindowIsNotReady) {
+  OpenProjectLook();
+  std::vector<std::pair<std::string, bool>> events;  // control, MainWindowReady at the event
+  view.onChange = [&](const std::string& control) { events.emplace_back(control, state.MainWindowReady); };
+  state.MainWindowReady = true;
+  vpm::ResetMainWindow(state, view);
+
+  // The real widgets raise their change events inside the reset, one per changed option box.
+  std::vector<std::string> boxes;
+  for (const auto& [control, ready] : events) {
+    EXPECT_FALSE(ready) << control;
+    if (control.rfind("chk", 0) == 0) boxes.push_back(control);
+  }
+  EXPECT_EQ(boxes.size(), std::size(kOptionBoxes) + 1);  // the unticked boxes and chkProcessTextures
+  EXPECT_TRUE(state.MainWindowReady);
+
+  // After the reset the window is ready again: a change reaches the handlers as ready.
+  events.clear();
+  view.SetValue("chkModifyFogColor", 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], std::make_pair(std::string("chkModifyFogColor"), true));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The program's dialogs: fixed size, hidden rather than destroyed. Escape presses the dialog's "CancelButton" when it has one and does nothing
+// otherwise; the close box closes (hides) the dialog without pressing any button.
+#include <QDialog>
+
+class QCloseEvent;
+
+class ClassicDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit ClassicDialog(QWidget* parent = nullptr);
+
+  /// Escape: clicks CancelButton when the dialog has one, visible and enabled.
+  void reject() override;
+
+ protected:
+  /// Called by each dialog after its controls exist: fixes the design size.
+  void FinishLoad();
+  void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,10 @@
+#include "frmAdvancedSettings.h"
+
+#include "ui_frmAdvancedSettings.h"
+
+frmAdvancedSettings::frmAdvancedSettings(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmAdvancedSettings>()) {
+  ui_->setupUi(this);
+  FinishLoad();
+}
+
+frmAdvancedSettings::~frmAdvancedSettings() = default;

@@ -1,0 +1,10 @@
+#include "frmBackUpProject.h"
+
+#include "ui_frmBackUpProject.h"
+
+frmBackUpProject::frmBackUpProject(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmBackUpProject>()) {
+  ui_->setupUi(this);
+  FinishLoad();
+}
+
+frmBackUpProject::~frmBackUpProject() = default;

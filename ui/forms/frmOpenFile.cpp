@@ -1,0 +1,10 @@
+#include "frmOpenFile.h"
+
+#include "ui_frmOpenFile.h"
+
+frmOpenFile::frmOpenFile(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmOpenFile>()) {
+  ui_->setupUi(this);
+  FinishLoad();
+}
+
+frmOpenFile::~frmOpenFile() = default;

@@ -1,0 +1,10 @@
+#include "frmOptionalFiles.h"
+
+#include "ui_frmOptionalFiles.h"
+
+frmOptionalFiles::frmOptionalFiles(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmOptionalFiles>()) {
+  ui_->setupUi(this);
+  FinishLoad();
+}
+
+frmOptionalFiles::~frmOptionalFiles() = default;

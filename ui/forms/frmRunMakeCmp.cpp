@@ -1,0 +1,37 @@
+#include "frmRunMakeCmp.h"
+
+#include <QShowEvent>
+
+#include "FormGeometry.h"
+#include "QtMessenger.h"
+#include "app/Credits.h"
+#include "ui_frmRunMakeCmp.h"
+
+frmRunMakeCmp::frmRunMakeCmp(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmRunMakeCmp>()), timer1_(new QTimer(this)), timer2_(new QTimer(this)) {
+  ui_->setupUi(this);
+  ui_->Label2->setText(vpm::ui::FromAnsi(vpm::kCreditLine));
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  timer2_->setObjectName(QStringLiteral("Timer2"));
+  timer2_->setInterval(45000);
+  FinishLoad();
+}
+
+frmRunMakeCmp::~frmRunMakeCmp() = default;
+
+void frmRunMakeCmp::showEvent(QShowEvent* event) {
+  ClassicDialog::showEvent(event);
+  if (event->spontaneous()) return;  // the window manager restoring the window is no new load
+  // Each run loads the window afresh: 1000 twips from the screen's top and left edges.
+  vpm::ui::PlaceAtTwips(*this, 1000, 1000);
+  timer1_->stop();
+  timer2_->start();
+}
+
+void frmRunMakeCmp::hideEvent(QHideEvent* event) {
+  ClassicDialog::hideEvent(event);
+  if (event->spontaneous()) return;  // minimised, not unloaded
+  timer1_->stop();
+  timer2_->stop();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The main window: the program's only top-level window, holding every control of the project
+// manager under the name the program knows it by. Behaviour lives in the core; the window is
+// reached through QtFormView and, for start-up, through ui().
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class frmVelloranProjectManager;
+}
+
+class frmVelloranProjectManager : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// Loads the window hidden at its design size (client area 9135 x 8595 twips).
+  explicit frmVelloranProjectManager(QWidget* parent = nullptr);
+  ~frmVelloranProjectManager() override;
+
+  /// The window's controls (ui().btnProcess, ...).
+  Ui::frmVelloranProjectManager& ui() { return *ui_; }
+
+ private:
+  std::unique_ptr<Ui::frmVelloranProjectManager> ui_;
+};

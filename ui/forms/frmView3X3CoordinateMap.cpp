@@ -1,0 +1,15 @@
+#include "frmView3X3CoordinateMap.h"
+
+#include "CoordinateMapPicture.h"
+#include "ui_frmView3X3CoordinateMap.h"
+
+frmView3X3CoordinateMap::frmView3X3CoordinateMap(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView3X3CoordinateMap>()) {
+  ui_->setupUi(this);
+  FinishLoad();
+}
+
+frmView3X3CoordinateMap::~frmView3X3CoordinateMap() = default;
+
+void frmView3X3CoordinateMap::paintEvent(QPaintEvent*) {
+  vpm::ui::PaintCoordinateMap(*this);
+}
