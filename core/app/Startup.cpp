@@ -4,9 +4,11 @@
 
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
+#include "app/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
 #include "ini/IniStore.h"
+#include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 
@@ -64,6 +66,12 @@ void Main(AppState& s, Host& host) {
   host.Show(forms::kMain);
 
   ResetMainWindow(s, main);
+
+  if (platform::RegUserFileDamaged())
+    MsgBox("Your settings file " + platform::UserRegistryFile() +
+               " cannot be read.  Default settings are used, and no setting will be saved until the file is "
+               "repaired or removed.",
+           MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
 
   if (!GetInstallPaths(s)) {
     ShutDown(s, host);

@@ -210,6 +210,8 @@ long RegSetString(Hive hive, const std::string& key, const std::string& valueNam
   return SaveUser(doc);
 }
 
+bool RegUserFileDamaged() { return LoadReg(UserRegistryFile()).state == FileState::Damaged; }
+
 void RegReload() {
   RegCache().clear();
   WineCache().clear();

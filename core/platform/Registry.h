@@ -32,6 +32,10 @@ long RegCreateKey(Hive hive, const std::string& key, bool& existed);
 /// Writes a string value (REG_SZ) and replaces the file atomically. Returns 0 on success.
 long RegSetString(Hive hive, const std::string& key, const std::string& valueName, const std::string& data);
 
+/// True when our user file exists but cannot be read or parsed: its settings are not used and
+/// nothing is written to it until it is repaired or removed.
+bool RegUserFileDamaged();
+
 /// Drops anything cached, so the next read sees the files as they are now (tests).
 void RegReload();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/AppState.h"
 #include "app/FakeHost.h"
@@ -9,6 +10,7 @@
 #include "app/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Startup.h"
+#include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
@@ -124,6 +126,29 @@ TEST_F(StartupTest, QuittingDoesNotStoreAViewChangesClick) {
   EXPECT_FALSE(state.ViewChanges);
   main.Click("btnExit");
   EXPECT_EQ(GetRegStr(kApp + "\\Settings", "ViewChanges", Hive::HKCU), "");
+}
+
+TEST_F(StartupTest, ADamagedSettingsFileIsReportedAndKept) {
+  const std::string garbage = std::string("\x7f" "ELF\x01\x02 not a registry file\0\xff", 30);
+  {
+    std::FILE* f = std::fopen(platform::UserRegistryFile().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(garbage.data(), 1, garbage.size(), f);
+    std::fclose(f);
+  }
+  platform::RegReload();
+  Main(state, host);
+  EXPECT_FALSE(host.ShuttingDown()) << "the program still starts, with default settings";
+  EXPECT_TRUE(state.GenerateLogFile);
+  ASSERT_EQ(recorder.messages.size(), 1u);
+  EXPECT_NE(recorder.messages[0].text.find("cannot be read"), std::string::npos);
+  host.Form(forms::kAdvancedSettings).Click("OKButton");
+  std::FILE* f = std::fopen(platform::UserRegistryFile().c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string back(64, '\0');
+  back.resize(std::fread(back.data(), 1, back.size(), f));
+  std::fclose(f);
+  EXPECT_EQ(back, garbage) << "saving the settings leaves the damaged file as it was";
 }
 
 TEST(InternalCubes, CheckIgnoresCase) {
