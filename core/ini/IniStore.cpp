@@ -35,6 +35,12 @@ bool IsHeaderLine(std::string_view line) {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+// A key whose line reads back as that key: no "=", and not starting like a header or comment.
+bool IsWritableKey(const std::string& key) {
+  const std::string k = Trim(key);
+  return k.find('=') == std::string::npos && (k.empty() || (k[0] != '[' && k[0] != ';'));
+}
+
 std::string SectionKey(const std::string& section) { return UCase("[" + Trim(section) + "]"); }
 
 // The text of the last path component, for deciding whether two spellings may name one file.
@@ -190,7 +196,7 @@ int32_t GetINIStringEm(const std::string& section, const std::string& key, const
       const auto n = static_cast<int32_t>(S.FileText.size());
       while (S.ScanPos < n) {
         const std::string line = GetNextElement(S.FileText, kCrLf, S.ScanPos);
-        if (UCase(Trim(Field(line, 0))) == wanted) {
+        if (line.find('=') != std::string::npos && UCase(Trim(Field(line, 0))) == wanted) {
           buffer = Left(Field(line, 1), cut);
           break;
         }
@@ -245,7 +251,7 @@ int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::strin
 
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file) {
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || !IsWritableKey(key)) return false;
   if (file != S.PendingFile) {
     if (S.PendingDirty) FlushPendingWrites();
     S.PendingFile = file;

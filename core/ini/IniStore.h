@@ -6,8 +6,8 @@
 // previous version as the ".BVD" backup; key and section deletions are applied at once.
 //
 // Reading rules: lines end with CR LF only; a section header is a line whose first non-blank
-// character is "["; names compare by upper case. A value is the text between the first and the
-// second "=" of its line, not trimmed. The writer finds sections and keys by the same rules, so
+// character is "["; a key line is any other line holding "="; names compare by upper case. A
+// value is the text between the first and the second "=" of its line, not trimmed. The writer finds sections and keys by the same rules, so
 // what a write changes is what a read returns.
 //
 // Pending writes reach the disk when a write for another file begins, before the same file is
@@ -61,7 +61,8 @@ int32_t GetINIStringEm(const std::string& section, const std::string& key, const
 /// Collects a change for file (a change for another file first applies those collected so far).
 /// Key and value "": deletes the section at once; value "": deletes the key at once; otherwise a
 /// repeated write of the same section and key replaces the value collected before. Returns false
-/// when a deletion fails or a name or value holds a line break.
+/// when a deletion fails, a name or value holds a line break, or the key would not read back as
+/// itself (it holds "=" or starts with "[" or ";").
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file);
 

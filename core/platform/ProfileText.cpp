@@ -1,5 +1,7 @@
 #include "platform/ProfileText.h"
 
+#include <algorithm>
+
 #include "runtime/Conversions.h"
 
 namespace vpm::platform {
@@ -23,6 +25,18 @@ std::string_view ProfileLTrim(std::string_view s) {
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// A hash equal for names that are equal without regard to case: ASCII letters folded, bytes
+// above 127 left out (the code page's case pairs all lie above 127).
+size_t NameHash(std::string_view name) {
+  uint64_t h = 1469598103934665603ull ^ name.size();
+  for (unsigned char c : name) {
+    if (c >= 0x80) continue;
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
 }  // namespace
 
 ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) { Parse(); }
@@ -32,7 +46,7 @@ void ProfileText::Parse() {
   size_t pos = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bodyStart_ = pos;
   sections_.push_back(Section{});
-  firstSection_.emplace("", 0);
+  lines_.reserve(static_cast<size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
   while (pos < b.size()) {
     Line line;
     line.start = pos;
@@ -51,14 +65,14 @@ void ProfileText::Parse() {
       line.kind = Kind::Blank;
     } else if (close != std::string_view::npos) {
       line.kind = Kind::Header;
-      line.name = std::string(ProfileTrim(t.substr(1, close - 1)));
+      line.name = ProfileTrim(t.substr(1, close - 1));
     } else if (size_t eq = t.find('='); eq != std::string_view::npos) {
       line.kind = Kind::Key;
-      line.name = std::string(ProfileTrim(t.substr(0, eq)));
-      line.value = std::string(ProfileTrim(t.substr(eq + 1)));
+      line.name = ProfileTrim(t.substr(0, eq));
+      line.value = ProfileTrim(t.substr(eq + 1));
     } else {
       line.kind = Kind::Other;
-      line.name = std::string(t);
+      line.name = t;
     }
     const size_t index = lines_.size();
     if (line.kind == Kind::Header) {
@@ -68,13 +82,28 @@ void ProfileText::Parse() {
       s.header = index;
       s.first = index + 1;
       s.named = true;
-      firstSection_.emplace(UCase(s.name), sections_.size());
-      sections_.push_back(std::move(s));
+      sections_.push_back(s);
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(line);
     pos = lines_.back().next;
   }
   sections_.back().end = lines_.size();
+  BuildIndex();
+}
+
+void ProfileText::BuildIndex() {
+  size_t capacity = 16;
+  while (capacity < sections_.size() * 2) capacity *= 2;
+  index_.assign(capacity, 0);
+  for (size_t i = 0; i < sections_.size(); ++i) {
+    for (size_t slot = NameHash(sections_[i].name) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+      if (index_[slot] == 0) {
+        index_[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (EqualsNoCase(sections_[index_[slot] - 1].name, sections_[i].name)) break;  // the first one counts
+    }
+  }
 }
 
 bool ProfileText::IsComment(const Line& line) {
@@ -82,8 +111,11 @@ bool ProfileText::IsComment(const Line& line) {
 }
 
 const ProfileText::Section* ProfileText::Find(std::string_view section) const {
-  auto it = firstSection_.find(UCase(ProfileTrim(section)));
-  return it == firstSection_.end() ? nullptr : &sections_[it->second];
+  const std::string_view name = ProfileTrim(section);
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = NameHash(name) & mask; index_[slot] != 0; slot = (slot + 1) & mask)
+    if (EqualsNoCase(sections_[index_[slot] - 1].name, name)) return &sections_[index_[slot] - 1];
+  return nullptr;
 }
 
 const ProfileText::Line* ProfileText::FindKey(const Section& s, std::string_view key) const {
@@ -97,7 +129,7 @@ const ProfileText::Line* ProfileText::FindKey(const Section& s, std::string_view
 std::vector<std::string> ProfileText::SectionNames() const {
   std::vector<std::string> out;
   for (const Section& s : sections_)
-    if (s.named && !s.name.empty()) out.push_back(s.name);
+    if (s.named && !s.name.empty()) out.emplace_back(s.name);
   return out;
 }
 
@@ -108,10 +140,9 @@ std::optional<std::string> ProfileText::Value(std::string_view section, std::str
   if (!s) return std::nullopt;
   const Line* line = FindKey(*s, key);
   if (!line) return std::nullopt;
-  const std::string& v = line->value;
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-    return v.substr(1, v.size() - 2);
-  return v;
+  std::string_view v = line->value;
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  return std::string(v);
 }
 
 std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {
@@ -119,7 +150,7 @@ std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {
   if (const Section* s = Find(section))
     for (size_t i = s->first; i < s->end; ++i)
       if (lines_[i].kind == Kind::Key && !lines_[i].name.empty() && !IsComment(lines_[i]))
-        out.push_back(lines_[i].name);
+        out.emplace_back(lines_[i].name);
   return out;
 }
 
@@ -129,7 +160,7 @@ std::vector<std::string> ProfileText::SectionLines(std::string_view section) con
     for (size_t i = s->first; i < s->end; ++i) {
       const Line& l = lines_[i];
       if (l.kind == Kind::Blank || IsComment(l)) continue;
-      out.push_back(l.kind == Kind::Key ? l.name + "=" + l.value : l.name);
+      out.push_back(l.kind == Kind::Key ? std::string(l.name) + "=" + std::string(l.value) : std::string(l.name));
     }
   return out;
 }
@@ -143,7 +174,7 @@ std::optional<std::string> ProfileText::SetString(std::string_view section, std:
   if (s) {
     if (const Line* line = FindKey(*s, key)) {
       if (line->value == written) return std::nullopt;
-      std::string replacement = line->name + "=" + std::string(written);
+      std::string replacement = std::string(line->name) + "=" + std::string(written);
       if (bytes_.compare(line->start, line->end - line->start, replacement) == 0) return std::nullopt;
       out = bytes_;
       out.replace(line->start, line->end - line->start, replacement);

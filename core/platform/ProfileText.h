@@ -9,10 +9,10 @@
 // splits it. Lines before the first header form the unnamed section "". Names compare without
 // regard to case; of two equal sections or keys the first counts.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vpm::platform {
@@ -25,6 +25,8 @@ std::string_view ProfileTrim(std::string_view s);
 class ProfileText {
  public:
   explicit ProfileText(std::string bytes);
+  ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
+  ProfileText& operator=(const ProfileText&) = delete;
 
   const std::string& Bytes() const { return bytes_; }
 
@@ -58,11 +60,11 @@ class ProfileText {
   struct Line {
     size_t start = 0, end = 0, next = 0;  // content [start, end), line end [end, next)
     Kind kind = Kind::Blank;
-    std::string name;   // header name, key name, or the trimmed text of another line
-    std::string value;  // key value, trimmed, quotes kept
+    std::string_view name;   // header name, key name, or the trimmed text of another line
+    std::string_view value;  // key value, trimmed, quotes kept (both point into bytes_)
   };
   struct Section {
-    std::string name;
+    std::string_view name;
     size_t header = 0;  // line index of the header (unused for the unnamed section)
     size_t first = 0;   // first line after the header
     size_t end = 0;     // line index of the next header, or the line count
@@ -70,6 +72,7 @@ class ProfileText {
   };
 
   void Parse();
+  void BuildIndex();
   const Section* Find(std::string_view section) const;
   const Line* FindKey(const Section& s, std::string_view key) const;
   static bool IsComment(const Line& line);
@@ -78,7 +81,7 @@ class ProfileText {
   size_t bodyStart_ = 0;  // after the byte-order mark
   std::vector<Line> lines_;
   std::vector<Section> sections_;
-  std::unordered_map<std::string, size_t> firstSection_;  // upper-case name -> first section
+  std::vector<uint32_t> index_;  // open hash of section names -> first section + 1 (0 = free)
 };
 
 }  // namespace vpm::platform

@@ -70,7 +70,7 @@ TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
       {"  SceneInfo ", " Name ", " Dune "},  // caller's names trimmed
       {"SceneInfo", "Pair", "a"},            // up to a second "="
       {"SceneInfo", "Empty", ""},
-      {"SceneInfo", "NoEquals", ""},         // a line without "=" matches with an empty value
+      {"SceneInfo", "NoEquals", "NotFound"},  // a line without "=" is not a key line
       {"SceneInfo", "Spaced", "x"},
       {"SceneInfo", "Missing", "NotFound"},
       {"SceneInfo", "k", "NotFound"},        // stops at the next header
@@ -237,10 +237,13 @@ TEST_F(IniStoreTest, AFailedRewriteLeavesTheFileAndSaysSo) {
   EXPECT_EQ(dir.Read("big.scn"), original);
 }
 
-TEST_F(IniStoreTest, LineBreaksInNamesOrValuesAreRefused) {
+TEST_F(IniStoreTest, WritesThatWouldNotReadBackAreRefused) {
   const std::string f = File("[S]\r\nk=1\r\n");
   EXPECT_FALSE(WriteINIStringEm("S", "k", "a\r\n[X]", f));
   EXPECT_FALSE(WriteINIStringEm("S\n", "k", "v", f));
+  EXPECT_FALSE(WriteINIStringEm("S", "a=b", "v", f));  // keys that would not read back as themselves
+  EXPECT_FALSE(WriteINIStringEm("S", " [X]", "v", f));
+  EXPECT_FALSE(WriteINIStringEm("S", ";c", "v", f));
   EXPECT_TRUE(FlushIniWrites());
   EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nk=1\r\n");
 }
