@@ -15,6 +15,9 @@ void DispatchEvent(AppState& state, Host& host, const std::string& formName, con
 /// (the main window: the program ends); dialogs are hidden instead, keeping their values.
 bool QueryUnload(AppState& state, Host& host, const std::string& formName);
 
+/// A control (a list box) was double-clicked.
+void DispatchDblClick(AppState& state, Host& host, const std::string& formName, const std::string& control);
+
 /// A control lost the focus.
 void DispatchLostFocus(AppState& state, Host& host, const std::string& formName, const std::string& control);
 

@@ -10,6 +10,7 @@ FakeFormView& FakeHost::Form(const std::string& formName) {
   if (created && state_) {
     it->second.onChange = [this, formName](const std::string& c) { DispatchEvent(*state_, *this, formName, c); };
     it->second.onLostFocus = [this, formName](const std::string& c) { DispatchLostFocus(*state_, *this, formName, c); };
+    it->second.onDblClick = [this, formName](const std::string& c) { DispatchDblClick(*state_, *this, formName, c); };
   }
   return it->second;
 }
@@ -20,6 +21,7 @@ void FakeHost::Wire(AppState& state) {
     const std::string formName = name;
     form.onChange = [this, formName](const std::string& c) { DispatchEvent(*state_, *this, formName, c); };
     form.onLostFocus = [this, formName](const std::string& c) { DispatchLostFocus(*state_, *this, formName, c); };
+    form.onDblClick = [this, formName](const std::string& c) { DispatchDblClick(*state_, *this, formName, c); };
   }
 }
 

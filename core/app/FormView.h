@@ -64,9 +64,16 @@ class FormView {
   /// Called with the control's name when it loses the keyboard focus.
   std::function<void(const std::string& control)> onLostFocus;
 
+  /// Called with the control's name when it is double-clicked (list boxes, file list boxes).
+  std::function<void(const std::string& control)> onDblClick;
+
   /// Raises the control's click event, as pressing the button would.
   void Click(const std::string& control) {
     if (onChange) onChange(control);
+  }
+  /// Raises the control's double-click event, as double-clicking it would.
+  void DblClick(const std::string& control) {
+    if (onDblClick) onDblClick(control);
   }
 };
 
