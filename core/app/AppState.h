@@ -30,6 +30,7 @@ struct AppState {
   std::string ChangeLogFull;
   std::string TempINIfull, TempSCNfull, TempSCNheaderFull, TempSCNmodelsFull, TempTextFull, TempModelSectionsFull;
   std::string ObjectTGAfolder, UserModelsINIfull;
+  std::string PALfileName, CMPfileName, TEXfileName;
   std::string PALfileFull, CMPfileFull, TEXfileFull;
   std::string SoundINIfull;
   std::string BackUpBaseName;

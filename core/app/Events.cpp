@@ -3,6 +3,9 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "project/OpenFileDialog.h"
+#include "project/OptionControls.h"
+#include "project/ProjectOpen.h"
 
 namespace vpm {
 namespace {
@@ -25,6 +28,12 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     host.ShowModal(forms::kOptionalFiles);
   } else if (c == "chkViewChanges") {
     ViewChangesClicked(s, main);
+  } else if (c == "btnBrowseProjectFile") {
+    BrowseProjectFile(s, host);
+  } else if (c == "btnBrowseCubeFile") {
+    BrowseCubeFile(s, host);
+  } else {
+    OptionControlEvent(s, main, c);
   }
 }
 
@@ -42,7 +51,15 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
       SaveOptionalFiles(s, host.Form(forms::kOptionalFiles));
       host.Hide(forms::kOptionalFiles);
     }
+  } else if (formName == forms::kOpenFile) {
+    OpenFileDialogEvent(s, host, c);
   }
+}
+
+void DispatchDblClick(AppState& s, Host& host, const std::string& formName, const std::string& c) {
+  (void)s;
+  if (host.ShuttingDown()) return;
+  if (formName == forms::kOpenFile) OpenFileDialogDblClick(host, c);
 }
 
 bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
@@ -59,7 +76,9 @@ bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
 
 void DispatchLostFocus(AppState& s, Host& host, const std::string& formName, const std::string& c) {
   (void)s;
+  if (host.ShuttingDown()) return;
   if (formName == forms::kOptionalFiles) OptionalFileComboLostFocus(host.Form(forms::kOptionalFiles), c);
+  if (formName == forms::kMain) OptionControlLostFocus(host.Form(forms::kMain), c);
 }
 
 }  // namespace vpm

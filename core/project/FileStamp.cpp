@@ -1,0 +1,13 @@
+#include "project/FileStamp.h"
+
+#include "ini/FString.h"
+#include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
+
+namespace vpm {
+
+std::string ProjectFileStamp(const std::string& file) {
+  return UCase(Substitute(platform::FileDateTime(file), " ", ""));
+}
+
+}  // namespace vpm

@@ -1,0 +1,86 @@
+#include "project/ProjectOpen.h"
+
+#include <string>
+#include <vector>
+
+#include "app/CommonDialog.h"
+#include "app/Installation.h"
+#include "app/MainWindowReset.h"
+#include "app/Startup.h"
+#include "backup/BackUpCount.h"
+#include "platform/WinPath.h"
+#include "project/EventTypes.h"
+#include "ini/ProfileFlush.h"
+#include "project/ProjectSettings.h"
+#include "project/ProjectValidation.h"
+#include "sounds/SoundAutoGenerate.h"
+
+namespace vpm {
+namespace {
+
+void Enable(FormView& f, std::initializer_list<const char*> names) {
+  for (const char* n : names) f.SetEnabled(n, true);
+}
+
+// The numbered SLT copies check, listing what it finds in the main window's file list.
+bool UserModelsClean(const AppState& s, FormView& main) {
+  std::vector<std::string> listed;
+  const bool clean = CheckUserModelsForTDfiles(s, &listed);
+  main.ClearList("fList");
+  for (const auto& name : listed) main.AddItem("fList", name);
+  return clean;
+}
+
+}  // namespace
+
+void EnableProjectControls(const AppState& s, FormView& f) {
+  Enable(f, {"txtProjectFilePath", "frameSourceProjectInfo", "frameSCNFileOptions", "lblDispEventType", "lblEventType",
+             "lblNumOfSLTFiles", "lblSLTcount"});
+  if (s.GenerateLogFile) f.SetEnabled("chkViewChanges", true);
+  Enable(f, {"chkModifyFogColor", "chkModifySunColor", "chkModifyAmbientColor", "chkModifySunLocation",
+             "chkEnableCrowdSounds"});
+}
+
+void EnableProjectActions(const AppState& s, FormView& f) {
+  if (s.SLTcount < 1) {
+    f.SetEnabled("chkProcessTextures", false);
+    f.SetValue("chkProcessTextures", 0);
+  } else {
+    f.SetEnabled("chkProcessTextures", true);
+  }
+  Enable(f, {"btnProcess", "frameProjectFileOptions", "lblFileAttributes", "btnBackUpProject", "btnRestoreBackUp",
+             "btnSoundOptions"});
+  f.SetEnabled("chkHiDefTrack", s.EventType == kEventQuarry);
+  Enable(f, {"chkAddStartGate", "chkAdd30secMan", "btnViewPRJdata", "chkUpdatePRJfile"});
+}
+
+void BrowseProjectFile(AppState& s, Host& host) {
+  FormView& main = host.Form(forms::kMain);
+  if (!UserModelsClean(s, main)) {
+    ShutDown(s, host);
+    return;
+  }
+  const std::string path = ShowCommonDialog(s, host, "Open Velloran Project File (PRJ)", s.DefaultDir,
+                                            "PRJ File (*.prj)|*.prj", 1, false, "");
+  if (path.empty()) return;
+
+  main.SetBusy(true);
+  ResetMainWindow(s, main);
+  // The dialog has left the current folder at the chosen file's folder.
+  s.ProjectFolder = platform::CurDir();
+  FlushProfileCache(path);
+
+  if (ValidateProjectFiles(s, main, path)) {
+    EnableProjectControls(s, main);
+    main.SetText("txtProjectFilePath", path);
+    GetProjectFileInfo(s, main);
+    CheckForSound(s);
+    GetNumberOfBackUps(s, main);
+    EnableProjectActions(s, main);
+  } else {
+    ResetMainWindow(s, main);
+  }
+  main.SetBusy(false);
+}
+
+}  // namespace vpm

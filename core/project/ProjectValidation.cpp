@@ -1,0 +1,170 @@
+#include "project/ProjectValidation.h"
+
+#include <string_view>
+
+#include "app/Messages.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
+#include "platform/FileSystem.h"
+#include "project/EventTypes.h"
+#include "project/FileStamp.h"
+#include "ini/ProfileFlush.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+const char* const kSceneNameKey = "SCENENAME=";
+
+void Refuse(const AppState& s, const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle); }
+
+void Warn(const AppState& s, const std::string& text) {
+  MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+}
+
+std::string CannotFind(const std::string& name) { return "Cannot find: " + name + "  Please verify your project files."; }
+
+// True when the line holds "SCENENAME=" in any letter case. The key is plain ASCII, and no
+// letter of the Windows code page has an ASCII capital other than the ASCII letters.
+bool HoldsSceneNameKey(std::string_view line) {
+  const std::string_view key = kSceneNameKey;
+  if (line.size() < key.size()) return false;
+  for (size_t i = 0; i + key.size() <= line.size(); ++i) {
+    size_t k = 0;
+    while (k < key.size()) {
+      char c = line[i + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != key[k]) break;
+      ++k;
+    }
+    if (k == key.size()) return true;
+  }
+  return false;
+}
+
+bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
+  // 1. The project's name is the PRJ file's name; its files lie in the chosen folder.
+  s.ProjectName = GetFileNameNoExt(prjPath);
+  s.PRJfileName = s.ProjectName + ".prj";
+  s.PRJfileFull = s.ProjectFolder + "\\" + s.PRJfileName;
+
+  // 2-3. The resource INI file.
+  std::string name = s.ProjectName + ".ini";
+  FlushProfileCache(s.ProjectFolder + "\\" + name);
+  if (!platform::FileExists(s.ProjectFolder + "\\" + name)) {
+    Refuse(s, CannotFind(name));
+    return false;
+  }
+  s.INIfileName = name;
+  s.INIfileFull = s.ProjectFolder + "\\" + name;
+  s.INIfileStamp = ProjectFileStamp(s.INIfileFull);
+
+  // 4. RootPath should name this folder.
+  if (UCase(GetINIString("ResourceFiles", "RootPath", s.INIfileFull)) != UCase(s.ProjectFolder))
+    Warn(s, "WARNING: The RootPath in your INI file does not match your current project location!");
+
+  // 5. TotalFileSets.
+  const std::string totalFileSets = GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull);
+  if (totalFileSets.empty()) {
+    Refuse(s, "Error reading TotalFileSets in INI file.");
+    return false;
+  }
+  f.SetEnabled("lblDispTotalFileSets", true);
+  f.SetEnabled("lblTotalFileSets", true);
+  f.SetCaption("lblTotalFileSets", CStr(Val(totalFileSets)));
+
+  // 6-7. The scene file, named after the PRJ file again.
+  name = GetFileNameNoExt(prjPath) + ".scn";
+  FlushProfileCache(s.ProjectFolder + "\\" + name);
+  if (!platform::FileExists(s.ProjectFolder + "\\" + name)) {
+    Refuse(s, CannotFind(name));
+    return false;
+  }
+  s.SCNfileName = name;
+  s.SCNfileFull = s.ProjectFolder + "\\" + name;
+  s.SCNfileStamp = ProjectFileStamp(s.SCNfileFull);
+
+  // 8. NumberOfStaticModels.
+  const std::string models = GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull);
+  if (models.empty()) {
+    Refuse(s, "Error reading NumberOfStaticModels in SCN file.");
+    return false;
+  }
+  s.NumberOfStaticModels = CLng(Val(models));
+  f.SetEnabled("lblDispNumberOfStaticModels", true);
+  f.SetEnabled("lblNumberOfStaticModels", true);
+  f.SetCaption("lblNumberOfStaticModels", CStr(s.NumberOfStaticModels));
+
+  // 9. Every model names its file; the SLT models are counted.
+  int count = 0;
+  for (int32_t i = 1; i <= s.NumberOfStaticModels; ++i) {
+    const std::string slt = GetINIString("Model" + CStr(i), "SLT", s.SCNfileFull);
+    if (slt.empty()) {
+      Refuse(s, "Error reading Static Models: Model" + CStr(i));
+      return false;
+    }
+    if (GetFileExt(UCase(slt)) == "SLT") ++count;
+  }
+  s.SLTcount = count;
+  f.SetCaption("lblSLTcount", CStr(count));
+
+  // 10. The game's packer has trouble with many SLT models.
+  if (count > kMaxSafeSLTmodels)
+    Warn(s, std::string("WARNING: The number of SLT files in your project is more than 200.") +
+                " This may cause your project to incorrectly bundle and crash when loading in MCM2.");
+
+  // 11. The editor's release check: the updated editor writes the scene name in quotes.
+  switch (FindSceneNameLine(s.SCNfileFull)) {
+    case SceneNameLine::Unquoted:
+      Refuse(s, "It appears that this project was made with the original release of Velloran.  Please install the "
+                "1.00.157 update and resave the project.");
+      return false;
+    case SceneNameLine::Quoted:
+      f.SetEnabled("lblDispSceneName", true);
+      f.SetEnabled("lblSceneName", true);
+      f.SetCaption("lblSceneName", GetINIString("SceneInfo", "SceneName", s.SCNfileFull));
+      break;
+    case SceneNameLine::Missing: break;
+  }
+
+  // 12. The event type.
+  const std::string event = GetINIString("SceneInfo", "EventType", s.SCNfileFull);
+  s.EventType = EventTypeFromScene(event);
+  if (s.EventType == kEventUnknown) {
+    f.SetCaption("lblEventType", "");
+    Refuse(s, "Cannot determine project EventType");
+    return false;
+  }
+  f.SetCaption("lblEventType", EventTypeCaption(s.EventType));
+  f.SetEnabled("lblDispCubeFile", true);
+  return true;
+}
+
+}  // namespace
+
+SceneNameLine FindSceneNameLine(const std::string& scnFile) {
+  const std::string text = platform::ReadFile(scnFile);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    if (HoldsSceneNameKey(line))
+      return line.find('"') != std::string_view::npos ? SceneNameLine::Quoted : SceneNameLine::Unquoted;
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return SceneNameLine::Missing;
+}
+
+bool ValidateProjectFiles(AppState& s, FormView& f, const std::string& prjPath) {
+  try {
+    return Validate(s, f, prjPath);
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("ValidateProjectFiles", CurrentError()));
+    return false;
+  }
+}
+
+}  // namespace vpm

@@ -1,0 +1,35 @@
+#pragma once
+// Checks that a chosen PRJ file has the INI and SCN files a project needs, and shows the
+// project's facts (file sets, static models, SLT models, scene name, event type) in the main
+// window's "Source Project Info" frame.
+#include <string>
+
+#include "app/AppState.h"
+#include "app/FormView.h"
+
+namespace vpm {
+
+/// More SLT models than this draws the bundling warning.
+inline constexpr int kMaxSafeSLTmodels = 200;
+
+/// Validates the project of the PRJ file `prjPath` in `state.ProjectFolder`: sets the project's
+/// names, paths, stamps, NumberOfStaticModels, SLTcount and EventType and fills the facts of the
+/// main window. Returns false after the refusal's critical message (INI or SCN file missing,
+/// TotalFileSets, NumberOfStaticModels or a model's SLT missing, a scene from the editor's first
+/// release, an unknown event type) or after an unexpected error's message. The RootPath and
+/// 200-model warnings do not refuse.
+bool ValidateProjectFiles(AppState& state, FormView& main, const std::string& prjPath);
+
+/// What the first line of an SCN file holding "SCENENAME=" (any letter case) looks like.
+enum class SceneNameLine {
+  Missing,   ///< no such line: the check passes, no scene name is shown
+  Quoted,    ///< it holds a double quote: saved by the updated editor
+  Unquoted,  ///< no double quote: saved by the editor's first release
+};
+
+/// The editor's release check: finds the first line of the SCN file whose upper case holds
+/// "SCENENAME=" (lines end at CR, LF or CR LF) and tells whether it holds a double quote.
+/// Throws RuntimeError when the file cannot be read.
+SceneNameLine FindSceneNameLine(const std::string& scnFile);
+
+}  // namespace vpm
