@@ -1,0 +1,32 @@
+#include "support/ProjectSession.h"
+
+#include <cmath>
+
+#include "app/MainWindowReset.h"
+#include "app/Startup.h"
+
+namespace vpm::test {
+
+ProjectSession::ProjectSession(const std::string& userModelsWin) {
+  state.PI = 4.0 * std::atan(1.0);
+  state.UserModelsPath = userModelsWin;
+  state.GenerateLogFile = true;
+  state.ViewChanges = true;
+  state.DeleteTempFiles = true;
+  state.DeleteTempObjects = true;
+  state.RunFileChecker = true;
+  host.Wire(state);
+  FakeFormView& main = Main();
+  // Design-time states the reset does not set.
+  main.Declare("btnBrowseProjectFile").enabled = true;
+  ResetMainWindow(state, main);
+  GetInternalCUBfiles(main);
+}
+
+bool ProjectSession::Open(const std::string& prjWin) {
+  host.fileAnswers.push_back(prjWin);
+  Main().Click("btnBrowseProjectFile");
+  return Main().Enabled("btnProcess");
+}
+
+}  // namespace vpm::test
