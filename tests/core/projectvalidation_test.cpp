@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "app/FakeHost.h"
+#include "project/EventTypes.h"
+#include "project/FileStamp.h"
+#include "project/ProjectValidation.h"
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProjectFixture;
+using vpm::test::ProjectSession;
+using vpm::test::TempDir;
+
+namespace {
+
+const std::string kRootPathWarning = "WARNING: The RootPath in your INI file does not match your current project location!";
+const std::string kTooManySLT =
+    "WARNING: The number of SLT files in your project is more than 200. This may cause your project to incorrectly "
+    "bundle and crash when loading in MCM2.";
+const std::string kOriginalRelease =
+    "It appears that this project was made with the original release of Velloran.  Please install the 1.00.157 "
+    "update and resave the project.";
+
+// The window as ResetMainWindow leaves it: no project.
+void ExpectNoProject(ProjectSession& s) {
+  FakeFormView& m = s.Main();
+  EXPECT_FALSE(m.Enabled("btnProcess"));
+  EXPECT_FALSE(m.Enabled("frameSCNFileOptions"));
+  EXPECT_EQ(m.Text("txtProjectFilePath"), "");
+  EXPECT_EQ(m.Caption("lblEventType"), "");
+  EXPECT_EQ(m.Caption("lblTotalFileSets"), "");
+  EXPECT_EQ(s.state.ProjectName, "");
+  EXPECT_EQ(s.state.SCNfileFull, "");
+  EXPECT_EQ(s.state.EventType, 0);
+}
+
+struct RefusalCase {
+  const char* what;
+  std::function<void(ProjectFixture&)> change;
+  std::vector<std::string> messages;  // in order
+  std::vector<MsgIcon> icons;
+  bool opens;
+};
+
+TEST(ValidateProjectFiles, RefusalsAndWarningsInOrder) {
+  const std::vector<RefusalCase> cases = {
+      {"INI missing", [](ProjectFixture& p) { p.Without(".ini"); },
+       {"Cannot find: Dune.ini  Please verify your project files."}, {MsgIcon::Critical}, false},
+      {"RootPath elsewhere", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", "C:\\Tracks\\Dune"); },
+       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
+      {"RootPath with a trailing backslash", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", p.FolderWin() + "\\"); },
+       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
+      {"RootPath missing", [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "RootPath"); },
+       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
+      {"RootPath in other letter case", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", p.FolderWin().substr(0, 3) + "TMP" + p.FolderWin().substr(6)); },
+       {}, {}, true},
+      {"TotalFileSets missing", [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "TotalFileSets"); },
+       {"Error reading TotalFileSets in INI file."}, {MsgIcon::Critical}, false},
+      {"TotalFileSets empty", [](ProjectFixture& p) { p.Ini("ResourceFiles", "TotalFileSets", ""); },
+       {"Error reading TotalFileSets in INI file."}, {MsgIcon::Critical}, false},
+      {"RootPath warning before the TotalFileSets refusal",
+       [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "RootPath").IniRemove("ResourceFiles", "TotalFileSets"); },
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, {MsgIcon::Exclamation, MsgIcon::Critical}, false},
+      {"SCN missing", [](ProjectFixture& p) { p.Without(".scn"); },
+       {"Cannot find: Dune.scn  Please verify your project files."}, {MsgIcon::Critical}, false},
+      {"NumberOfStaticModels missing", [](ProjectFixture& p) { p.ScnRemove("StaticModels", "NumberOfStaticModels"); },
+       {"Error reading NumberOfStaticModels in SCN file."}, {MsgIcon::Critical}, false},
+      {"a model without SLT", [](ProjectFixture& p) { p.ScnRemove("Model2", "SLT"); },
+       {"Error reading Static Models: Model2"}, {MsgIcon::Critical}, false},
+      {"more models counted than written", [](ProjectFixture& p) { p.Scn("StaticModels", "NumberOfStaticModels", "100000"); },
+       {"Error reading Static Models: Model4"}, {MsgIcon::Critical}, false},
+      {"scene from the editor's first release", [](ProjectFixture& p) { p.Scn("SceneInfo", "SceneName", "Dune Track"); },
+       {kOriginalRelease}, {MsgIcon::Critical}, false},
+      {"no SceneName line at all", [](ProjectFixture& p) { p.ScnRemove("SceneInfo", "SceneName"); }, {}, {}, true},
+      {"EventType missing", [](ProjectFixture& p) { p.ScnRemove("SceneInfo", "EventType"); },
+       {"Cannot determine project EventType"}, {MsgIcon::Critical}, false},
+      {"EventType unknown", [](ProjectFixture& p) { p.Event("Freestyle"); },
+       {"Cannot determine project EventType"}, {MsgIcon::Critical}, false},
+      {"a model count too large for a number",
+       [](ProjectFixture& p) { p.Scn("StaticModels", "NumberOfStaticModels", "1e10"); },
+       {"Unexpected error in ValidateProjectFiles: Overflow ( 6)"}, {MsgIcon::None}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ProjectFixture p(dir);
+    c.change(p);
+    const std::string prj = p.Write();
+    ProjectSession s;
+    EXPECT_EQ(s.Open(prj), c.opens);
+    EXPECT_EQ(s.Texts(), c.messages);
+    for (size_t i = 0; i < s.messages.messages.size() && i < c.icons.size(); ++i) {
+      EXPECT_EQ(s.messages.messages[i].icon, c.icons[i]) << i;
+      if (c.icons[i] != MsgIcon::None) {
+        EXPECT_EQ(s.messages.messages[i].title, s.state.MsgTitle) << i;
+      } else {
+        EXPECT_FALSE(s.messages.messages[i].title.has_value()) << i;
+      }
+    }
+    if (!c.opens) ExpectNoProject(s);
+  }
+}
+
+TEST(ValidateProjectFiles, BadInputEndsInItsMessage) {
+  struct Case {
+    const char* what;
+    std::function<void(ProjectFixture&)> change;
+    std::vector<std::string> messages;
+    bool opens;
+  };
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
+  const std::string longLine(10 * 1024 * 1024, 'x');
+  const std::vector<Case> cases = {
+      {"SCN of binary garbage", [&](ProjectFixture& p) { p.ScnText(garbage); },
+       {"Error reading NumberOfStaticModels in SCN file."}, false},
+      {"INI of binary garbage", [&](ProjectFixture& p) { p.IniText(garbage); },
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, false},
+      {"TotalFileSets abc", [](ProjectFixture& p) { p.Ini("ResourceFiles", "TotalFileSets", "abc"); }, {}, true},
+      {"SCN with a 10 MB line before its sections", [&](ProjectFixture& p) { p.ScnText(longLine + "\r\n" + p.ScnDoc().Text()); },
+       {}, true},
+      {"SCN that is one 10 MB line", [&](ProjectFixture& p) { p.ScnText(longLine); },
+       {"Error reading NumberOfStaticModels in SCN file."}, false},
+      {"empty SCN", [](ProjectFixture& p) { p.ScnText(""); }, {"Error reading NumberOfStaticModels in SCN file."}, false},
+      {"empty INI", [](ProjectFixture& p) { p.IniText(""); },
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ProjectFixture p(dir);
+    c.change(p);
+    const std::string prj = p.Write();
+    ProjectSession s;
+    EXPECT_EQ(s.Open(prj), c.opens);
+    EXPECT_EQ(s.Texts(), c.messages);
+    if (c.opens && std::string(c.what) == "TotalFileSets abc") {
+      EXPECT_EQ(s.Main().Caption("lblTotalFileSets"), "0");
+    }
+  }
+}
+
+TEST(ValidateProjectFiles, CountsSLTModelsByExtension) {
+  struct Case {
+    const char* file;
+    bool counts;
+  } cases[] = {{"x.SLT", true},  {"x.slt", true},  {"x.Slt", true},      {"Models\\x.slt", true},
+               {"x.slb", false}, {"xslt", false},  {"x.slt.bak", false}, {"x.x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.Models(2, std::string("Rock.slt,") + c.file);
+    ProjectSession s;
+    ASSERT_TRUE(s.Open(p.Write()));
+    EXPECT_EQ(s.state.SLTcount, c.counts ? 2 : 1);
+    EXPECT_EQ(s.Main().Caption("lblSLTcount"), c.counts ? "2" : "1");
+  }
+}
+
+TEST(ValidateProjectFiles, WarnsAboveTwoHundredSLTModelsAndStillOpens) {
+  for (int count : {200, 201}) {
+    SCOPED_TRACE(count);
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.Models(count, "Rock.slt");
+    ProjectSession s;
+    ASSERT_TRUE(s.Open(p.Write()));
+    if (count == 200) {
+      EXPECT_TRUE(s.Texts().empty());
+    } else {
+      ASSERT_EQ(s.Texts(), std::vector<std::string>{kTooManySLT});
+      EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
+    }
+    EXPECT_EQ(s.state.SLTcount, count);
+  }
+}
+
+TEST(ValidateProjectFiles, NoStaticModelsLeavesTexturesOffAndDisabled) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.Models(0);
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_EQ(s.state.SLTcount, 0);
+  EXPECT_EQ(s.Main().Caption("lblSLTcount"), "0");
+  EXPECT_FALSE(s.Main().Enabled("chkProcessTextures"));
+  EXPECT_EQ(s.Main().Value("chkProcessTextures"), 0);
+}
+
+TEST(ValidateProjectFiles, EventTypesByTheScenesWord) {
+  struct Case {
+    const char* value;
+    int code;
+    const char* caption;
+    bool hiDef;
+  } cases[] = {{"SUPERCROSS", 1, "Supercross", false}, {"National", 2, "National", false},
+               {"quarry", 3, "Quarry (Stunt)", true}, {"bAjA", 4, "Baja", false},
+               {"ENDURO", 5, "Enduro", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.Event(c.value);
+    ProjectSession s;
+    ASSERT_TRUE(s.Open(p.Write()));
+    EXPECT_EQ(s.state.EventType, c.code);
+    EXPECT_EQ(s.Main().Caption("lblEventType"), c.caption);
+    EXPECT_EQ(s.Main().Enabled("chkHiDefTrack"), c.hiDef);
+    EXPECT_TRUE(s.Main().Enabled("lblDispCubeFile"));
+  }
+  EXPECT_EQ(EventTypeFromScene(""), 0);
+  EXPECT_EQ(EventTypeFromScene("SUPERCROSS "), 0) << "the word must match whole";
+  EXPECT_EQ(EventTypeCaption(0), "");
+}
+
+TEST(ValidateProjectFiles, SceneNameLineOfTheEditorsRelease) {
+  struct Case {
+    const char* what;
+    std::string text;
+    SceneNameLine expected;
+  } cases[] = {
+      {"quoted", "[SceneInfo]\r\nSceneName=\"Dune\"\r\n", SceneNameLine::Quoted},
+      {"unquoted", "[SceneInfo]\r\nSceneName=Dune\r\n", SceneNameLine::Unquoted},
+      {"lower case key", "[SceneInfo]\r\nscenename=\"Dune\"\r\n", SceneNameLine::Quoted},
+      {"none", "[SceneInfo]\r\nEventType=BAJA\r\n", SceneNameLine::Missing},
+      {"blank before =", "[SceneInfo]\r\nSceneName =\"Dune\"\r\n", SceneNameLine::Missing},
+      {"only the first line counts", "SceneName=A\r\nSceneName=\"B\"\r\n", SceneNameLine::Unquoted},
+      {"a quote on a later line does not count", "SceneName=A\n\"\n", SceneNameLine::Unquoted},
+      {"lines ending in CR alone", "x\rSceneName=\"A\"\rEventType=BAJA", SceneNameLine::Quoted},
+      {"last line without a line end", "a=b\r\nSCENENAME=\"x", SceneNameLine::Quoted},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("a.scn", c.text);
+    EXPECT_EQ(FindSceneNameLine(dir.Win("a.scn")), c.expected);
+  }
+}
+
+TEST(ValidateProjectFiles, SceneNameKeepsItsQuotesOnlyFromALargeFile) {
+  TempDir dir;
+  ProjectFixture small(dir, "Small");
+  ProjectSession s1;
+  ASSERT_TRUE(s1.Open(small.Write()));
+  EXPECT_EQ(s1.Main().Caption("lblSceneName"), "Small Track");
+  EXPECT_TRUE(s1.Main().Enabled("lblSceneName"));
+
+  ProjectFixture large(dir, "Large");
+  large.Models(260, "Rock.slt,Tree.slt,Hay.x");
+  const std::string prj = large.Write();
+  ASSERT_GE(large.Read(".scn").size(), 65535u);
+  ProjectSession s2;
+  ASSERT_TRUE(s2.Open(prj));
+  EXPECT_EQ(s2.Main().Caption("lblSceneName"), "\"Large Track\"");
+}
+
+TEST(ValidateProjectFiles, TakesTheStampsOfTheINIAndSCNFiles) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_EQ(s.state.INIfileStamp, ProjectFileStamp(p.Win(".ini")));
+  EXPECT_EQ(s.state.SCNfileStamp, ProjectFileStamp(p.Win(".scn")));
+  EXPECT_TRUE(std::regex_match(s.state.SCNfileStamp, std::regex(R"(\d{1,2}/\d{1,2}/\d{4}\d{1,2}:\d\d:\d\d(AM|PM))")))
+      << s.state.SCNfileStamp;
+  EXPECT_EQ(s.state.INIfileName, "Dune.ini");
+  EXPECT_EQ(s.state.SCNfileName, "Dune.scn");
+  EXPECT_EQ(s.state.PRJfileName, "Dune.prj");
+  EXPECT_EQ(s.state.PRJfileFull, p.Win(".prj"));
+  EXPECT_EQ(s.state.INIfileFull, p.Win(".ini"));
+  EXPECT_EQ(s.state.SCNfileFull, p.Win(".scn"));
+}
+
+TEST(ValidateProjectFiles, NamesWithDotsAndLettersOutsideASCII) {
+  for (const std::string& name : {std::string("my.track"), std::string("Pist\xEB \xC9t\xE9")}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ProjectFixture p(dir, name);
+    ProjectSession s;
+    ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
+    EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+    EXPECT_EQ(s.state.ProjectName, name);
+    EXPECT_EQ(s.state.INIfileName, name + ".ini");
+    EXPECT_EQ(s.Main().Caption("lblSceneName"), name + " Track");
+  }
+}
+
+}  // namespace
