@@ -1,0 +1,9 @@
+#pragma once
+// The whole program as one call: makes the application, registers the windows, runs start-up
+// and the event loop. The entry point calls it; the start-up benchmark calls it with
+// quitWhenShown so it ends as soon as the main window is on the screen.
+namespace vpm::ui {
+
+int RunProgram(int argc, char** argv, bool quitWhenShown = false);
+
+}  // namespace vpm::ui
