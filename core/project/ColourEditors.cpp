@@ -28,10 +28,14 @@ int Clamp255(double v) {
 const ColourGroup* FindEditor(const std::string& control, char& kind, std::string& channel) {
   for (const ColourGroup* g : {&kFogColour, &kSunColour}) {
     for (const char* ch : kChannels) {
-      if (control == std::string(g->mask) + ch) kind = 'm';
-      else if (control == std::string(g->slider) + ch) kind = 's';
-      else if (control == std::string(g->scroll) + ch) kind = 'v';
-      else continue;
+      if (control == std::string(g->mask) + ch)
+        kind = 'm';
+      else if (control == std::string(g->slider) + ch)
+        kind = 's';
+      else if (control == std::string(g->scroll) + ch)
+        kind = 'v';
+      else
+        continue;
       channel = ch;
       return g;
     }
@@ -63,11 +67,17 @@ void AmbientTextChanged(FormView& f) {
 
 }  // namespace
 
-int ColourValue(double value) { return Clamp255(value); }
+int ColourValue(double value) {
+  return Clamp255(value);
+}
 
-std::string ColourValueText(double value) { return CStr(Clamp255(value)); }
+std::string ColourValueText(double value) {
+  return CStr(Clamp255(value));
+}
 
-int ColourTextValue(const std::string& text) { return Clamp255(LeadingNumber(text)); }
+int ColourTextValue(const std::string& text) {
+  return Clamp255(LeadingNumber(text));
+}
 
 void RecolourSwatch(FormView& f, const ColourGroup& g) {
   f.SetBackColor(g.swatch, RGB(f.Value(std::string(g.scroll) + "Red"), f.Value(std::string(g.scroll) + "Green"),

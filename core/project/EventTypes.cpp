@@ -12,8 +12,10 @@ struct EventRow {
 };
 
 const EventRow kEventRows[] = {
-    {"SUPERCROSS", kEventSupercross, "Supercross"}, {"NATIONAL", kEventNational, "National"},
-    {"QUARRY", kEventQuarry, "Quarry (Stunt)"},     {"BAJA", kEventBaja, "Baja"},
+    {"SUPERCROSS", kEventSupercross, "Supercross"},
+    {"NATIONAL", kEventNational, "National"},
+    {"QUARRY", kEventQuarry, "Quarry (Stunt)"},
+    {"BAJA", kEventBaja, "Baja"},
     {"ENDURO", kEventEnduro, "Enduro"},
 };
 

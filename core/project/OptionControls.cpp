@@ -12,6 +12,8 @@ bool OptionControlEvent(const AppState& s, FormView& main, const std::string& c)
          ReadOnlyBoxClicked(s, main, c);
 }
 
-bool OptionControlLostFocus(FormView& main, const std::string& c) { return SunEditorLostFocus(main, c); }
+bool OptionControlLostFocus(FormView& main, const std::string& c) {
+  return SunEditorLostFocus(main, c);
+}
 
 }  // namespace vpm

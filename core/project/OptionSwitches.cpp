@@ -86,7 +86,8 @@ void AnimationBox(const AppState& s, FormView& f, const std::string& box) {
 }  // namespace
 
 void ShowColourBoxes(FormView& f, const ColourGroup& g, const std::string& rgb) {
-  for (int i = 0; i < 3; ++i) f.SetText(g.mask + std::string(kChannels[i]), ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
+  for (int i = 0; i < 3; ++i)
+    f.SetText(g.mask + std::string(kChannels[i]), ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
 }
 
 bool OptionSwitchClicked(const AppState& s, FormView& f, const std::string& c) {
@@ -95,12 +96,18 @@ bool OptionSwitchClicked(const AppState& s, FormView& f, const std::string& c) {
     return false;
   if (!s.MainWindowReady) return true;
   try {
-    if (c == "chkModifyFogColor") ColourSwitch(s, f, c, kFogColour, "Fog");
-    else if (c == "chkModifySunColor") ColourSwitch(s, f, c, kSunColour, "Light2");
-    else if (c == "chkModifyAmbientColor") AmbientSwitch(s, f);
-    else if (c == "chkModifySunLocation") SunLocationSwitch(s, f);
-    else if (c == "chkAddCubeFile") CubeSwitch(s, f);
-    else AnimationBox(s, f, c);
+    if (c == "chkModifyFogColor")
+      ColourSwitch(s, f, c, kFogColour, "Fog");
+    else if (c == "chkModifySunColor")
+      ColourSwitch(s, f, c, kSunColour, "Light2");
+    else if (c == "chkModifyAmbientColor")
+      AmbientSwitch(s, f);
+    else if (c == "chkModifySunLocation")
+      SunLocationSwitch(s, f);
+    else if (c == "chkAddCubeFile")
+      CubeSwitch(s, f);
+    else
+      AnimationBox(s, f, c);
   } catch (...) {
     MsgBox(UnexpectedErrorText(c + "_Click", CurrentError()));
   }

@@ -5,10 +5,10 @@
 #include "app/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
-#include "ini/ProfileFlush.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
 
@@ -17,13 +17,17 @@ namespace {
 
 const char* const kSceneNameKey = "SCENENAME=";
 
-void Refuse(const AppState& s, const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle); }
+void Refuse(const AppState& s, const std::string& text) {
+  MsgBox(text, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+}
 
 void Warn(const AppState& s, const std::string& text) {
   MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
 }
 
-std::string CannotFind(const std::string& name) { return "Cannot find: " + name + "  Please verify your project files."; }
+std::string CannotFind(const std::string& name) {
+  return "Cannot find: " + name + "  Please verify your project files.";
+}
 
 // True when the line holds "SCENENAME=" in any letter case. The key is plain ASCII, and no
 // letter of the Windows code page has an ASCII capital other than the ASCII letters.
@@ -117,15 +121,17 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
   // 11. The editor's release check: the updated editor writes the scene name in quotes.
   switch (FindSceneNameLine(s.SCNfileFull)) {
     case SceneNameLine::Unquoted:
-      Refuse(s, "It appears that this project was made with the original release of Velloran.  Please install the "
-                "1.00.157 update and resave the project.");
+      Refuse(s,
+             "It appears that this project was made with the original release of Velloran.  Please install the "
+             "1.00.157 update and resave the project.");
       return false;
     case SceneNameLine::Quoted:
       f.SetEnabled("lblDispSceneName", true);
       f.SetEnabled("lblSceneName", true);
       f.SetCaption("lblSceneName", GetINIString("SceneInfo", "SceneName", s.SCNfileFull));
       break;
-    case SceneNameLine::Missing: break;
+    case SceneNameLine::Missing:
+      break;
   }
 
   // 12. The event type.

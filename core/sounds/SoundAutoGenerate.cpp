@@ -4,17 +4,17 @@
 
 #include "app/Messages.h"
 #include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "project/LeadingNumber.h"
-#include "ini/ProfileFlush.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
 
-const char* const kStaticSoundKeys[7] = {"SoundType",        "Position",         "SoundResourceFile", "SoundMaxDistance",
-                                         "SoundMinDistance", "SoundLooping",     "SoundForce2D"};
+const char* const kStaticSoundKeys[7] = {"SoundType",        "Position",     "SoundResourceFile", "SoundMaxDistance",
+                                         "SoundMinDistance", "SoundLooping", "SoundForce2D"};
 const char* const kObjectSoundKeys[4] = {"SoundMaxDistance", "SoundMinDistance", "SoundLooping", "SoundForce2D"};
 
 namespace {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/FakeHost.h"
+#include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "project/FileStamp.h"
 #include "support/ProjectFixture.h"
@@ -73,6 +74,142 @@ TEST(ProjectOpen, OpeningWritesNoProjectFile) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(prj));
   EXPECT_EQ(Snapshot(p.FolderNative()), before);
+}
+
+TEST(ProjectOpen, AsksForAPRJFileInTheDefaultFolder) {
+  ProjectSession s;
+  s.state.DefaultDir = "C:\\Tracks";
+  EXPECT_FALSE(s.Open(""));
+  ASSERT_EQ(s.host.fileRequests.size(), 1u);
+  const FileDialogRequest& r = s.host.fileRequests[0];
+  EXPECT_EQ(r.title, "Open Velloran Project File (PRJ)");
+  EXPECT_EQ(r.initialFolder, "C:\\Tracks");
+  EXPECT_EQ(r.filter, "PRJ File (*.prj)|*.prj");
+  EXPECT_EQ(r.filterIndex, 1);
+  EXPECT_FALSE(r.save);
+  EXPECT_EQ(r.fileName, "");
+  EXPECT_EQ(s.state.DefaultDir, "C:\\Tracks");
+}
+
+TEST(ProjectOpen, CancellingLeavesAnOpenProjectAsItWas) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Main().SetValue("chkModifyFogColor", 1);
+  s.Main().SetText("mskColorRGB_Red", "3");
+  EXPECT_TRUE(s.Open("")) << "still open";
+  EXPECT_EQ(s.Main().Text("mskColorRGB_Red"), "3");
+  EXPECT_EQ(s.state.ProjectName, "Dune");
+  EXPECT_EQ(s.Main().Value("chkModifyFogColor"), 1);
+}
+
+TEST(ProjectOpen, NumberedCopiesInUserModelsEndTheProgram) {
+  TempDir dir;
+  dir.Write("Editor/UserModels/Bike_TD_1.slt", "x");
+  ProjectFixture p(dir);
+  ProjectSession s(dir.Win("Editor\\UserModels"));
+  EXPECT_FALSE(s.Open(p.Write()));
+  EXPECT_EQ(s.Texts(),
+            std::vector<std::string>{"Error - There were  1 '*_TD_*.slt' files found in your UserModels folder."});
+  EXPECT_TRUE(s.host.ShuttingDown());
+  EXPECT_TRUE(s.host.fileRequests.empty()) << "the file dialog never came";
+  EXPECT_EQ(s.Main().ListCount("fList"), 1);
+}
+
+TEST(ProjectOpen, ARefusedProjectAfterAnOpenOneLeavesNothingBehind) {
+  TempDir dir;
+  ProjectFixture good(dir, "Good");
+  ProjectFixture bad(dir, "Bad");
+  bad.ScnRemove("SceneInfo", "EventType");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(good.Write()));
+  EXPECT_FALSE(s.Open(bad.Write()));
+  FakeFormView& m = s.Main();
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{"Cannot determine project EventType"});
+  EXPECT_EQ(m.Text("txtProjectFilePath"), "");
+  EXPECT_EQ(m.Caption("lblSceneName"), "");
+  EXPECT_EQ(m.Caption("lblSLTcount"), "");
+  EXPECT_EQ(m.Text("mskColorRGB_Red"), "");
+  EXPECT_EQ(m.BackColor("lblShowColor"), RGB(128, 128, 128));
+  for (const char* n : {"btnProcess", "btnSoundOptions", "btnBackUpProject", "chkModifyFogColor", "frameSCNFileOptions",
+                        "chkPRJfileReadOnly", "lblBackUpTotal"})
+    EXPECT_FALSE(m.Enabled(n)) << n;
+  EXPECT_EQ(s.state.ProjectName, "");
+  EXPECT_EQ(s.state.EventType, 0);
+  EXPECT_FALSE(m.Busy());
+}
+
+TEST(ProjectOpen, EnablesEveryProjectControl) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.Event("QUARRY");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  for (const char* n : {"txtProjectFilePath",
+                        "frameSourceProjectInfo",
+                        "frameSCNFileOptions",
+                        "lblDispEventType",
+                        "lblEventType",
+                        "lblNumOfSLTFiles",
+                        "lblSLTcount",
+                        "chkViewChanges",
+                        "chkModifyFogColor",
+                        "chkModifySunColor",
+                        "chkModifyAmbientColor",
+                        "chkModifySunLocation",
+                        "chkEnableCrowdSounds",
+                        "chkProcessTextures",
+                        "btnProcess",
+                        "frameProjectFileOptions",
+                        "lblFileAttributes",
+                        "btnBackUpProject",
+                        "btnRestoreBackUp",
+                        "btnSoundOptions",
+                        "chkHiDefTrack",
+                        "chkAddStartGate",
+                        "chkAdd30secMan",
+                        "btnViewPRJdata",
+                        "chkUpdatePRJfile",
+                        "lblDispTotalFileSets",
+                        "lblTotalFileSets",
+                        "lblDispNumberOfStaticModels",
+                        "lblNumberOfStaticModels",
+                        "lblDispSceneName",
+                        "lblSceneName",
+                        "lblDispCubeFile",
+                        "chkAddCubeFile",
+                        "lblNumberOfBackUps",
+                        "lblBackUpTotal"})
+    EXPECT_TRUE(s.Main().Enabled(n)) << n;
+  // Still locked until their switches are ticked.
+  for (const char* n : {"mskColorRGB_Red", "mskAmbientColor", "mskHeading", "txtCubeFile", "btnBrowseCubeFile"})
+    EXPECT_FALSE(s.Main().Enabled(n)) << n;
+}
+
+TEST(ProjectOpen, TheChangeLogBoxFollowsTheLogSetting) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  const std::string prj = p.Write();
+  ProjectSession s;
+  s.state.GenerateLogFile = false;
+  ASSERT_TRUE(s.Open(prj));
+  EXPECT_FALSE(s.Main().Enabled("chkViewChanges"));
+}
+
+TEST(ProjectOpen, AProjectFolderThatCannotBeWrittenStillOpens) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  const std::string prj = p.Write();
+  const std::string folder = p.FolderWin();
+  auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    return op != platform::FileOp::Read && path.rfind(folder, 0) == 0 ? 70 : 0;
+  });
+  ProjectSession s;
+  const bool opened = s.Open(prj);
+  platform::SetFaultHook(previous);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "project/ProjectValidation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "app/FakeHost.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
-#include "project/ProjectValidation.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
@@ -18,7 +19,8 @@ using vpm::test::TempDir;
 
 namespace {
 
-const std::string kRootPathWarning = "WARNING: The RootPath in your INI file does not match your current project location!";
+const std::string kRootPathWarning =
+    "WARNING: The RootPath in your INI file does not match your current project location!";
 const std::string kTooManySLT =
     "WARNING: The number of SLT files in your project is more than 200. This may cause your project to incorrectly "
     "bundle and crash when loading in MCM2.";
@@ -49,41 +51,89 @@ struct RefusalCase {
 
 TEST(ValidateProjectFiles, RefusalsAndWarningsInOrder) {
   const std::vector<RefusalCase> cases = {
-      {"INI missing", [](ProjectFixture& p) { p.Without(".ini"); },
-       {"Cannot find: Dune.ini  Please verify your project files."}, {MsgIcon::Critical}, false},
-      {"RootPath elsewhere", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", "C:\\Tracks\\Dune"); },
-       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
-      {"RootPath with a trailing backslash", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", p.FolderWin() + "\\"); },
-       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
-      {"RootPath missing", [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "RootPath"); },
-       {kRootPathWarning}, {MsgIcon::Exclamation}, true},
-      {"RootPath in other letter case", [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", p.FolderWin().substr(0, 3) + "TMP" + p.FolderWin().substr(6)); },
-       {}, {}, true},
-      {"TotalFileSets missing", [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "TotalFileSets"); },
-       {"Error reading TotalFileSets in INI file."}, {MsgIcon::Critical}, false},
-      {"TotalFileSets empty", [](ProjectFixture& p) { p.Ini("ResourceFiles", "TotalFileSets", ""); },
-       {"Error reading TotalFileSets in INI file."}, {MsgIcon::Critical}, false},
+      {"INI missing",
+       [](ProjectFixture& p) { p.Without(".ini"); },
+       {"Cannot find: Dune.ini  Please verify your project files."},
+       {MsgIcon::Critical},
+       false},
+      {"RootPath elsewhere",
+       [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", "C:\\Tracks\\Dune"); },
+       {kRootPathWarning},
+       {MsgIcon::Exclamation},
+       true},
+      {"RootPath with a trailing backslash",
+       [](ProjectFixture& p) { p.Ini("ResourceFiles", "RootPath", p.FolderWin() + "\\"); },
+       {kRootPathWarning},
+       {MsgIcon::Exclamation},
+       true},
+      {"RootPath missing",
+       [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "RootPath"); },
+       {kRootPathWarning},
+       {MsgIcon::Exclamation},
+       true},
+      {"RootPath in other letter case",
+       [](ProjectFixture& p) {
+         p.Ini("ResourceFiles", "RootPath", p.FolderWin().substr(0, 3) + "TMP" + p.FolderWin().substr(6));
+       },
+       {},
+       {},
+       true},
+      {"TotalFileSets missing",
+       [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "TotalFileSets"); },
+       {"Error reading TotalFileSets in INI file."},
+       {MsgIcon::Critical},
+       false},
+      {"TotalFileSets empty",
+       [](ProjectFixture& p) { p.Ini("ResourceFiles", "TotalFileSets", ""); },
+       {"Error reading TotalFileSets in INI file."},
+       {MsgIcon::Critical},
+       false},
       {"RootPath warning before the TotalFileSets refusal",
        [](ProjectFixture& p) { p.IniRemove("ResourceFiles", "RootPath").IniRemove("ResourceFiles", "TotalFileSets"); },
-       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, {MsgIcon::Exclamation, MsgIcon::Critical}, false},
-      {"SCN missing", [](ProjectFixture& p) { p.Without(".scn"); },
-       {"Cannot find: Dune.scn  Please verify your project files."}, {MsgIcon::Critical}, false},
-      {"NumberOfStaticModels missing", [](ProjectFixture& p) { p.ScnRemove("StaticModels", "NumberOfStaticModels"); },
-       {"Error reading NumberOfStaticModels in SCN file."}, {MsgIcon::Critical}, false},
-      {"a model without SLT", [](ProjectFixture& p) { p.ScnRemove("Model2", "SLT"); },
-       {"Error reading Static Models: Model2"}, {MsgIcon::Critical}, false},
-      {"more models counted than written", [](ProjectFixture& p) { p.Scn("StaticModels", "NumberOfStaticModels", "100000"); },
-       {"Error reading Static Models: Model4"}, {MsgIcon::Critical}, false},
-      {"scene from the editor's first release", [](ProjectFixture& p) { p.Scn("SceneInfo", "SceneName", "Dune Track"); },
-       {kOriginalRelease}, {MsgIcon::Critical}, false},
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."},
+       {MsgIcon::Exclamation, MsgIcon::Critical},
+       false},
+      {"SCN missing",
+       [](ProjectFixture& p) { p.Without(".scn"); },
+       {"Cannot find: Dune.scn  Please verify your project files."},
+       {MsgIcon::Critical},
+       false},
+      {"NumberOfStaticModels missing",
+       [](ProjectFixture& p) { p.ScnRemove("StaticModels", "NumberOfStaticModels"); },
+       {"Error reading NumberOfStaticModels in SCN file."},
+       {MsgIcon::Critical},
+       false},
+      {"a model without SLT",
+       [](ProjectFixture& p) { p.ScnRemove("Model2", "SLT"); },
+       {"Error reading Static Models: Model2"},
+       {MsgIcon::Critical},
+       false},
+      {"more models counted than written",
+       [](ProjectFixture& p) { p.Scn("StaticModels", "NumberOfStaticModels", "100000"); },
+       {"Error reading Static Models: Model4"},
+       {MsgIcon::Critical},
+       false},
+      {"scene from the editor's first release",
+       [](ProjectFixture& p) { p.Scn("SceneInfo", "SceneName", "Dune Track"); },
+       {kOriginalRelease},
+       {MsgIcon::Critical},
+       false},
       {"no SceneName line at all", [](ProjectFixture& p) { p.ScnRemove("SceneInfo", "SceneName"); }, {}, {}, true},
-      {"EventType missing", [](ProjectFixture& p) { p.ScnRemove("SceneInfo", "EventType"); },
-       {"Cannot determine project EventType"}, {MsgIcon::Critical}, false},
-      {"EventType unknown", [](ProjectFixture& p) { p.Event("Freestyle"); },
-       {"Cannot determine project EventType"}, {MsgIcon::Critical}, false},
+      {"EventType missing",
+       [](ProjectFixture& p) { p.ScnRemove("SceneInfo", "EventType"); },
+       {"Cannot determine project EventType"},
+       {MsgIcon::Critical},
+       false},
+      {"EventType unknown",
+       [](ProjectFixture& p) { p.Event("Freestyle"); },
+       {"Cannot determine project EventType"},
+       {MsgIcon::Critical},
+       false},
       {"a model count too large for a number",
        [](ProjectFixture& p) { p.Scn("StaticModels", "NumberOfStaticModels", "1e10"); },
-       {"Unexpected error in ValidateProjectFiles: Overflow ( 6)"}, {MsgIcon::None}, false},
+       {"Unexpected error in ValidateProjectFiles: Overflow ( 6)"},
+       {MsgIcon::None},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,18 +167,31 @@ TEST(ValidateProjectFiles, BadInputEndsInItsMessage) {
   for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
   const std::string longLine(10 * 1024 * 1024, 'x');
   const std::vector<Case> cases = {
-      {"SCN of binary garbage", [&](ProjectFixture& p) { p.ScnText(garbage); },
-       {"Error reading NumberOfStaticModels in SCN file."}, false},
-      {"INI of binary garbage", [&](ProjectFixture& p) { p.IniText(garbage); },
-       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, false},
+      {"SCN of binary garbage",
+       [&](ProjectFixture& p) { p.ScnText(garbage); },
+       {"Error reading NumberOfStaticModels in SCN file."},
+       false},
+      {"INI of binary garbage",
+       [&](ProjectFixture& p) { p.IniText(garbage); },
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."},
+       false},
       {"TotalFileSets abc", [](ProjectFixture& p) { p.Ini("ResourceFiles", "TotalFileSets", "abc"); }, {}, true},
-      {"SCN with a 10 MB line before its sections", [&](ProjectFixture& p) { p.ScnText(longLine + "\r\n" + p.ScnDoc().Text()); },
-       {}, true},
-      {"SCN that is one 10 MB line", [&](ProjectFixture& p) { p.ScnText(longLine); },
-       {"Error reading NumberOfStaticModels in SCN file."}, false},
-      {"empty SCN", [](ProjectFixture& p) { p.ScnText(""); }, {"Error reading NumberOfStaticModels in SCN file."}, false},
-      {"empty INI", [](ProjectFixture& p) { p.IniText(""); },
-       {kRootPathWarning, "Error reading TotalFileSets in INI file."}, false},
+      {"SCN with a 10 MB line before its sections",
+       [&](ProjectFixture& p) { p.ScnText(longLine + "\r\n" + p.ScnDoc().Text()); },
+       {},
+       true},
+      {"SCN that is one 10 MB line",
+       [&](ProjectFixture& p) { p.ScnText(longLine); },
+       {"Error reading NumberOfStaticModels in SCN file."},
+       false},
+      {"empty SCN",
+       [](ProjectFixture& p) { p.ScnText(""); },
+       {"Error reading NumberOfStaticModels in SCN file."},
+       false},
+      {"empty INI",
+       [](ProjectFixture& p) { p.IniText(""); },
+       {kRootPathWarning, "Error reading TotalFileSets in INI file."},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,8 +212,8 @@ TEST(ValidateProjectFiles, CountsSLTModelsByExtension) {
   struct Case {
     const char* file;
     bool counts;
-  } cases[] = {{"x.SLT", true},  {"x.slt", true},  {"x.Slt", true},      {"Models\\x.slt", true},
-               {"x.slb", false}, {"xslt", false},  {"x.slt.bak", false}, {"x.x", false}};
+  } cases[] = {{"x.SLT", true},  {"x.slt", true}, {"x.Slt", true},      {"Models\\x.slt", true},
+               {"x.slb", false}, {"xslt", false}, {"x.slt.bak", false}, {"x.x", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     TempDir dir;
@@ -199,8 +262,10 @@ TEST(ValidateProjectFiles, EventTypesByTheScenesWord) {
     int code;
     const char* caption;
     bool hiDef;
-  } cases[] = {{"SUPERCROSS", 1, "Supercross", false}, {"National", 2, "National", false},
-               {"quarry", 3, "Quarry (Stunt)", true}, {"bAjA", 4, "Baja", false},
+  } cases[] = {{"SUPERCROSS", 1, "Supercross", false},
+               {"National", 2, "National", false},
+               {"quarry", 3, "Quarry (Stunt)", true},
+               {"bAjA", 4, "Baja", false},
                {"ENDURO", 5, "Enduro", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -50,16 +50,17 @@ IniDoc& IniDoc::Remove(const std::string& section, const std::string& key) {
 }
 
 IniDoc& IniDoc::RemoveSection(const std::string& section) {
-  sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
-                                 [&](const Section& s) { return Same(s.name, section); }),
-                  sections_.end());
+  sections_.erase(
+      std::remove_if(sections_.begin(), sections_.end(), [&](const Section& s) { return Same(s.name, section); }),
+      sections_.end());
   return *this;
 }
 
 IniDoc& IniDoc::RemoveSectionsStartingWith(const std::string& prefix) {
   sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
                                  [&](const Section& s) {
-                                   return s.name.size() >= prefix.size() && Same(s.name.substr(0, prefix.size()), prefix);
+                                   return s.name.size() >= prefix.size() &&
+                                          Same(s.name.substr(0, prefix.size()), prefix);
                                  }),
                   sections_.end());
   return *this;

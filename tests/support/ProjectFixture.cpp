@@ -112,7 +112,8 @@ ProjectFixture& ProjectFixture::StaticSound(int i, const std::string& resource) 
       .Set(sec, "SoundMinDistance", "20.0")
       .Set(sec, "SoundLooping", "T")
       .Set(sec, "SoundForce2D", "F");
-  if (std::stoi("0" + scn_.Get("Sounds", "NumStaticSounds")) < i) scn_.Set("Sounds", "NumStaticSounds", std::to_string(i));
+  if (std::stoi("0" + scn_.Get("Sounds", "NumStaticSounds")) < i)
+    scn_.Set("Sounds", "NumStaticSounds", std::to_string(i));
   return *this;
 }
 
@@ -174,11 +175,21 @@ std::string ProjectFixture::Write() {
   return Win(".prj");
 }
 
-std::string ProjectFixture::FolderWin() const { return dir_.Win(folder_); }
-std::string ProjectFixture::FolderNative() const { return dir_.Native(platform::WinNameToNative(folder_)); }
-std::string ProjectFixture::Win(const std::string& suffix) const { return FolderWin() + "\\" + name_ + suffix; }
-std::string ProjectFixture::Native(const std::string& suffix) const { return dir_.Native(NativeRelative(suffix)); }
-std::string ProjectFixture::Read(const std::string& suffix) const { return dir_.Read(NativeRelative(suffix)); }
+std::string ProjectFixture::FolderWin() const {
+  return dir_.Win(folder_);
+}
+std::string ProjectFixture::FolderNative() const {
+  return dir_.Native(platform::WinNameToNative(folder_));
+}
+std::string ProjectFixture::Win(const std::string& suffix) const {
+  return FolderWin() + "\\" + name_ + suffix;
+}
+std::string ProjectFixture::Native(const std::string& suffix) const {
+  return dir_.Native(NativeRelative(suffix));
+}
+std::string ProjectFixture::Read(const std::string& suffix) const {
+  return dir_.Read(NativeRelative(suffix));
+}
 std::string ProjectFixture::NativeRelative(const std::string& suffix) const {
   return platform::WinNameToNative(folder_) + "/" + platform::WinNameToNative(name_ + suffix);
 }

@@ -1,0 +1,118 @@
+#include "project/OpenFileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProjectFixture;
+using vpm::test::ProjectSession;
+using vpm::test::TempDir;
+
+namespace {
+
+class OpenFileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* f : {"Terra99.cub", "alpha.CUB", "Zeta.cub", "notes.txt", "cub.cubx"})
+      dir.Write(std::string("My.Tracks/") + f, "x");
+  }
+  FakeFormView& D() { return s.host.Form(forms::kOpenFile); }
+  std::string Run(std::function<void(FakeFormView&)> user) {
+    s.host.onShow[forms::kOpenFile] = std::move(user);
+    return OpenFileDialog(s.host, dir.Win("My.Tracks"), "CUB");
+  }
+  TempDir dir;
+  ProjectSession s;
+};
+
+TEST_F(OpenFileDialogTest, ShowsTheFolderAndTheMatchingFiles) {
+  D().Declare("txtFileName").text = "left over";
+  Run([&](FakeFormView& d) {
+    EXPECT_EQ(d.Caption(forms::kOpenFile), "Open CUB File");
+    EXPECT_EQ(d.Text("txtFolderName"), "My") << "a folder name loses the text from its last dot on";
+    EXPECT_EQ(d.Text("txtFileName"), "");
+    EXPECT_EQ(d.Text("comboFileType"), "CUB File (*.cub)");
+    ASSERT_EQ(d.ListCount("comboFileType"), 1);
+    ASSERT_EQ(d.ListCount("FileList"), 3);
+    EXPECT_EQ(d.ListItem("FileList", 0), "alpha.CUB");
+    EXPECT_EQ(d.ListItem("FileList", 1), "Terra99.cub");
+    EXPECT_EQ(d.ListItem("FileList", 2), "Zeta.cub");
+  });
+  EXPECT_EQ(s.host.shown, std::vector<std::string>{forms::kOpenFile});
+}
+
+TEST_F(OpenFileDialogTest, ClickingAndOpening) {
+  EXPECT_EQ(Run([&](FakeFormView& d) {
+              d.SetListIndex("FileList", 1);
+              EXPECT_EQ(d.Text("txtFileName"), "Terra99.cub");
+              d.Click("btnOpen");
+              EXPECT_FALSE(d.Visible(forms::kOpenFile));
+            }),
+            "Terra99.cub");
+}
+
+TEST_F(OpenFileDialogTest, DoubleClickTakesTheNameAndCloses) {
+  EXPECT_EQ(Run([&](FakeFormView& d) {
+              d.SetListIndex("FileList", 2);
+              d.DblClick("FileList");
+              EXPECT_FALSE(d.Visible(forms::kOpenFile));
+            }),
+            "Zeta.cub");
+}
+
+TEST_F(OpenFileDialogTest, ATypedNameInOtherCaseIsAcceptedAsTyped) {
+  EXPECT_EQ(Run([&](FakeFormView& d) {
+              d.SetText("txtFileName", "TERRA99.CUB");
+              d.Click("btnOpen");
+              EXPECT_FALSE(d.Visible(forms::kOpenFile));
+            }),
+            "TERRA99.CUB");
+  EXPECT_TRUE(s.Texts().empty());
+}
+
+TEST_F(OpenFileDialogTest, AnUnknownNameStaysOpenAndCancelKeepsTheText) {
+  EXPECT_EQ(Run([&](FakeFormView& d) {
+              d.Click("btnOpen");  // empty: nothing happens
+              EXPECT_TRUE(d.Visible(forms::kOpenFile));
+              EXPECT_TRUE(s.Texts().empty());
+              d.SetText("txtFileName", "notes.txt");
+              d.Click("btnOpen");
+              EXPECT_TRUE(d.Visible(forms::kOpenFile));
+              ASSERT_EQ(s.Texts(), std::vector<std::string>{"File not found!"});
+              EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
+              EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
+              d.Click("CancelButton");
+              EXPECT_FALSE(d.Visible(forms::kOpenFile));
+            }),
+            "notes.txt");
+}
+
+TEST_F(OpenFileDialogTest, AMissingFolderListsNothing) {
+  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) { EXPECT_EQ(d.ListCount("FileList"), 0); };
+  EXPECT_EQ(OpenFileDialog(s.host, dir.Win("Nowhere"), "CUB"), "");
+}
+
+TEST(BrowseCubeFile, TheChosenCubeBecomesTheSkyCubeText) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  dir.Write("Dune/Custom.cub", "cube");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Main().SetValue("chkAddCubeFile", 1);
+  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) { d.Click("CancelButton"); };
+  s.Main().Click("btnBrowseCubeFile");
+  EXPECT_EQ(s.Main().Text("txtCubeFile"), "Terra01.cub") << "nothing chosen: nothing changes";
+  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) {
+    d.SetListIndex("FileList", 0);
+    d.DblClick("FileList");
+  };
+  s.Main().Click("btnBrowseCubeFile");
+  EXPECT_EQ(s.Main().Text("txtCubeFile"), "Custom.cub");
+  EXPECT_EQ(s.Main().Text("comboCubeFile"), "Custom.cub");
+  EXPECT_EQ(s.Main().Value("chkAddCubeFile"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "sounds/SoundAutoGenerate.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ini/IniAccess.h"
+#include "platform/Faults.h"
+#include "platform/FileSystem.h"
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProjectFixture;
+using vpm::test::ProjectSession;
+using vpm::test::TempDir;
+
+namespace {
+
+const std::string kNoSoundFile =
+    "No Sound INI file found.  Attempting to Auto-generate Sound INI file to match your project settings.";
+
+// The non-blank lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> StaticSoundLines(int i, const std::string& resource) {
+  const std::string n = std::to_string(i);
+  return {"[StaticSound" + n + "]",
+          "SoundType=Emitter",
+          "Position=" + std::to_string(1700 + i) + ".0,200.0," + std::to_string(800 + i) + ".0",
+          "SoundResourceFile=" + resource,
+          "SoundMaxDistance=200.0",
+          "SoundMinDistance=20.0",
+          "SoundLooping=T",
+          "SoundForce2D=F"};
+}
+
+TEST(CheckForSound, AProjectWithoutSoundsGetsNoFileAndNoMessage) {
+  for (const char* count : {"0", "-2", "abc", ""}) {
+    SCOPED_TRACE(count);
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.Scn("Sounds", "NumStaticSounds", count);
+    ProjectSession s;
+    ASSERT_TRUE(s.Open(p.Write()));
+    EXPECT_TRUE(s.Texts().empty());
+    EXPECT_FALSE(dir.Exists("Dune/Dune_Sound.ini"));
+  }
+}
+
+TEST(CheckForSound, GeneratesTheFileFromTheScenesSounds) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.StaticSound(1, "crowd1").StaticSound(2, "horn").ModelSound(2, "engine1");
+  p.ScnRemove("StaticSound2", "SoundLooping");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  ASSERT_EQ(s.Texts(), std::vector<std::string>{kNoSoundFile});
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Information);
+  EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
+
+  std::vector<std::string> expected = {"[Sounds]", "NumStaticSounds=2"};
+  for (const auto& l : StaticSoundLines(1, "crowd1")) expected.push_back(l);
+  std::vector<std::string> second = StaticSoundLines(2, "horn");
+  second[6] = "SoundLooping=";  // missing in the scene: written empty
+  for (const auto& l : second) expected.push_back(l);
+  for (const char* l : {"[Model2]", "SoundResourceFile=engine1", "SoundMaxDistance=150.0", "SoundMinDistance=10.0",
+                        "SoundLooping=T", "SoundForce2D=F"})
+    expected.push_back(l);
+  EXPECT_EQ(Lines(p.Read("_Sound.ini")), expected);
+}
+
+TEST(CheckForSound, AModelSoundAloneIsEnoughToGenerate) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.Scn("Sounds", "NumStaticSounds", "-2").ModelSound(3, "birds");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{kNoSoundFile});
+  EXPECT_EQ(Lines(p.Read("_Sound.ini")),
+            (std::vector<std::string>{"[Model3]", "SoundResourceFile=birds", "SoundMaxDistance=150.0",
+                                      "SoundMinDistance=10.0", "SoundLooping=T", "SoundForce2D=F"}));
+}
+
+TEST(CheckForSound, AnExistingFileTakesTheScenesValues) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.StaticSound(1).StaticSound(2).StaticSound(3).ModelSound(1, "engine2");
+  p.Scn("StaticSound1", "SoundLooping", "t");              // differs only in case: overwrites
+  p.ScnRemove("StaticSound2", "SoundMaxDistance");         // empty in the scene: never erases
+  p.Scn("StaticSound3", "SoundResourceFile", "newcrowd");  // differs: overwrites
+  p.Sound("Sounds", "NumStaticSounds", "5");
+  for (int i = 1; i <= 5; ++i) {
+    const std::string sec = "StaticSound" + std::to_string(i);
+    p.Sound(sec, "SoundType", "Emitter")
+        .Sound(sec, "SoundResourceFile", "old" + std::to_string(i))
+        .Sound(sec, "SoundMaxDistance", "99.0")
+        .Sound(sec, "SoundLooping", "T");
+  }
+  p.Sound("Model1", "SoundResourceFile", "engine1").Sound("Model1", "Extra", "kept");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_TRUE(s.Texts().empty()) << "no message when the file exists";
+  const std::string sound = p.Win("_Sound.ini");
+  auto get = [&](const char* sec, const char* key) { return GetINIString(sec, key, sound); };
+  EXPECT_EQ(get("Sounds", "NumStaticSounds"), "3");
+  EXPECT_EQ(get("StaticSound1", "SoundLooping"), "t");
+  EXPECT_EQ(get("StaticSound1", "SoundResourceFile"), "crowd1");
+  EXPECT_EQ(get("StaticSound2", "SoundMaxDistance"), "99.0");
+  EXPECT_EQ(get("StaticSound2", "Position"), "1702.0,200.0,802.0") << "a key the file lacked is added";
+  EXPECT_EQ(get("StaticSound3", "SoundResourceFile"), "newcrowd");
+  EXPECT_EQ(get("StaticSound4", "SoundResourceFile"), "old4") << "no longer counted, but kept";
+  EXPECT_EQ(get("StaticSound5", "SoundResourceFile"), "old5");
+  EXPECT_EQ(get("Model1", "SoundResourceFile"), "engine2");
+  EXPECT_EQ(get("Model1", "SoundMaxDistance"), "150.0");
+  EXPECT_EQ(get("Model1", "Extra"), "kept");
+}
+
+TEST(CheckForSound, AReadOnlySoundFileIsReportedAndTheProjectStillOpens) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.StaticSound(1, "crowd1").Sound("Sounds", "NumStaticSounds", "1").Sound("StaticSound1", "SoundResourceFile", "old");
+  const std::string prj = p.Write();
+  platform::SetAttr(p.Win("_Sound.ini"), 33);
+  const std::string before = p.Read("_Sound.ini");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(prj));
+  EXPECT_EQ(s.Texts(),
+            std::vector<std::string>{"Unexpected error in AutoUpdateSoundINIfile \n\n 70 - Permission denied"});
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
+  EXPECT_FALSE(s.messages.messages[0].title.has_value());
+  EXPECT_EQ(p.Read("_Sound.ini"), before);
+  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "0") << "opening went on";
+
+  // Nothing to change: a read-only file is left alone without a message.
+  ProjectFixture same(dir, "Same");
+  same.StaticSound(1, "crowd1");
+  for (const char* key : kStaticSoundKeys) same.Sound("StaticSound1", key, same.ScnDoc().Get("StaticSound1", key));
+  same.Sound("Sounds", "NumStaticSounds", "1");
+  const std::string prj2 = same.Write();
+  platform::SetAttr(same.Win("_Sound.ini"), 33);
+  ProjectSession s2;
+  ASSERT_TRUE(s2.Open(prj2));
+  EXPECT_TRUE(s2.Texts().empty()) << ::testing::PrintToString(s2.Texts());
+}
+
+TEST(CheckForSound, AProjectFolderThatCannotBeWrittenIsReported) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.StaticSound(1);
+  const std::string prj = p.Write();
+  const std::string folder = p.FolderWin();
+  auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    return op != platform::FileOp::Read && path.rfind(folder, 0) == 0 ? 70 : 0;
+  });
+  ProjectSession s;
+  const bool opened = s.Open(prj);
+  platform::SetFaultHook(previous);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(s.Texts(), (std::vector<std::string>{
+                           kNoSoundFile, "Unexpected error in AutoGenerateSoundINIfile \n\n 70 - Permission denied"}));
+  EXPECT_FALSE(dir.Exists("Dune/Dune_Sound.ini"));
+}
+
+}  // namespace
