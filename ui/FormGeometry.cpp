@@ -17,7 +17,9 @@ QRect ScreenRect(const QWidget& form) {
   return screen ? screen->geometry() : QRect();
 }
 
-int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int TwipsToPixels(double twips) {
+  return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
 
 }  // namespace
 

@@ -21,6 +21,8 @@ void SetFixedPointMask(QLineEdit& box, int intDigits, int decimals) {
   Accept(box, QStringLiteral("[-+]?[0-9]{0,%1}([.][0-9]{0,%2})?").arg(intDigits).arg(decimals));
 }
 
-void SetDecimalInput(QLineEdit& box) { Accept(box, QStringLiteral("[-+]?[0-9]*[.]?[0-9]*")); }
+void SetDecimalInput(QLineEdit& box) {
+  Accept(box, QStringLiteral("[-+]?[0-9]*[.]?[0-9]*"));
+}
 
 }  // namespace vpm::ui

@@ -46,7 +46,8 @@ void MakeUpRaise(QScrollBar& bar) {
       case QAbstractSlider::SliderPageStepSub:
         bar.setSliderPosition(std::clamp(2 * bar.value() - bar.sliderPosition(), bar.minimum(), bar.maximum()));
         break;
-      default: break;
+      default:
+        break;
     }
   });
   bar.installEventFilter(new WheelUpRaises(&bar));

@@ -1,5 +1,7 @@
 // The main window holds every control of the project manager: name, kind, caption, tool tip,
 // container and design-time state.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -10,8 +12,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <gtest/gtest.h>
-
 #include <set>
 #include <vector>
 
@@ -139,22 +139,32 @@ const Control kControls[] = {
     {"lblNumOfSLTFiles", Kind::Label, "Number of SLT files:", kInfo},
     {"lblDispEventType", Kind::Label, "EventType:", kInfo},
     {"frameSourceProjectFile", Kind::Frame, "Source Project File", kForm},
-    {"btnBrowseProjectFile", Kind::Button, "&Browse", "frameSourceProjectFile", "Browse for your Velloran Project File"},
+    {"btnBrowseProjectFile", Kind::Button, "&Browse", "frameSourceProjectFile",
+     "Browse for your Velloran Project File"},
     {"txtProjectFilePath", Kind::Text, "", "frameSourceProjectFile"},
 };
 
 const char* QtClass(Kind kind) {
   switch (kind) {
-    case Kind::Button: return "QPushButton";
-    case Kind::Check: return "QCheckBox";
+    case Kind::Button:
+      return "QPushButton";
+    case Kind::Check:
+      return "QCheckBox";
     case Kind::Text:
-    case Kind::Masked: return "QLineEdit";
-    case Kind::Label: return "QLabel";
-    case Kind::Frame: return "QGroupBox";
-    case Kind::List: return "QListWidget";
-    case Kind::Combo: return "QComboBox";
-    case Kind::Slider: return "QSlider";
-    case Kind::VScroll: return "QScrollBar";
+    case Kind::Masked:
+      return "QLineEdit";
+    case Kind::Label:
+      return "QLabel";
+    case Kind::Frame:
+      return "QGroupBox";
+    case Kind::List:
+      return "QListWidget";
+    case Kind::Combo:
+      return "QComboBox";
+    case Kind::Slider:
+      return "QSlider";
+    case Kind::VScroll:
+      return "QScrollBar";
   }
   return "";
 }

@@ -1,12 +1,12 @@
 // The main window's reset on the real window: the state without a project, and no option
 // handler sees MainWindowReady while the reset changes values.
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,9 +20,9 @@ namespace {
 
 // The boxes the reset unticks and disables.
 const char* const kOptionBoxes[] = {
-    "chkAdd30secMan",     "chkAddStartGate",    "chkHiDefTrack",      "chkModifySunLocation", "chkModifySunColor",
-    "chkEnableCrowdSounds", "chkModifyAmbientColor", "chkModifyFogColor", "chkPRJfileReadOnly", "chkINIfileReadOnly",
-    "chkSCNfileReadOnly", "chkTDFfileReadOnly", "chkTRNfileReadOnly"};
+    "chkAdd30secMan",       "chkAddStartGate",       "chkHiDefTrack",     "chkModifySunLocation", "chkModifySunColor",
+    "chkEnableCrowdSounds", "chkModifyAmbientColor", "chkModifyFogColor", "chkPRJfileReadOnly",   "chkINIfileReadOnly",
+    "chkSCNfileReadOnly",   "chkTDFfileReadOnly",    "chkTRNfileReadOnly"};
 // Boxes the reset only disables: the next open sets the sky-cube box, and the PRJ update choice
 // is the user's own.
 const char* const kDisabledOnly[] = {"chkAddCubeFile", "chkUpdatePRJfile"};
@@ -47,7 +47,8 @@ class MainWindowReset : public ::testing::Test {
     for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblNumberOfStaticModels", "lblTotalFileSets",
                           "lblBackUpTotal"})
       view.SetCaption(n, "7");
-    for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"}) view.SetBackColor(n, vpm::RGB(250, 10, 3));
+    for (const char* n : {"lblShowColor", "lblShowSunColor", "lblShowAmbientColor"})
+      view.SetBackColor(n, vpm::RGB(250, 10, 3));
     for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"}) view.AddItem(n, "Model1");
   }
 
@@ -87,11 +88,11 @@ TEST_F(MainWindowReset, PaintsTheSwatchesMidGreyAndEmptiesTheProjectControls) {
                         "txtProjectFilePath", "txtCubeFile"})
     EXPECT_EQ(form.findChild<QLineEdit*>(n)->text(), "") << n;
   EXPECT_EQ(view.Text("comboCubeFile"), "");
-  for (const char* n : {"sldColorRGB_Green", "vscrlColorRGB_Blue", "sldSunColorRGB_Red", "vscrlSunColorRGB_Blue",
-                        "vscrlAmbientColor"})
+  for (const char* n :
+       {"sldColorRGB_Green", "vscrlColorRGB_Blue", "sldSunColorRGB_Red", "vscrlSunColorRGB_Blue", "vscrlAmbientColor"})
     EXPECT_EQ(form.findChild<QAbstractSlider*>(n)->value(), 0) << n;
-  for (const char* n : {"lblEventType", "lblSLTcount", "lblSceneName", "lblNumberOfStaticModels", "lblTotalFileSets",
-                        "lblBackUpTotal"})
+  for (const char* n :
+       {"lblEventType", "lblSLTcount", "lblSceneName", "lblNumberOfStaticModels", "lblTotalFileSets", "lblBackUpTotal"})
     EXPECT_EQ(form.findChild<QLabel*>(n)->text(), "") << n;
   for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"})
     EXPECT_EQ(form.findChild<QListWidget*>(n)->count(), 0) << n;
@@ -100,8 +101,8 @@ TEST_F(MainWindowReset, PaintsTheSwatchesMidGreyAndEmptiesTheProjectControls) {
                         "txtProjectFilePath", "mskHeading", "sldColorRGB_Red", "vscrlSunColorRGB_Green"})
     EXPECT_FALSE(form.findChild<QWidget*>(n)->isEnabled()) << n;
   // What stays usable without a project.
-  for (const char* n : {"btnBrowseProjectFile", "btnOptionalFiles", "btnAdvanced", "btnLaunchVelloran",
-                        "btnLaunchMCM2", "btnViewHelp", "btnExit"})
+  for (const char* n : {"btnBrowseProjectFile", "btnOptionalFiles", "btnAdvanced", "btnLaunchVelloran", "btnLaunchMCM2",
+                        "btnViewHelp", "btnExit"})
     EXPECT_TRUE(form.findChild<QWidget*>(n)->isEnabled()) << n;
 }
 

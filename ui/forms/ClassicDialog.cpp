@@ -5,7 +5,9 @@
 
 ClassicDialog::ClassicDialog(QWidget* parent) : QDialog(parent) {}
 
-void ClassicDialog::FinishLoad() { setFixedSize(size()); }
+void ClassicDialog::FinishLoad() {
+  setFixedSize(size());
+}
 
 void ClassicDialog::reject() {
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelButton"));

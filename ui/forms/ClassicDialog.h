@@ -1,6 +1,6 @@
 #pragma once
-// The program's dialogs: fixed size, hidden rather than destroyed. Escape presses the dialog's "CancelButton" when it has one and does nothing
-// otherwise; the close box closes (hides) the dialog without pressing any button.
+// The program's dialogs: fixed size, hidden rather than destroyed. Escape presses the dialog's "CancelButton" when it
+// has one and does nothing otherwise; the close box closes (hides) the dialog without pressing any button.
 #include <QDialog>
 
 class QCloseEvent;

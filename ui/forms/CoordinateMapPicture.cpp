@@ -1,8 +1,8 @@
 #include "CoordinateMapPicture.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLabel>
 #include <QWidget>
 #include <vector>
 

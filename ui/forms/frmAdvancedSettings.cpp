@@ -2,7 +2,8 @@
 
 #include "ui_frmAdvancedSettings.h"
 
-frmAdvancedSettings::frmAdvancedSettings(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmAdvancedSettings>()) {
+frmAdvancedSettings::frmAdvancedSettings(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmAdvancedSettings>()) {
   ui_->setupUi(this);
   FinishLoad();
 }

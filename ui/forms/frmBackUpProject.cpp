@@ -2,7 +2,8 @@
 
 #include "ui_frmBackUpProject.h"
 
-frmBackUpProject::frmBackUpProject(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmBackUpProject>()) {
+frmBackUpProject::frmBackUpProject(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmBackUpProject>()) {
   ui_->setupUi(this);
   FinishLoad();
 }

@@ -4,7 +4,8 @@
 #include "MaskedEdit.h"
 #include "ui_frmObjectSoundOptions.h"
 
-frmObjectSoundOptions::frmObjectSoundOptions(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmObjectSoundOptions>()) {
+frmObjectSoundOptions::frmObjectSoundOptions(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmObjectSoundOptions>()) {
   auto& u = *ui_;
   u.setupUi(this);
   // Numbers with the mask "####.#", in the fixed-pitch font of the text fields.

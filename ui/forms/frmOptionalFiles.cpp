@@ -2,7 +2,8 @@
 
 #include "ui_frmOptionalFiles.h"
 
-frmOptionalFiles::frmOptionalFiles(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmOptionalFiles>()) {
+frmOptionalFiles::frmOptionalFiles(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmOptionalFiles>()) {
   ui_->setupUi(this);
   FinishLoad();
 }

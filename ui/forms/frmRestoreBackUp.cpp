@@ -2,7 +2,8 @@
 
 #include "ui_frmRestoreBackUp.h"
 
-frmRestoreBackUp::frmRestoreBackUp(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmRestoreBackUp>()) {
+frmRestoreBackUp::frmRestoreBackUp(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmRestoreBackUp>()) {
   ui_->setupUi(this);
   FinishLoad();
 }

@@ -8,7 +8,10 @@
 #include "ui_frmRunMakeCmp.h"
 
 frmRunMakeCmp::frmRunMakeCmp(QWidget* parent)
-    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmRunMakeCmp>()), timer1_(new QTimer(this)), timer2_(new QTimer(this)) {
+    : ClassicDialog(parent),
+      ui_(std::make_unique<Ui::frmRunMakeCmp>()),
+      timer1_(new QTimer(this)),
+      timer2_(new QTimer(this)) {
   ui_->setupUi(this);
   ui_->Label2->setText(vpm::ui::FromAnsi(vpm::kCreditLine));
   timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -3,7 +3,8 @@
 #include "FixedPitchFont.h"
 #include "ui_frmSoundOptions.h"
 
-frmSoundOptions::frmSoundOptions(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmSoundOptions>()) {
+frmSoundOptions::frmSoundOptions(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmSoundOptions>()) {
   ui_->setupUi(this);
   ui_->lstSoundINI->setFont(vpm::ui::FixedPitchFont(9));
   FinishLoad();

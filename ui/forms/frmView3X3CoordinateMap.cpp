@@ -3,7 +3,8 @@
 #include "CoordinateMapPicture.h"
 #include "ui_frmView3X3CoordinateMap.h"
 
-frmView3X3CoordinateMap::frmView3X3CoordinateMap(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView3X3CoordinateMap>()) {
+frmView3X3CoordinateMap::frmView3X3CoordinateMap(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView3X3CoordinateMap>()) {
   ui_->setupUi(this);
   FinishLoad();
 }

@@ -3,7 +3,8 @@
 #include "CoordinateMapPicture.h"
 #include "ui_frmView5X5CoordinateMap.h"
 
-frmView5X5CoordinateMap::frmView5X5CoordinateMap(QWidget* parent) : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView5X5CoordinateMap>()) {
+frmView5X5CoordinateMap::frmView5X5CoordinateMap(QWidget* parent)
+    : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView5X5CoordinateMap>()) {
   ui_->setupUi(this);
   FinishLoad();
 }
