@@ -6,6 +6,7 @@
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/RegText.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
@@ -39,16 +40,6 @@ void EnsureFolder(const std::string& win) {
 
 void WriteIfMissing(const std::string& win, const std::string& bytes) {
   if (!platform::FileExists(win)) platform::WriteFileAtomic(win, bytes);
-}
-
-// A .reg value text: backslashes and quotes escaped.
-std::string RegQuote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '\\' || c == '"') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out + "\"";
 }
 
 std::string SampleSLT(std::initializer_list<std::string> textures) {
@@ -208,12 +199,15 @@ DemoResult EnsureDemoInstallation() {
       std::filesystem::create_directories(machine.parent_path());
       auto machineWin = platform::ToWindows(machine.string());
       if (!machineWin) throw RuntimeError(kErrPathNotFound);
-      std::string text = platform::FileExists(*machineWin) ? platform::ReadFile(*machineWin)
-                                                           : "Windows Registry Editor Version 5.00\r\n";
-      if (!text.empty() && text.back() != '\n') text += "\r\n";
-      text += "\r\n[HKEY_LOCAL_MACHINE\\" + std::string(kMCM2RegKey) + "]\r\n\"HardDriveRootPath\"=" +
-              RegQuote(gameWin) + "\r\n\r\n[HKEY_LOCAL_MACHINE\\" + std::string(kVelloranRegKey) +
-              "]\r\n\"HardDriveRootPath\"=" + RegQuote(editorWin) + "\r\n";
+      platform::RegDocument doc;
+      if (platform::FileExists(*machineWin)) {
+        auto parsed = platform::ParseRegText(platform::ReadFile(*machineWin));
+        if (!parsed) throw RuntimeError(kErrPathFileAccess, "the file " + machine.string() + " cannot be read");
+        doc = *parsed;
+      }
+      doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kMCM2RegKey), "HardDriveRootPath", gameWin);
+      doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kVelloranRegKey), "HardDriveRootPath", editorWin);
+      const std::string text = platform::FormatRegText(doc);
       platform::WriteFileAtomic(*machineWin, text);
       platform::RegReload();
       r.created = true;
