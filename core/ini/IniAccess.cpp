@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "ini/IniStore.h"
+#include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
@@ -39,16 +40,22 @@ std::string GetINIString(const std::string& section, const std::string& key, con
   try {
     const std::string path = platform::ProfilePath(file);
     FlushPendingWritesFor(path);
-    const int64_t length = platform::FileLen(path);
+    // One look-up gives the length for the switch and the identity that tells the IniStore
+    // whether its cached copy is still the file on disk.
+    const auto stamp = platform::StampFile(path);
+    if (!stamp) {
+      platform::FileLen(path);  // the runtime's error for a missing file
+      throw RuntimeError(kErrPathFileAccess);
+    }
     std::string value;
-    if (!ReadsThroughStore(length)) {
+    if (!ReadsThroughStore(stamp->size)) {
       char buffer[256];
       uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255,
                                                       path.c_str());
       value.assign(buffer, n);
     } else {
       std::string buffer;
-      int32_t n = GetINIStringEm(section, key, "NotFound", buffer, 255, path);
+      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->identity);
       value = Left(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     }
     return value == "NotFound" ? std::string() : value;
@@ -62,6 +69,11 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
                     const std::string& file) {
   try {
     const std::string path = platform::ProfilePath(file);
+    // While changes for this file are being collected it is a large file: collect this one too
+    // (they all reach the disk in the same rewrite).
+    const IniStoreState& pending = IniStore();
+    if (gEngine != IniEngine::Profile && pending.PendingDirty && pending.PendingFile == path)
+      return WriteINIStringEm(section, key, value, path);
     bool store;
     if (!platform::FileExists(path)) {
       platform::WriteFileAtomic(path, "");

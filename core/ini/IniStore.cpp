@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "app/Messages.h"
-#include "ini/FString.h"
 #include "ini/FileParse.h"
 #include "platform/BackupReplace.h"
+#include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
@@ -26,6 +26,31 @@ std::string_view Field(std::string_view line, int index) {
   if (eq == std::string_view::npos) return {};
   std::string_view rest = line.substr(eq + 1);
   return rest.substr(0, rest.find('='));
+}
+
+std::string_view TrimSpaces(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// GetNextElement(text, CR LF, pos) without copying the line: the same pieces, the same positions.
+std::string_view NextLine(const std::string& text, int32_t& pos) {
+  const auto n = static_cast<int32_t>(text.size());
+  if (n == 0 || pos == n) return {};
+  if (pos < 1 || pos > n) {
+    pos = n;
+    return {};
+  }
+  const size_t from = static_cast<size_t>(pos - 1);
+  const size_t p = text.find(kCrLf, from);
+  if (p == std::string::npos) {
+    pos = n;
+    return std::string_view(text).substr(from);
+  }
+  const int64_t next = static_cast<int64_t>(p) + 3;  // 1-based position after the CR LF
+  pos = next <= n ? static_cast<int32_t>(next) : n;
+  return std::string_view(text).substr(from, p - from);
 }
 
 bool IsHeaderLine(std::string_view line) {
@@ -60,12 +85,22 @@ void ForEachLine(const std::string& text, Fn&& fn) {
   }
 }
 
+std::string IdentityOf(const std::string& file) {
+  auto stamp = platform::StampFile(file);
+  return stamp ? stamp->identity : std::string();
+}
+
 // Rebuilds the section cache when the file's name or identity differs from the cached one.
 // Collected changes to the file are applied first: a read never sees the file without them.
-void EnsureCache(const std::string& file) {
-  FlushPendingWritesFor(file);
-  const std::string stamp = platform::FileIdentity(file);
-  if (UCase(file) != UCase(S.CachedFile) || UCase(stamp) != UCase(S.CachedStamp)) BuildSectionsCache(file);
+bool PendingFor(const std::string& file) {
+  return S.PendingDirty && EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile));
+}
+
+void EnsureCache(const std::string& file, const std::string* knownIdentity = nullptr) {
+  const bool flushed = PendingFor(file);
+  if (flushed) FlushPendingWrites();
+  const std::string identity = flushed || !knownIdentity ? IdentityOf(file) : *knownIdentity;
+  if (!EqualsNoCase(file, S.CachedFile) || identity != S.CachedStamp) BuildSectionsCache(file);
 }
 
 const SectionEntry* FindSection(const std::string& section) {
@@ -159,7 +194,7 @@ void ClearSectionsCache() {
 void BuildSectionsCache(const std::string& file) {
   S.Sections.clear();
   S.SectionIndex.clear();
-  const std::string stamp = platform::FileIdentity(file);
+  const std::string stamp = IdentityOf(file);
   try {
     S.FileText = platform::ReadFile(file);
     if (S.FileText.size() > 2147483647u) S.FileText.clear();
@@ -171,11 +206,11 @@ void BuildSectionsCache(const std::string& file) {
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
   do {
-    std::string line = Trim(GetNextElement(S.FileText, kCrLf, S.ScanPos));
+    std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
     if (!line.empty() && line[0] == '[') {
       std::string key = UCase(line);
       if (S.SectionIndex.emplace(key, S.Sections.size()).second)
-        S.Sections.push_back({std::move(key), S.ScanPos, std::move(line)});
+        S.Sections.push_back({std::move(key), S.ScanPos, std::string(line)});
     }
   } while (S.ScanPos < n);
   S.CachedFile = file;
@@ -184,19 +219,24 @@ void BuildSectionsCache(const std::string& file) {
 
 int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
                        std::string& buffer, int32_t size, const std::string& file) {
+  return GetINIStringEmAt(section, key, defaultValue, buffer, size, file, IdentityOf(file));
+}
+
+int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
+                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity) {
   try {
-    EnsureCache(file);
+    EnsureCache(file, &identity);
     if (key.empty()) return GetINISectionEm(section, buffer, size, file);
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
     buffer = Left(defaultValue, cut);
     if (const SectionEntry* entry = FindSection(section)) {
       S.ScanPos = entry->pos;
-      const std::string wanted = UCase(Trim(key));
+      const std::string wanted = Trim(key);
       const auto n = static_cast<int32_t>(S.FileText.size());
       while (S.ScanPos < n) {
-        const std::string line = GetNextElement(S.FileText, kCrLf, S.ScanPos);
-        if (line.find('=') != std::string::npos && UCase(Trim(Field(line, 0))) == wanted) {
+        const std::string_view line = NextLine(S.FileText, S.ScanPos);
+        if (line.find('=') != std::string_view::npos && EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
           buffer = Left(Field(line, 1), cut);
           break;
         }
@@ -221,7 +261,7 @@ int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t
     const auto n = static_cast<int32_t>(S.FileText.size());
     std::string out;
     while (S.ScanPos < n) {
-      const std::string line = GetNextElement(S.FileText, kCrLf, S.ScanPos);
+      const std::string_view line = NextLine(S.FileText, S.ScanPos);
       if (IsHeaderLine(line)) break;
       out += line;
       out += '\0';
@@ -306,10 +346,14 @@ void ApplyPendingWrites() {
   const std::string file = S.PendingFile;
   ClearSectionsCache();
   const std::string text = platform::FileExists(file) ? platform::ReadFile(file) : std::string();
+  // The entries of each section, in the order first written.
   std::vector<bool> done(S.PendingWrites.size(), false);
   std::unordered_map<std::string, std::vector<size_t>> bySection;
-  for (size_t i = 0; i < S.PendingWrites.size(); ++i)
+  std::vector<std::string> trimmedNames(S.PendingWrites.size());
+  for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
     bySection[SectionKey(S.PendingWrites[i].section)].push_back(i);
+    trimmedNames[i] = Trim(S.PendingWrites[i].name);
+  }
   std::string out;
   out.reserve(text.size() + S.PendingWrites.size() * 32 + 2);
   auto writeEntry = [&](size_t i) {
@@ -320,33 +364,38 @@ void ApplyPendingWrites() {
     out += kCrLf;
     done[i] = true;
   };
-  auto writeRestOf = [&](const std::string& sectionKey) {
-    if (auto it = bySection.find(sectionKey); it != bySection.end())
-      for (size_t i : it->second)
+  const std::vector<size_t>* current = nullptr;  // entries of the section being copied
+  auto writeRest = [&](const std::vector<size_t>* entries) {
+    if (entries)
+      for (size_t i : *entries)
         if (!done[i]) writeEntry(i);
   };
-  std::string current;  // the trimmed header line of the section being copied
+  auto entriesOf = [&](const std::string& sectionKey) -> const std::vector<size_t>* {
+    auto it = bySection.find(sectionKey);
+    return it == bySection.end() ? nullptr : &it->second;
+  };
   ForEachLine(text, [&](std::string_view line) {
     if (!line.empty() && line[0] == ';') {
       // a comment: copied as it stands
     } else if (IsHeaderLine(line)) {
-      if (!current.empty()) writeRestOf(UCase(current));
-      current = Trim(line);
-    } else if (!current.empty() && line.find('=') != std::string_view::npos) {
-      auto it = S.PendingIndex.find(UCase(current) + "#!#" + UCase(Trim(Field(line, 0))));
-      if (it != S.PendingIndex.end() && !done[it->second]) {
-        writeEntry(it->second);
-        return;
-      }
+      writeRest(current);  // new keys join the end of their section
+      current = entriesOf(UCase(TrimSpaces(line)));
+    } else if (current && line.find('=') != std::string_view::npos) {
+      const std::string_view name = TrimSpaces(Field(line, 0));
+      for (size_t i : *current)
+        if (!done[i] && EqualsNoCase(name, trimmedNames[i])) {
+          writeEntry(i);  // a changed key keeps its place and takes the caller's key text
+          return;
+        }
     }
     out.append(line);
     out += kCrLf;
   });
-  if (!current.empty()) writeRestOf(UCase(current));
+  writeRest(current);
   for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
     if (done[i]) continue;
-    out += "[" + Trim(S.PendingWrites[i].section) + "]" + kCrLf;
-    writeRestOf(SectionKey(S.PendingWrites[i].section));
+    out += "[" + Trim(S.PendingWrites[i].section) + "]" + kCrLf;  // a new section at the end
+    writeRest(entriesOf(SectionKey(S.PendingWrites[i].section)));
   }
   if (!Unchanged(text, out) || !platform::FileExists(file)) Rewrite(file, out);
 }
@@ -374,10 +423,7 @@ bool FlushPendingWrites() {
   return ok;
 }
 
-bool FlushPendingWritesFor(const std::string& file) {
-  if (!S.PendingDirty || !EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile))) return true;
-  return FlushPendingWrites();
-}
+bool FlushPendingWritesFor(const std::string& file) { return PendingFor(file) ? FlushPendingWrites() : true; }
 
 bool FlushIniWrites() { return S.PendingDirty ? FlushPendingWrites() : true; }
 

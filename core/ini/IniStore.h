@@ -66,6 +66,10 @@ int32_t GetINIStringEm(const std::string& section, const std::string& key, const
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file);
 
+/// GetINIStringEm for a caller that has just taken the file's identity (platform::StampFile).
+int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
+                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity);
+
 /// Every line of the section (blank lines included), each followed by NUL, then a final NUL. When
 /// that is longer than size: the first size - 2 characters and two NULs, result size - 2;
 /// otherwise the result is the length less the final NUL. A missing section gives 0.

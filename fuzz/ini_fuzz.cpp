@@ -1,0 +1,36 @@
+// libFuzzer target for the INI engine: reads and writes arbitrary files through the profile
+// functions and the IniStore, checking the engine's promises (see tests/support/IniFuzzCase.h).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/IniFuzzCase.h"
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    // Memory-backed when there is such a folder: every write is flushed to disk, which is slow.
+    std::error_code ec;
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string f = (base / ("vpm-ini-fuzz-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string failure = vpm::test::RunIniFuzzCase(data, size, Folder());
+  if (!failure.empty()) {
+    std::fprintf(stderr, "INI fuzz check failed: %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}
