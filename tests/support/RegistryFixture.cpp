@@ -1,3 +1,4 @@
+#include "support/PrivateHome.h"
 #include "support/RegistryFixture.h"
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 namespace fs = std::filesystem;
 
 namespace vpm::test {
+
+// Referencing the private home links it into every test that uses this file.
+[[maybe_unused]] static const char* const kPrivateHome = EnsurePrivateHome();
 namespace {
 
 void WriteRegFile(const std::string& path, const std::string& hive, const std::vector<RegValue>& values) {

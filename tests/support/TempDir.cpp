@@ -1,3 +1,4 @@
+#include "support/PrivateHome.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -9,6 +10,9 @@
 namespace fs = std::filesystem;
 
 namespace vpm::test {
+
+// Referencing the private home links it into every test that uses this file.
+[[maybe_unused]] static const char* const kPrivateHome = EnsurePrivateHome();
 
 TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "vpm-test-XXXXXX").string();
