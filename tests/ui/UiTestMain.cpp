@@ -4,7 +4,10 @@
 #include <QStyleFactory>
 #include <gtest/gtest.h>
 
+#include "support/PrivateHome.h"
+
 int main(int argc, char** argv) {
+  vpm::test::EnsurePrivateHome();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale::c());
   QApplication app(argc, argv);
