@@ -43,31 +43,30 @@ class BitWriter {
   int bits_ = 0;
 };
 
-// The writer's string table: (prefix code, next byte) -> code, hashed, cleared by generation.
+// The writer's string table: (prefix code, next byte) -> code, hashed. One 64-bit slot holds
+// the table generation (upper half), the 20-bit key and the 12-bit code, so a lookup touches one
+// word; a clear only starts a new generation.
 class EncodeTable {
  public:
-  EncodeTable() : keys_(kSize), codes_(kSize), stamps_(kSize, 0) {}
+  EncodeTable() : slots_(kSize, 0) {}
   void Clear() { ++generation_; }
   int Find(uint32_t key) const {
     for (size_t i = Hash(key);; i = (i + 1) & (kSize - 1)) {
-      if (stamps_[i] != generation_) return -1;
-      if (keys_[i] == key) return codes_[i];
+      const uint64_t slot = slots_[i];
+      if (slot >> 32 != generation_) return -1;
+      if ((slot >> 12 & 0xFFFFF) == key) return static_cast<int>(slot & 0xFFF);
     }
   }
   void Insert(uint32_t key, int code) {
     size_t i = Hash(key);
-    while (stamps_[i] == generation_) i = (i + 1) & (kSize - 1);
-    stamps_[i] = generation_;
-    keys_[i] = key;
-    codes_[i] = static_cast<uint16_t>(code);
+    while (slots_[i] >> 32 == generation_) i = (i + 1) & (kSize - 1);
+    slots_[i] = static_cast<uint64_t>(generation_) << 32 | static_cast<uint64_t>(key) << 12 | static_cast<uint64_t>(code);
   }
 
  private:
   static constexpr size_t kSize = 8192;  // twice the codes: short probe runs
   static size_t Hash(uint32_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kSize - 1); }
-  std::vector<uint32_t> keys_;
-  std::vector<uint16_t> codes_;
-  std::vector<uint32_t> stamps_;
+  std::vector<uint64_t> slots_;
   uint32_t generation_ = 1;
 };
 

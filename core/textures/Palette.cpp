@@ -60,6 +60,17 @@ Rgb Mean(const std::vector<Weighted>& colors, const Box& box) {
   return {RoundedMean(s[0], w), RoundedMean(s[1], w), RoundedMean(s[2], w)};
 }
 
+// Orders colours [begin, end) by one channel, keeping the order of colours with equal values
+// (a counting sort: one pass to count, one to place).
+void SortByChannel(std::vector<Weighted>& colors, size_t begin, size_t end, int axis, std::vector<Weighted>& scratch) {
+  std::array<size_t, 257> start{};
+  for (size_t i = begin; i < end; ++i) ++start[static_cast<size_t>(Channel(colors[i].color, axis)) + 1];
+  for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+  for (size_t i = begin; i < end; ++i) scratch[begin + start[static_cast<size_t>(Channel(colors[i].color, axis))]++] = colors[i];
+  std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(begin), scratch.begin() + static_cast<std::ptrdiff_t>(end),
+            colors.begin() + static_cast<std::ptrdiff_t>(begin));
+}
+
 int Distance(const Rgb& a, const Rgb& b) {
   int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
@@ -92,6 +103,7 @@ std::vector<Rgb> BuildPalette(const ColorHistogram& histogram, int colors, int r
   }
 
   std::vector<Box> boxes{MakeBox(list, 0, list.size())};
+  std::vector<Weighted> scratch(list.size());
   while (boxes.size() < static_cast<size_t>(colors)) {
     // The box to split: most pixels times the longest side; one colour alone cannot be split.
     size_t pick = boxes.size();
@@ -107,10 +119,7 @@ std::vector<Rgb> BuildPalette(const ColorHistogram& histogram, int colors, int r
     if (pick == boxes.size()) break;  // cannot happen: more distinct colours than boxes
     Box box = boxes[pick];
     const int axis = box.LongestAxis();
-    std::sort(list.begin() + box.begin, list.begin() + box.end, [axis](const Weighted& a, const Weighted& b) {
-      int ca = Channel(a.color, axis), cb = Channel(b.color, axis);
-      return ca != cb ? ca < cb : a.color.Key() < b.color.Key();
-    });
+    SortByChannel(list, box.begin, box.end, axis, scratch);
     // The left half takes the colours up to and including the weighted median.
     const uint64_t half = (box.weight + 1) / 2;
     uint64_t sum = 0;
@@ -124,10 +133,10 @@ std::vector<Rgb> BuildPalette(const ColorHistogram& histogram, int colors, int r
 
   // k-means passes: each entry moves to the weighted mean of the colours nearest to it.
   for (int pass = 0; pass < refinePasses; ++pass) {
-    PaletteMapper mapper(palette);
+    PaletteMapper mapper(palette);  // each distinct colour is looked up once: no table needed
     std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
     for (const auto& w : list) {
-      auto& s = sums[static_cast<size_t>(mapper.Map(w.color))];
+      auto& s = sums[static_cast<size_t>(mapper.Search(w.color))];
       double n = static_cast<double>(w.count);
       s[0] += n * w.color.r;
       s[1] += n * w.color.g;
@@ -187,10 +196,18 @@ int PaletteMapper::Search(Rgb color) const {
 }
 
 int PaletteMapper::Map(Rgb color) {
-  if (const uint64_t* known = cache_.Find(color.Key())) return static_cast<int>(*known);
-  int index = Search(color);
-  cache_[color.Key()] = static_cast<uint64_t>(index);
-  return index;
+  if (index_.empty()) {
+    index_.assign(size_t{1} << 24, 0);
+    known_.assign((size_t{1} << 24) / 64, 0);
+  }
+  const uint32_t key = color.Key();
+  uint64_t& word = known_[key >> 6];
+  const uint64_t bit = uint64_t{1} << (key & 63);
+  if (!(word & bit)) {
+    index_[key] = static_cast<uint8_t>(Search(color));
+    word |= bit;
+  }
+  return index_[key];
 }
 
 std::vector<uint8_t> PaletteMapper::MapImage(const Image& image) {

@@ -34,7 +34,8 @@ class ColorHistogram {
 std::vector<Rgb> BuildPalette(const ColorHistogram& histogram, int colors, int refinePasses = 2);
 
 /// Finds each colour's nearest palette entry (squared RGB distance, the lowest index on a tie),
-/// remembering the answers. The palette must not be empty.
+/// remembering the answers in a table of all 2^24 colours (18 MB, made at the first Map). The
+/// palette must not be empty.
 class PaletteMapper {
  public:
   explicit PaletteMapper(const std::vector<Rgb>& palette);
@@ -42,15 +43,17 @@ class PaletteMapper {
   int Map(Rgb color);
   /// Maps every pixel of an image.
   std::vector<uint8_t> MapImage(const Image& image);
+  /// The nearest entry, searched without the table (for colours looked up once).
+  int Search(Rgb color) const;
 
  private:
-  int Search(Rgb color) const;
   struct Entry {
     Rgb color;
     int index;
   };
-  std::vector<Entry> byRed_;  // the palette sorted by red, then index
-  ColorTable cache_;
+  std::vector<Entry> byRed_;     // the palette sorted by red, then index
+  std::vector<uint8_t> index_;   // by 0xRRGGBB: the answer, when known_ says there is one
+  std::vector<uint64_t> known_;  // one bit per colour
 };
 
 }  // namespace vpm::textures
