@@ -228,6 +228,8 @@ TEST_F(MakeCmpTest, JobsThatCannotBeDoneNeverReportCompletion) {
        "Processing failed: OutputFormat_1 Uncompressed8 is not supported (only CompressedLZW555MM)"},
       {"output name with a folder", "256", "CompressedLZW555MM", "..\\Dune.pal",
        "Processing failed: the palette file name ..\\Dune.pal must be a file name without a folder"},
+      {"output over the tool's log", "256", "CompressedLZW555MM", "MAKECMP.LOG",
+       "Processing failed: the palette file name MAKECMP.LOG would replace the job's own files"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -242,13 +244,16 @@ TEST_F(MakeCmpTest, JobsThatCannotBeDoneNeverReportCompletion) {
 
 TEST_F(MakeCmpTest, OddJobValuesAreLoggedAndTheJobGoesOn) {
   WriteTexture("wood.tga", Solid(2, 2, {{1, 2, 3, 255}}), {24, false, false, false});
-  WriteJob("999");
-  ASSERT_TRUE(WriteINIString("CreatePalette", "IncludePalette", "Standard.pal", job_));
-  TaskId task = RunUntilLogEnds();
-  EXPECT_TRUE(HasLineStarting(Log(), "NumberOfColors 999 is outside 1 to 256: using 256"));
-  EXPECT_TRUE(HasLineStarting(Log(), "IncludePalette Standard.pal is not supported: ignored"));
-  EXPECT_EQ(Lines(Log()).back(), "Done processing: TGA files read: 1, skipped: 0");
-  EXPECT_EQ(Close(task), 0);
+  for (const char* colors : {"999", "0", "-5", "1e999"}) {
+    SCOPED_TRACE(colors);
+    WriteJob(colors);
+    ASSERT_TRUE(WriteINIString("CreatePalette", "IncludePalette", "Standard.pal", job_));
+    TaskId task = RunUntilLogEnds();
+    EXPECT_TRUE(HasLineStarting(Log(), std::string("NumberOfColors ") + colors + " is outside 1 to 256: using 256"));
+    EXPECT_TRUE(HasLineStarting(Log(), "IncludePalette Standard.pal is not supported: ignored"));
+    EXPECT_EQ(Lines(Log()).back(), "Done processing: TGA files read: 1, skipped: 0");
+    EXPECT_EQ(Close(task), 0);
+  }
 }
 
 TEST_F(MakeCmpTest, ClosedBeforeItsPromptItDoesNothing) {

@@ -1,5 +1,6 @@
 #include "MakeCmpJob.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,6 +30,7 @@ using namespace vpm::textures;
 
 constexpr int kDefaultColors = 256;
 constexpr size_t kMaxTexturesPerFile = 65535;
+constexpr int kMaxFileSets = 999;
 
 // A job step that cannot go on: the job ends with "Processing failed: " and this text.
 struct JobFailure {
@@ -78,8 +80,19 @@ class Job {
  private:
   std::string Key(const char* section, const std::string& key) { return GetINIString(section, key, jobFile_); }
 
+  // A number rounded to a whole number and held to lo..hi + 1, hi + 1 standing for any value
+  // above hi (including one too large for the runtime's conversion).
+  static int Whole(const std::string& text, int lo, int hi) {
+    try {
+      return static_cast<int>(std::clamp(RoundHalfEven(Val(text)), static_cast<double>(lo), static_cast<double>(hi) + 1));
+    } catch (const RuntimeError&) {
+      return hi + 1;
+    }
+  }
+
+  // A count key, held to 0..kMaxFileSets.
   int Count(const char* section, const std::string& key) {
-    return static_cast<int>(RoundHalfEven(Val(Key(section, key))));
+    return std::min(Whole(Key(section, key), 0, kMaxFileSets), kMaxFileSets);
   }
 
   // An output name is a file name in the job's folder, nothing else.
@@ -88,6 +101,8 @@ class Job {
     if (trimmed.empty()) throw JobFailure{std::string("no name given for the ") + what};
     if (trimmed.find_first_of("\\/:") != std::string::npos || trimmed == "." || trimmed == "..")
       throw JobFailure{std::string("the ") + what + " name " + trimmed + " must be a file name without a folder"};
+    if (EqualsNoCase(trimmed, "makecmp.log") || EqualsNoCase(trimmed, GetFileName(jobFile_)))
+      throw JobFailure{std::string("the ") + what + " name " + trimmed + " would replace the job's own files"};
     return platform::JoinWinPath(folder_, trimmed);
   }
 
@@ -160,7 +175,7 @@ class Job {
     std::vector<const Texture*> set = FileSets(kSection);
     if (set.empty() && palName.empty() && cmpName.empty()) return;  // no palette asked for
 
-    int colors = colorsText.empty() ? kDefaultColors : static_cast<int>(RoundHalfEven(Val(colorsText)));
+    int colors = colorsText.empty() ? kDefaultColors : Whole(colorsText, 0, 256);
     if (colors < 1 || colors > 256) {
       log_.Line("NumberOfColors " + colorsText + " is outside 1 to 256: using " + CStr(kDefaultColors));
       colors = kDefaultColors;
@@ -276,10 +291,14 @@ JobResult RunJob(const std::string& jobFile, const std::function<void(const std:
       log.Line("Processing failed: " + f.reason);
     } catch (const RuntimeError&) {
     }
-  } catch (const RuntimeError& e) {  // the log itself cannot be written
+  } catch (const RuntimeError& e) {  // a file operation failed, possibly the log itself
     result.done = false;
-    result.failure = "cannot write the log in " + folder + ": " + e.description();
-    if (echo) echo("Processing failed: " + result.failure);
+    result.failure = e.description() + " (" + CStr(e.number()) + ")";
+    try {
+      log.Line("Processing failed: " + result.failure);
+    } catch (const RuntimeError&) {
+      if (echo) echo("Processing failed: cannot write the log in " + folder + ": " + result.failure);
+    }
   }
   return result;
 }
