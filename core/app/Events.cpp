@@ -3,9 +3,12 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "processing/ProcessDriver.h"
 #include "project/OpenFileDialog.h"
 #include "project/OptionControls.h"
 #include "project/ProjectOpen.h"
+#include "textures/Completion.h"
+#include "textures/TextureStep.h"
 
 namespace vpm {
 namespace {
@@ -32,6 +35,12 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     BrowseProjectFile(s, host);
   } else if (c == "btnBrowseCubeFile") {
     BrowseCubeFile(s, host);
+  } else if (c == "btnProcess") {
+    ProcessClicked(s, host);
+  } else if (c == "Command1") {
+    Command1Clicked(s, host);
+  } else if (c == "Command2") {
+    Command2Clicked(s, host);
   } else {
     OptionControlEvent(s, main, c);
   }

@@ -1,0 +1,95 @@
+#include "processing/ProcessDriver.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/Installation.h"
+#include "app/Messages.h"
+#include "app/Startup.h"
+#include "processing/FileReplacement.h"
+#include "processing/IniFileProcessing.h"
+#include "processing/ScnAssembly.h"
+#include "processing/ScnHeader.h"
+#include "processing/ScnHeaderFile.h"
+#include "processing/ScnModels.h"
+#include "processing/TempFiles.h"
+#include "project/FileStamp.h"
+#include "runtime/UnexpectedError.h"
+#include "textures/Completion.h"
+#include "textures/TextureStep.h"
+
+namespace vpm {
+namespace {
+
+// The numbered-copy check, listing what it finds in the main window's file list.
+bool UserModelsClean(const AppState& s, FormView& main) {
+  std::vector<std::string> listed;
+  const bool clean = CheckUserModelsForTDfiles(s, &listed);
+  main.ClearList("fList");
+  for (const auto& name : listed) main.AddItem("fList", name);
+  return clean;
+}
+
+bool MayStart(AppState& s, FormView& main) {
+  if (main.Text("comboCubeFile").empty() && (s.EventType > 1 || main.Value("chkAddCubeFile") > 0)) {
+    MsgBox("Please enter a Cube file", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+    return false;
+  }
+  return !CheckForUpdatedFiles(s);
+}
+
+void RunSteps(AppState& s, FormView& main) {
+  const std::vector<std::function<void()>> steps = {
+      [&] { CreateSCNheaderFile(s, main); }, [&] { ProcessSCNheader(s, main); },
+      [&] { ProcessSCNmodels(s, main); },    [&] { ProcessINIfile(s, main); },
+      [&] { AssembleSCNfile(s); },           [&] { ValidateTempProjectFile(s); },
+      [&] { ReplaceSCNandINIfiles(s, main); }};
+  for (const auto& step : steps) {
+    if (!s.ProcessingError) step();
+    else if (s.DeleteTempFiles) DeleteTempFiles(s);
+  }
+}
+
+}  // namespace
+
+bool CheckForUpdatedFiles(const AppState& s) {
+  try {
+    if (ProjectFileStamp(s.INIfileFull) != s.INIfileStamp) {
+      MsgBox("Your INI file has been updated since the project was opened.  Please use the Browse button to reload "
+             "your project.",
+             MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+      return true;
+    }
+    if (ProjectFileStamp(s.SCNfileFull) != s.SCNfileStamp) {
+      MsgBox("Your SCN file has been updated since the project was opened.  Please use the Browse button to reload "
+             "your project.",
+             MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+      return true;
+    }
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("CheckForUpdatedFiles", CurrentError()));
+  }
+  return false;
+}
+
+void ProcessClicked(AppState& s, Host& host) {
+  FormView& main = host.Form(forms::kMain);
+  main.SetBusy(true);
+  s.ProcessingError = false;
+  if (!UserModelsClean(s, main)) {
+    ShutDown(s, host);
+    return;
+  }
+  if (MayStart(s, main)) {
+    DeleteTempFiles(s);
+    DeleteTempObjects(s);
+    RunSteps(s, main);
+    if (!s.ProcessingError) {
+      if (main.Value("chkProcessTextures") == 1) Command1Clicked(s, host);
+      else Command2Clicked(s, host);
+    }
+  }
+  main.SetBusy(false);
+}
+
+}  // namespace vpm

@@ -1,0 +1,25 @@
+#pragma once
+// Steps 5 and 6 of a processing run: the temporary scene put together, and both temporary
+// project files checked before they replace the project's own.
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+
+namespace vpm {
+
+/// Step 5: TempSCNfull = TempSCNheaderFull followed by every line of TempSCNmodelsFull (when it
+/// exists), each line ended by CR LF. An error raises ProcessingError with "Unexpected error in
+/// AssembleSCNfile " ... and records it in the change log.
+void AssembleSCNfile(AppState& state);
+
+/// Step 6: refuses (ProcessingError, "Unexpected error in ValidateTempProjectFile.  ...") a
+/// TempINIfull without RootPath or TotalFileSets, and a TempSCNfull without NumberOfStaticModels
+/// or with a model section (Model1 .. ModelN) without SLT. A refusal is recorded in the log.
+void ValidateTempProjectFile(AppState& state);
+
+/// The lines of a text as the runtime's line input reads them: a line ends at CR LF, at a lone
+/// CR, or at the end of the text; a lone LF stays inside its line.
+std::vector<std::string> TextLines(const std::string& text);
+
+}  // namespace vpm

@@ -1,0 +1,137 @@
+#include "processing/ScnHeader.h"
+
+#include <stdexcept>
+
+#include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
+#include "ini/SectionCopy.h"
+#include "platform/FileSystem.h"
+#include "processing/SectionText.h"
+#include "processing/StepReport.h"
+#include "processing/SunTarget.h"
+#include "processing/TempFiles.h"
+#include "processing/TempIniFile.h"
+#include "project/ReadOnlyFiles.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+// A failure that ends the option writes: its text goes to the closing part.
+struct StepFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void Require(bool ok, const char* text) {
+  if (!ok) throw StepFailure(text);
+}
+
+std::string Rgb(const FormView& f, const char* red, const char* green, const char* blue) {
+  return f.Text(red) + "," + f.Text(green) + "," + f.Text(blue);
+}
+
+// Steps 3 to 9: the option writes. The header is held in memory meanwhile and reaches the disk
+// once, at the flush of step 10, with the bytes the writes one by one would have left.
+void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
+  if (f.Value("chkAdd30secMan") == 1) LogLine(s, "Animation Update ----> 30sec Man Added");
+  if (f.Value("chkAddStartGate") == 1) LogLine(s, "Animation Update ----> Start Gate Added");
+
+  if (f.Value("chkAddCubeFile") > 0) {
+    const std::string cube = f.Text("comboCubeFile");
+    Require(header.Write("Environment", "CubeFile", cube),
+            "Error in ProcessSCNheader.  Cannot update CubeFile in TempSCNheaderFull.");
+    LogLine(s, "Cube File Update ----> " + cube);
+  }
+  if (f.Value("chkModifySunLocation") == 1) {
+    const std::string target = SunTargetPosition(f.Text("mskHeading"), f.Text("mskPitch"), s.PI);
+    Require(header.Write("Light2", "TargetPosition", target),
+            "Error in ProcessSCNheader.  Cannot update Sun Location(Light2) in TempSCNheaderFull.");
+    LogLine(s, "Modified Sun Pos. ---> TargetPosition=" + target);
+  }
+  if (f.Value("chkModifyFogColor") == 1) {
+    const std::string rgb = Rgb(f, "mskColorRGB_Red", "mskColorRGB_Green", "mskColorRGB_Blue");
+    Require(header.Write("Fog", "ColorRGB", rgb), "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.");
+    LogLine(s, "Modified Fog Color --> ColorRGB=" + rgb);
+  }
+  if (f.Value("chkModifyAmbientColor") == 1) {
+    const std::string v = f.Text("mskAmbientColor");
+    const std::string rgb = v + "," + v + "," + v;
+    Require(header.Write("Light1", "ColorRGB", rgb),
+            "Error in ProcessSCNheader.  Cannot update Ambient Color(Light1) in TempSCNheaderFull.");
+    LogLine(s, "Modified Ambient ----> ColorRGB=" + rgb);
+  }
+  if (f.Value("chkModifySunColor") == 1) {
+    const std::string rgb = Rgb(f, "mskSunColorRGB_Red", "mskSunColorRGB_Green", "mskSunColorRGB_Blue");
+    Require(header.Write("Light2", "ColorRGB", rgb),
+            "Error in ProcessSCNheader.  Cannot update Sun Color(Light2) in TempSCNheaderFull.");
+    LogLine(s, "Modified Sun Color --> ColorRGB=" + rgb);
+  }
+  const int crowd = f.Value("chkEnableCrowdSounds");
+  if (crowd == 1 || crowd == 0) {
+    const std::string value = crowd == 1 ? "T" : "F";
+    Require(header.Write("Sounds", "CrowdPresent", value),
+            "Error in ProcessSCNheader.  Cannot update CrowdPresent in TempSCNheaderFull.");
+    LogLine(s, "Updated/Confirmed ---> CrowdPresent=" + value);
+  }
+}
+
+// Step 11: NumStaticSounds and the StaticSound sections of the Sound INI file.
+void AddStaticSounds(AppState& s, TempIniFile& header) {
+  if (!platform::FileExists(s.SoundINIfull)) {
+    header.Save();
+    DeleteINIKey("Sounds", "NumStaticSounds", s.TempSCNheaderFull);
+    FlushProfileCache(s.TempSCNheaderFull);
+    return;
+  }
+  const int32_t n = CLng(Val(GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull)));
+  if (n <= 0) return;
+  Require(header.Write("Sounds", "NumStaticSounds", CStr(n)),
+          "Error in ProcessSCNheader.  Cannot write NumStaticSounds to TempSCNheaderFull.");
+  header.Save();
+  FlushProfileCache(s.TempSCNheaderFull);
+  // The sections are appended to the header in one write, each as its own copy would append it.
+  std::string sounds;
+  bool failed = false;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (!AppendSectionCopy("StaticSound" + CStr(i), s.SoundINIfull, sounds)) failed = true;
+    LogLine(s, "Sound update --------> Adding StaticSound" + CStr(i));
+  }
+  if (!sounds.empty()) platform::AppendFile(s.TempSCNheaderFull, sounds);
+  FlushProfileCache(s.TempSCNheaderFull);
+  Require(!failed, "Error in ProcessSCNheader.  Cannot append StaticSound sections to TempSCNheaderFull.");
+}
+
+}  // namespace
+
+void ProcessSCNheader(AppState& s, FormView& main) {
+  TempIniFile header(s.TempSCNheaderFull);
+  try {
+    OpenLogSection(s, "Looking for SCN file updates...");
+    platform::SetAttr(s.SCNfileFull, kAttrArchiveOnly);
+    header.Load();
+    WriteOptions(s, main, header);
+    header.Save();  // step 10: every change above is in the file before the appends below
+    FlushProfileCache(s.TempSCNheaderFull);
+    AddStaticSounds(s, header);
+    if (!AppendINISectionToFile("StaticModels", s.SCNfileFull, s.TempSCNheaderFull)) {
+      FailStep(s, "Unexpected error in ProcessSCNheader.  Cannot copy INI section TempSCNheaderFull");
+    } else if (s.GenerateLogFile) {
+      s.StatusMessage = "Complete.";
+    }
+  } catch (const StepFailure& failure) {
+    FailStep(s, failure.what());
+  } catch (...) {
+    FailStep(s, UnexpectedErrorBlock("ProcessSCNheader", CurrentError()));
+  }
+  // What was written before a failure stays in the file, as it would have with every write on disk.
+  header.SaveQuietly();
+  try {
+    CloseLogSection(s);
+    RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
+  } catch (...) {
+    FailStep(s, UnexpectedErrorBlock("ProcessSCNheader", CurrentError()));
+  }
+}
+
+}  // namespace vpm

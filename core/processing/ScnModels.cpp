@@ -1,0 +1,197 @@
+#include "processing/ScnModels.h"
+
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "app/Messages.h"
+#include "checker/ChangeLog.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
+#include "platform/FileSystem.h"
+#include "processing/ScnDataLists.h"
+#include "processing/SectionText.h"
+#include "processing/StepReport.h"
+#include "processing/TempFiles.h"
+#include "processing/TempIniFile.h"
+#include "project/ReadOnlyFiles.h"
+#include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+constexpr const char* kSoundKeys[] = {"SoundResourceFile", "SoundMaxDistance", "SoundMinDistance", "SoundLooping",
+                                      "SoundForce2D"};
+
+// The body lines that end a phase of the log: an empty line, the status, a rule.
+void LogPhaseEnd(AppState& s) {
+  LogLine(s, "");
+  LogLine(s, s.StatusMessage);
+  LogLine(s, std::string(kLogRuleWidth, '='));
+}
+
+void Show(FormView& f, const char* list, const std::vector<std::string>& items) {
+  f.ClearList(list);
+  for (const std::string& item : items) f.AddItem(list, item);
+}
+
+// What one model section receives from the other files: its new SLT reference and its object
+// sound (the five values, empty when the model has none).
+struct ModelInput {
+  std::string slt;
+  std::vector<std::string> sound;
+};
+
+// Reads every model's inputs, one file after the other, so each file is read through the INI
+// engine's cache once instead of alternating with the SCN file for every model. Neither file
+// changes while the model sections are built, so the values are those read model by model.
+std::vector<ModelInput> ReadModelInputs(const AppState& s) {
+  std::vector<ModelInput> inputs(static_cast<size_t>(s.NumberOfStaticModels));
+  if (platform::FileExists(s.TempModelSectionsFull))
+    for (int i = 1; i <= s.NumberOfStaticModels; ++i)
+      inputs[static_cast<size_t>(i - 1)].slt = GetINIString("Model" + CStr(i), "SLT", s.TempModelSectionsFull);
+  if (platform::FileExists(s.SoundINIfull))
+    for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
+      const std::string sec = "Model" + CStr(i);
+      const std::string resource = GetINIString(sec, kSoundKeys[0], s.SoundINIfull);
+      if (resource.empty()) continue;
+      std::vector<std::string>& sound = inputs[static_cast<size_t>(i - 1)].sound;
+      sound.push_back(resource);
+      for (size_t k = 1; k < std::size(kSoundKeys); ++k) sound.push_back(GetINIString(sec, kSoundKeys[k], s.SoundINIfull));
+    }
+  return inputs;
+}
+
+// Phases 1 to 4: the SLT models, their numbering and new references, into the three lists.
+ScnDataLists FindSltModels(AppState& s, FormView& f) {
+  std::vector<std::pair<int, std::string>> models;
+  for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
+    const std::string slt = GetINIString("Model" + CStr(i), "SLT", s.SCNfileFull);
+    if (UCase(GetFileExt(slt)) == "SLT") models.emplace_back(i, SltStem(slt));
+  }
+  ScnDataLists lists = BuildScnDataLists(models);
+  Show(f, "lstSCNdata1", lists.found);
+  if (s.GenerateLogFile) {
+    for (const std::string& item : lists.found)
+      LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
+    s.StatusMessage = "Search Complete.  " + CStr(static_cast<int64_t>(lists.found.size())) + " SLT file(s) found.";
+    LogPhaseEnd(s);
+  }
+  Show(f, "lstSCNdata2", lists.numbered);
+  Show(f, "lstSCNdata3", lists.references);
+  Show(f, "lstSCNdata2", lists.newNames);
+  if (s.GenerateLogFile) {
+    LogLine(s, "Numbering duplicate SLT files and renaming...");
+    LogLine(s, "");
+    for (const std::string& name : lists.newNames) LogLine(s, "New SLT name --------> " + name);
+    s.StatusMessage = "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
+    LogPhaseEnd(s);
+  }
+  return lists;
+}
+
+// Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and
+// written once: writing it key by key rewrote it for every model. Returns false when a write failed.
+bool RecordNewReferences(const AppState& s, const std::vector<std::string>& references) {
+  TempIniFile sections(s.TempModelSectionsFull);
+  sections.Load();
+  bool ok = true;
+  for (const std::string& item : references) {
+    const std::string number = CStr(static_cast<int64_t>(CLng(Val(GetElement(item, "|", 0)))));
+    if (!sections.Write("Model" + number, "SLT", GetElement(item, "|", 1))) ok = false;
+  }
+  try {
+    sections.Save();
+  } catch (const RuntimeError&) {
+    ok = false;
+  }
+  return ok;
+}
+
+// Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. The
+// scratch file and the models file are built in memory, each step on them being the edit the
+// file operation makes, and written once at the end. Returns false when any copy, write or
+// append failed (the loop goes on).
+bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
+  TempIniFile scratch(s.TempTextFull);
+  scratch.Load();
+  std::string models;
+  bool ok = true;
+  for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
+    const std::string sec = "Model" + CStr(i);
+    const ModelInput& in = inputs[static_cast<size_t>(i - 1)];
+    try {
+      if (std::optional<std::string> copied = SectionCopyText(sec, s.SCNfileFull)) scratch.Replace(std::move(*copied));
+      else ok = false;
+    } catch (const RuntimeError& e) {
+      MsgBox("Unexpected error in CopyINISectionToFile " + Str(e.number()) + " - " + e.description());
+      ok = false;
+    }
+    if (!in.slt.empty() && !scratch.Write(sec, "SLT", in.slt)) ok = false;
+    if (!in.sound.empty()) {
+      for (size_t k = 0; k < std::size(kSoundKeys); ++k)
+        if (!scratch.Write(sec, kSoundKeys[k], in.sound[k])) ok = false;
+      LogLine(s, "Object sound added --> " + sec);
+    }
+    if (!scratch.AppendSectionTo(sec, models)) ok = false;
+  }
+  platform::AppendFile(s.TempSCNmodelsFull, models);
+  scratch.Save();
+  return ok;
+}
+
+void FindAndRename(AppState& s, FormView& f) {
+  if (s.NumberOfStaticModels <= 0) {
+    if (s.GenerateLogFile) {
+      s.StatusMessage = "Search Complete.  No SLT files found.";
+      LogPhaseEnd(s);
+    }
+    return;
+  }
+  const ScnDataLists lists = FindSltModels(s, f);
+  if (!RecordNewReferences(s, lists.references)) {
+    FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot write to TempModelSectionsFull");
+    return;
+  }
+  const bool haveReferences = platform::FileExists(s.TempModelSectionsFull);
+  if (s.GenerateLogFile && haveReferences) {
+    LogLine(s, "Searching for object sound to process...");
+    LogLine(s, "");
+  }
+  FlushProfileCache(s.TempModelSectionsFull);
+  if (platform::FileExists(s.TempSCNmodelsFull)) {
+    platform::SetAttr(s.TempSCNmodelsFull, kAttrArchiveOnly);
+    platform::DeleteFile(s.TempSCNmodelsFull);
+  }
+  platform::WriteFileAtomic(s.TempSCNmodelsFull, "");
+
+  if (!BuildModelSections(s, ReadModelInputs(s))) {
+    FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull");
+  } else if (s.GenerateLogFile && haveReferences) {
+    s.StatusMessage = "Complete.";
+  }
+}
+
+}  // namespace
+
+void ProcessSCNmodels(AppState& s, FormView& main) {
+  try {
+    OpenLogSection(s, "Searching for SLT files...");
+    platform::SetAttr(s.SCNfileFull, kAttrArchiveOnly);
+    main.ClearList("lstSCNdata1");
+    FindAndRename(s, main);
+  } catch (...) {
+    FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
+  }
+  try {
+    CloseLogSection(s);
+    RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
+  } catch (...) {
+    FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
+  }
+}
+
+}  // namespace vpm

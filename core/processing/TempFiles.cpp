@@ -1,0 +1,40 @@
+#include "processing/TempFiles.h"
+
+#include "app/Messages.h"
+#include "ini/IniStore.h"
+#include "platform/FileSystem.h"
+#include "project/ReadOnlyFiles.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+
+void DeleteTempFiles(const AppState& s) {
+  try {
+    for (const std::string* file : {&s.TempINIfull, &s.TempSCNfull, &s.TempTextFull, &s.TempModelSectionsFull,
+                                    &s.TempSCNheaderFull, &s.TempSCNmodelsFull}) {
+      if (file->empty() || !platform::FileExists(*file)) continue;
+      // Changes still collected for the file reach it first, so none can bring it back afterwards.
+      FlushPendingWritesFor(*file);
+      platform::SetAttr(*file, kAttrArchiveOnly);
+      platform::DeleteFile(*file);
+    }
+  } catch (...) {
+    MsgBox(UnexpectedErrorBlock("DeleteTempFiles", CurrentError()));
+  }
+}
+
+void DeleteTempObjects(const AppState& s) {
+  try {
+    if (!s.ObjectTGAfolder.empty() && platform::FolderExists(s.ObjectTGAfolder))
+      platform::DeleteFolder(s.ObjectTGAfolder);
+  } catch (...) {
+    MsgBox(UnexpectedErrorBlock("DeleteTempObjects", CurrentError()));
+  }
+}
+
+void RestoreAttributes(const std::string& file, int boxValue) {
+  if (boxValue == 1) platform::SetAttr(file, kAttrReadOnlyArchive);
+  else if (boxValue == 0) platform::SetAttr(file, kAttrArchiveOnly);
+}
+
+}  // namespace vpm

@@ -1,0 +1,128 @@
+#include "textures/Completion.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "app/Launcher.h"
+#include "app/MainWindowReset.h"
+#include "app/Messages.h"
+#include "checker/ChangeLog.h"
+#include "ini/ProfileFlush.h"
+#include "platform/FileSystem.h"
+#include "processing/ScnAssembly.h"
+#include "processing/TempFiles.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+ChangeLogViewer& Viewer() {
+  static ChangeLogViewer viewer = [](const std::string& log, const std::string& folder) {
+    LaunchFile("Notepad.exe", log, folder);
+  };
+  return viewer;
+}
+
+CompletionPause& Pause() {
+  static CompletionPause pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  return pause;
+}
+
+void TempCleanUp(const AppState& s) {
+  if (s.DeleteTempFiles) DeleteTempFiles(s);
+  if (s.DeleteTempObjects) DeleteTempObjects(s);
+}
+
+// The last section of the log: only the status line. A log that cannot be written has already
+// been reported by the log itself; the run's report goes on.
+void LogFinalStatus(AppState& s) {
+  if (!s.GenerateLogFile) return;
+  try {
+    AppendLogFile(s, s.ChangeLogFull, "");
+    CloseLogFile(s);
+  } catch (...) {
+  }
+}
+
+void ShowChangeLog(const AppState& s) {
+  if (s.ViewChanges && s.GenerateLogFile && Viewer()) Viewer()(s.ChangeLogFull, s.ProjectFolder);
+}
+
+}  // namespace
+
+ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer) { return std::exchange(Viewer(), std::move(viewer)); }
+
+CompletionPause SetCompletionPause(CompletionPause pause) { return std::exchange(Pause(), std::move(pause)); }
+
+void Command2Clicked(AppState& s, Host& host) {
+  FormView& main = host.Form(forms::kMain);
+  host.Show(forms::kMain);
+  main.SetEnabled(forms::kMain, true);
+
+  if (s.ProcessingError) TempCleanUp(s);
+  else if (main.Value("chkProcessTextures") == 1 && s.TexturesProcessed) CopyAndCleanUpFiles(s);
+
+  // The file checker (RunFileChecker) and the PRJ update (chkUpdatePRJfile) run here once they
+  // are part of the program; until then a run goes from the copy-back straight to its report.
+  if (s.ProcessingError) TempCleanUp(s);
+
+  if (s.ProcessingError) ProcessingIncomplete(s, host);
+  else ProcessingComplete(s, host);
+}
+
+void CopyAndCleanUpFiles(AppState& s) {
+  bool sectionOpen = false;
+  try {
+    if (Pause()) Pause()(1000);
+    const std::pair<const std::string*, const std::string*> results[] = {
+        {&s.PALfileFull, &s.PALfileName}, {&s.CMPfileFull, &s.CMPfileName}, {&s.TEXfileFull, &s.TEXfileName}};
+    for (const auto& [full, name] : results)
+      if (platform::FileExists(*full)) platform::CopyFile(*full, s.ProjectFolder + "\\" + *name, true);
+
+    const std::string toolLog = s.ObjectTGAfolder + "\\makecmp.log";
+    if (s.GenerateLogFile && platform::FileExists(toolLog)) {
+      FlushProfileCache(toolLog);
+      const std::vector<std::string> lines = TextLines(platform::ReadFile(toolLog));
+      AppendLogFile(s, s.ChangeLogFull, "Data from Rainbow's makecmp.log file...");
+      sectionOpen = true;
+      for (const std::string& line : lines) WriteLogLine(s, line);
+      s.StatusMessage = "Complete.";
+    }
+    if (s.DeleteTempObjects && platform::FolderExists(s.ObjectTGAfolder)) platform::DeleteFolder(s.ObjectTGAfolder);
+  } catch (...) {
+    s.ProcessingError = true;
+    s.StatusMessage = UnexpectedErrorBlock("CopyAndCleanUpFiles", CurrentError());
+    MsgBox(s.StatusMessage, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+  }
+  if (s.GenerateLogFile && sectionOpen) {
+    try {
+      CloseLogFile(s);
+    } catch (...) {
+    }
+  }
+}
+
+void ProcessingComplete(AppState& s, Host& host) {
+  TempCleanUp(s);
+  s.StatusMessage = "VPM Processing Complete!";
+  LogFinalStatus(s);
+  MsgBox(s.StatusMessage, MsgButtons::OK, MsgIcon::None, s.MsgTitle);
+  ShowChangeLog(s);
+  if (!s.ShowDebugLists) ResetMainWindow(s, host.Form(forms::kMain));
+}
+
+void ProcessingIncomplete(AppState& s, Host& host) {
+  TempCleanUp(s);
+  if (s.GenerateLogFile) {
+    s.StatusMessage = "Errors found: VPM Processing Incomplete.  Please check your log file.";
+    LogFinalStatus(s);
+  } else {
+    s.StatusMessage = "Errors found: VPM Processing Incomplete.";
+  }
+  MsgBox(s.StatusMessage, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+  ShowChangeLog(s);
+  ResetMainWindow(s, host.Form(forms::kMain));
+}
+
+}  // namespace vpm

@@ -1,0 +1,190 @@
+// One processing run per event type, from opening the project to "VPM Processing Complete!",
+// through the real Browse and Process buttons. The resulting SCN, INI and change-log files are
+// compared line by line with the expected files in tests/data/processing/<scenario>/ (where
+// ${FOLDER} stands for the project folder and ${USERMODELS} for the editor's UserModels folder);
+// the PRJ file is compared with the bytes it had. With VPM_UPDATE_EXPECTED=1 in the environment
+// the expected files are written from the results instead (review them before committing).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+
+#include "platform/FileSystem.h"
+#include "support/ProgramSession.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProgramSession;
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+
+namespace {
+
+struct Scenario {
+  const char* name;     // folder of the expected files
+  const char* project;  // project name
+  std::function<void(ProjectFixture&)> build;
+  std::function<void(FakeFormView&)> options;  // what the user does in the window before Process
+  std::vector<std::string> messages;           // every message of the run, in order
+};
+
+void SevenFileSets(ProjectFixture& p, const std::string& n, const std::string& five, const std::string& six,
+                   const std::string& seven) {
+  p.Ini("ResourceFiles", "TotalFileSets", "7")
+      .Ini("ResourceFiles", "FileSet_1", n + ".scn")
+      .Ini("ResourceFiles", "FileSet_2", n + ".trn")
+      .Ini("ResourceFiles", "FileSet_3", n + ".tdf")
+      .Ini("ResourceFiles", "FileSet_4", n + ".wpt")
+      .Ini("ResourceFiles", "FileSet_5", five)
+      .Ini("ResourceFiles", "FileSet_6", six)
+      .Ini("ResourceFiles", "FileSet_7", seven);
+}
+
+void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+
+const char* const kSoundGenerated =
+    "No Sound INI file found.  Attempting to Auto-generate Sound INI file to match your project settings.";
+
+std::vector<Scenario> Scenarios() {
+  return {
+      {"supercross", "Arena",
+       [](ProjectFixture& p) {
+         p.Event("SUPERCROSS").ScnRemove("Environment", "CubeFile");
+         SevenFileSets(p, "Arena", "Arena.pal", "Arena.tga", "ArenaS.tga");
+         p.Models(4, "Rock.slt,Tree.slt,Rock.slt,Hay.x").StaticSound(1, "crowd1").StaticSound(2, "Applause01");
+         p.ModelSound(2, "engine1");
+       },
+       [](FakeFormView& m) {
+         m.SetValue("chkAddStartGate", 1);  // linked: the 30sec man is ticked with it
+         m.SetValue("chkEnableCrowdSounds", 1);
+         m.SetValue("chkProcessTextures", 0);
+       },
+       {kSoundGenerated, "VPM Processing Complete!"}},
+      {"national", "Dune",
+       [](ProjectFixture& p) {
+         SevenFileSets(p, "Dune", "Dune.pal", "Dune.tga", "Sky.tga");
+         p.Models(3, "Rock.slt,Tree.slt,Ramp.slt");
+         p.Ini("ResourceFiles", "FileSet_8", "Old.cub").Ini("ResourceFiles", "FileSet_9", "Stale.slt");
+         p.Ini("Extra", "Key", "dropped");
+       },
+       [](FakeFormView& m) {
+         m.SetValue("chkAddCubeFile", 1);
+         m.SetText("comboCubeFile", "DuneSky.cub");
+         m.SetValue("chkModifyFogColor", 1);
+         m.SetText("mskColorRGB_Red", "300");  // clamped to 255 by the box
+         m.SetText("mskColorRGB_Green", "20");
+         m.SetText("mskColorRGB_Blue", "5");
+         m.SetValue("chkModifyAmbientColor", 1);
+         m.SetText("mskAmbientColor", "128");
+         m.SetValue("chkEnableCrowdSounds", 0);
+         m.SetValue("chkProcessTextures", 0);
+       },
+       {"VPM Processing Complete!"}},
+      {"quarry", "Pit",
+       [](ProjectFixture& p) {
+         p.Event("QUARRY");
+         SevenFileSets(p, "Pit", "Pit.pal", "Pit.tga", "PitS.tga");
+         p.Models(2, "Crate.slt,Crate.SLT");
+       },
+       [](FakeFormView& m) {
+         m.SetValue("chkHiDefTrack", 1);
+         m.SetValue("chkModifySunLocation", 1);
+         m.SetText("mskHeading", "90");
+         m.SetText("mskPitch", "30");
+         m.SetValue("chkModifySunColor", 1);
+         m.SetText("mskSunColorRGB_Red", "250");
+         m.SetText("mskSunColorRGB_Green", "200");
+         m.SetText("mskSunColorRGB_Blue", "150");
+         m.SetValue("chkProcessTextures", 0);
+       },
+       {"VPM Processing Complete!"}},
+      {"baja", "Mesa",
+       [](ProjectFixture& p) {
+         p.Event("BAJA").Scn("Environment", "CubeFile", "Burn03.cub");
+         SevenFileSets(p, "Mesa", "Mesa.pal", "Mesa.tga", "Sky.tga");
+         p.Models(2, "Cactus.slt,Rock.x");
+       },
+       [](FakeFormView& m) {
+         m.SetValue("chkAdd30secMan", 1);
+         m.SetValue("chkAddStartGate", 1);  // only on Supercross tracks: warned
+         m.SetValue("chkProcessTextures", 0);
+       },
+       {"WARNING: The Start Gate only appears on Supercross tracks. You will need to copy the ENV file to your "
+        "\\Zodirezi\\SX folder for this to work.",
+        "VPM Processing Complete!"}},
+      {"enduro", "Valley",
+       [](ProjectFixture& p) {
+         p.Event("ENDURO").Scn("Environment", "CubeFile", "Terra05.cub");
+         SevenFileSets(p, "Valley", "Valley.pal", "Valley.tga", "Sky.tga");
+         p.Models(3, "Log.slt,Log.slt,Log.slt").StaticSound(1, "Crowd").ModelSound(1, "crowd").ModelSound(3, "Engine");
+       },
+       [](FakeFormView& m) {
+         m.SetValue("chkAddCubeFile", 1);
+         m.SetText("comboCubeFile", "terra05.CUB");  // a built-in cube in other letter case
+         m.SetValue("chkEnableCrowdSounds", 0);
+         m.SetValue("chkProcessTextures", 0);
+       },
+       {kSoundGenerated, "VPM Processing Complete!"}},
+  };
+}
+
+std::string Normalise(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [name, value] : values)
+    for (size_t p = text.find(value); p != std::string::npos; p = text.find(value, p))
+      text.replace(p, value.size(), "${" + name + "}");
+  return text;
+}
+
+class ProcessingScenario : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ProcessingScenario, ProcessesAsExpected) {
+  const Scenario& sc = GetParam();
+  TempDir dir;
+  ProgramSession s(dir);
+  ProjectFixture p(dir, sc.project);
+  sc.build(p);
+  const std::string prj = p.Write();
+  const std::string prjBytes = p.Read(".prj");
+  ASSERT_TRUE(s.Open(prj)) << ::testing::PrintToString(s.Texts());
+  sc.options(s.Main());
+  s.Process();
+
+  EXPECT_EQ(s.Texts(), sc.messages);
+  ASSERT_FALSE(s.messages.messages.empty());
+  EXPECT_EQ(s.messages.messages.back().icon, MsgIcon::None);
+  EXPECT_EQ(s.messages.messages.back().title, std::optional<std::string>("Velloran Project Manager"));
+  ASSERT_EQ(s.logsShown.size(), 1u) << "the change log is shown once";
+  EXPECT_EQ(s.logsShown[0].first, p.Win("_Changes.txt"));
+  EXPECT_EQ(p.Read(".prj"), prjBytes) << "the PRJ file is only updated when asked";
+  EXPECT_FALSE(s.Main().Enabled("btnProcess")) << "the window is reset after the run";
+  for (const char* temp : {"xyz123abc987def654.ini", "xyz123abc987def654.scn", "xyz123abc987def654Header.scn",
+                           "xyz123abc987def654Models.scn", "xyz123abc987def654Temp.txt",
+                           "xyz123abc987def654ModelSections.txt"})
+    EXPECT_FALSE(dir.Exists(std::string(sc.project) + "/" + temp)) << temp;
+
+  const std::vector<std::pair<std::string, std::string>> values = {{"FOLDER", p.FolderWin()},
+                                                                   {"USERMODELS", s.UserModelsWin()}};
+  const std::string data = std::string("processing/") + sc.name + "/";
+  for (const char* suffix : {".scn", ".ini", "_Changes.txt"}) {
+    const std::string actual = p.Read(suffix);
+    const std::string file = data + sc.project + suffix;
+    if (std::getenv("VPM_UPDATE_EXPECTED")) {
+      std::filesystem::create_directories(test::TestDataFolder() + "/" + data);
+      std::ofstream(test::TestDataFolder() + "/" + file, std::ios::binary) << Normalise(actual, values);
+      continue;
+    }
+    const std::string expected = test::ExpectedFile(file, values);
+    ASSERT_FALSE(expected.empty()) << "missing expected file " << file;
+    EXPECT_EQ(test::Lines(actual), test::Lines(expected)) << file;
+    EXPECT_EQ(actual, expected) << file << ": every line ends with CR LF";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EventTypes, ProcessingScenario, ::testing::ValuesIn(Scenarios()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "processing/ScnDataLists.h"
+
+using namespace vpm;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(ScnDataLists, StemIsTheFileNameBeforeItsNumber) {
+  struct Case {
+    const char* slt;
+    const char* stem;
+  } cases[] = {{"Rock.slt", "Rock"},
+               {"SLTFiles\\Rock_TD_002.slt", "Rock"},
+               {"C:\\Models\\Big.Tree.slt", "Big.Tree"},
+               {"Hay_TD_x_TD_1.slt", "Hay"},
+               {"rock_td_002.slt", "rock_td_002"},  // the marker is matched in capitals only
+               {"  Ramp.Slt ", "Ramp"},
+               {"NoDot", "NoDot"}};
+  for (const Case& c : cases) EXPECT_EQ(SltStem(c.slt), c.stem) << c.slt;
+}
+
+TEST(ScnDataLists, ModelsSharingAFileAreNumberedInModelOrder) {
+  // Models 1, 4 and 7 use Rock.slt, model 2 Tree.slt (model 3 is no SLT model).
+  const ScnDataLists l = BuildScnDataLists({{1, "Rock"}, {2, "Tree"}, {4, "Rock"}, {7, "Rock"}});
+  EXPECT_EQ(l.found, (Strings{"Rock|001", "Rock|004", "Rock|007", "Tree|002"}));
+  EXPECT_EQ(l.numbered, (Strings{"Rock|001|001", "Rock|004|002", "Rock|007|003", "Tree|002|001"}));
+  EXPECT_EQ(l.references, (Strings{"001|SLTFiles\\Rock_TD_001.slt", "002|SLTFiles\\Tree_TD_001.slt",
+                                   "004|SLTFiles\\Rock_TD_002.slt", "007|SLTFiles\\Rock_TD_003.slt"}));
+  EXPECT_EQ(l.newNames, (Strings{"SLTFiles\\Rock_TD_001.slt", "SLTFiles\\Rock_TD_002.slt", "SLTFiles\\Rock_TD_003.slt",
+                                 "SLTFiles\\Tree_TD_001.slt"}));
+}
+
+TEST(ScnDataLists, StemsEqualButForCaseShareTheirNumbersAndKeepTheirSpelling) {
+  const ScnDataLists l = BuildScnDataLists({{5, "rock"}, {9, "Rock"}});
+  EXPECT_EQ(l.references, (Strings{"005|SLTFiles\\rock_TD_001.slt", "009|SLTFiles\\Rock_TD_002.slt"}));
+}
+
+TEST(ScnDataLists, FromModel1000OnTheTextOrderCounts) {
+  const ScnDataLists l = BuildScnDataLists({{101, "Rock"}, {1000, "Rock"}});
+  EXPECT_EQ(l.found, (Strings{"Rock|1000", "Rock|101"}));
+  EXPECT_EQ(l.references, (Strings{"1000|SLTFiles\\Rock_TD_001.slt", "101|SLTFiles\\Rock_TD_002.slt"}));
+}
+
+TEST(ScnDataLists, ListsSortWithoutRegardToCase) {
+  const ScnDataLists l = BuildScnDataLists({{1, "b"}, {2, "A"}, {3, "a_x"}});
+  // "A|002" < "A_X|003" ("|" sorts after "_") < "B|001"
+  EXPECT_EQ(l.found, (Strings{"a_x|003", "A|002", "b|001"}));
+  EXPECT_EQ(l.newNames, (Strings{"SLTFiles\\A_TD_001.slt", "SLTFiles\\a_x_TD_001.slt", "SLTFiles\\b_TD_001.slt"}));
+}
+
+TEST(ScnDataLists, NoSltModelsGiveEmptyLists) {
+  const ScnDataLists l = BuildScnDataLists({});
+  EXPECT_TRUE(l.found.empty() && l.numbered.empty() && l.references.empty() && l.newNames.empty());
+}
+
+}  // namespace

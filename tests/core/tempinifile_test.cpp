@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "ini/IniAccess.h"
+#include "ini/IniStore.h"
+#include "ini/SectionCopy.h"
+#include "platform/FileSystem.h"
+#include "processing/SectionText.h"
+#include "processing/TempIniFile.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::TempDir;
+
+namespace {
+
+struct Write {
+  std::string section, key, value;
+};
+
+// Applies the writes to one file through WriteINIString, one by one, and to another through a
+// TempIniFile saved once; returns both files' bytes.
+std::pair<std::string, std::string> BothWays(const TempDir& dir, const std::string& start, bool startExists,
+                                             const std::vector<Write>& writes) {
+  const std::string real = dir.Win("real.ini"), built = dir.Win("built.ini");
+  if (startExists) {
+    platform::WriteFileAtomic(real, start);
+    platform::WriteFileAtomic(built, start);
+  }
+  std::vector<bool> realResults, builtResults;
+  for (const Write& w : writes) realResults.push_back(WriteINIString(w.section, w.key, w.value, real));
+  FlushIniWrites();
+  TempIniFile file(built);
+  file.Load();
+  for (const Write& w : writes) builtResults.push_back(file.Write(w.section, w.key, w.value));
+  file.Save();
+  EXPECT_EQ(realResults, builtResults);
+  return {platform::ReadFile(real), platform::ReadFile(built)};
+}
+
+TEST(TempIniFile, WritesLeaveTheBytesWritingKeyByKeyLeaves) {
+  const std::vector<Write> writes = {{"ResourceFiles", "TotalFileSets", "9"},
+                                     {"ResourceFiles", "RootPath", "  C:\\Tracks\\Dune"},
+                                     {"ResourceFiles", "FileSet_1", ""},
+                                     {"Other", "Key", "value = with equals"},
+                                     {"ResourceFiles", "totalfilesets", "12"},
+                                     {"Bad", "Line\nBreak", "x"},
+                                     {"Bad", "", "no key"},
+                                     {"Bad", "a=b", "equals in key"}};
+  for (bool exists : {false, true}) {
+    TempDir dir;
+    auto [real, built] = BothWays(dir, "; comment\r\n[Other]\r\nKey=old\r\n\r\n[Last]\r\nA=1", exists, writes);
+    EXPECT_EQ(built, real) << (exists ? "existing file" : "new file");
+  }
+}
+
+TEST(TempIniFile, AFileGrowingPastTheStoreSizeEndsAsKeyByKey) {
+  // Thousands of keys: the first ones through the profile functions' edit, the rest through the
+  // IniStore once the file is large; a key rewritten at the end; an empty value and a value with
+  // a leading blank after the switch, where the two engines differ.
+  // Long values keep the number of keys (each written to disk on its own) small.
+  const std::string folder = "Z:\\Editor\\" + std::string(900, 'u') + "\\SLTFiles\\Model_TD_";
+  std::vector<Write> writes = {{"ResourceFiles", "TotalFileSets", "1"}};
+  for (int i = 1; i <= 90; ++i) writes.push_back({"ResourceFiles", "FileSet_" + std::to_string(i), folder + std::to_string(i)});
+  writes.push_back({"ResourceFiles", "FileSet_91", " leading.wav"});
+  writes.push_back({"ResourceFiles", "FileSet_7", ""});
+  writes.push_back({"ResourceFiles", "TotalFileSets", "91"});
+  TempDir dir;
+  auto [real, built] = BothWays(dir, "", false, writes);
+  EXPECT_GT(real.size(), static_cast<size_t>(kIniStoreWriteSize));
+  EXPECT_EQ(built, real);
+}
+
+TEST(TempIniFile, NewSectionsOfAGrowingFileEndAsKeyByKey) {
+  std::vector<Write> writes;
+  const std::string reference = "SLTFiles\\" + std::string(900, 'r') + "_TD_001.slt";
+  for (int i = 1; i <= 90; ++i) writes.push_back({"Model" + std::to_string(i), "SLT", reference});
+  TempDir dir;
+  auto [real, built] = BothWays(dir, "", false, writes);
+  EXPECT_GT(real.size(), static_cast<size_t>(kIniStoreWriteSize));
+  EXPECT_EQ(built, real);
+}
+
+TEST(TempIniFile, NothingReachesTheDiskBeforeSave) {
+  TempDir dir;
+  TempIniFile file(dir.Win("t.ini"));
+  file.Load();
+  EXPECT_FALSE(file.Exists());
+  file.Write("A", "k", "v");
+  EXPECT_TRUE(file.Exists());
+  EXPECT_FALSE(dir.Exists("t.ini"));
+  file.Save();
+  EXPECT_EQ(dir.Read("t.ini"), "[A]\r\nk=v\r\n");
+}
+
+TEST(TempIniFile, AnUnchangedFileIsNotWrittenAgain) {
+  TempDir dir;
+  dir.Write("t.ini", "[A]\r\nk=v\r\n");
+  const std::string before = platform::FileIdentity(dir.Win("t.ini"));
+  TempIniFile file(dir.Win("t.ini"));
+  file.Load();
+  file.Write("A", "k", "v");  // the same value: the text does not change
+  file.Save();
+  EXPECT_EQ(platform::FileIdentity(dir.Win("t.ini")), before);
+}
+
+TEST(TempIniFile, SectionCopiedFromMemoryIsWhatTheFileCopyAppends) {
+  const std::string text =
+      "[Model1]\r\nSLT = Rock.slt \r\n; note\r\n\r\nPosition=1,2,3\r\n[Model2]\r\nSLT=x\r\n[Empty]\r\n\r\n";
+  TempDir dir;
+  dir.Write("src.ini", text);
+  TempIniFile file(dir.Win("src.ini"));
+  file.Load();
+  for (const char* section : {"Model1", "model2", "Empty", "Missing"}) {
+    platform::WriteFileAtomic(dir.Win("dest.txt"), "");
+    const bool copied = AppendINISectionToFile(section, dir.Win("src.ini"), dir.Win("dest.txt"));
+    std::string appended;
+    EXPECT_EQ(file.AppendSectionTo(section, appended), copied) << section;
+    EXPECT_EQ(appended, dir.Read("dest.txt")) << section;
+  }
+}
+
+TEST(SectionText, CopiesAsTheSectionCopyDoesOnBothEngines) {
+  // A section longer than either buffer is cut where the copy cuts it; through the IniStore a
+  // blank line ends the copy.
+  std::string longSection = "[Long]\r\n";
+  for (int i = 0; i < 600; ++i) longSection += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+  const std::string small = "[A]\r\nx = 1\r\n\r\ny=2\r\n" + longSection;
+  std::string large = small;
+  const std::string* const texts[] = {&small, &large};
+  while (large.size() < static_cast<size_t>(kIniStoreReadSize)) large += "[Filler]\r\nk=v\r\n";
+  for (const std::string* text : texts) {
+    TempDir dir;
+    dir.Write("src.ini", *text);
+    for (const char* section : {"A", "Long", "Nope"}) {
+      const bool copied = CopyINISectionToFile(section, dir.Win("src.ini"), dir.Win("dest.txt"));
+      const std::optional<std::string> computed = SectionCopyText(section, dir.Win("src.ini"));
+      ASSERT_EQ(computed.has_value(), copied) << section;
+      if (!copied) continue;
+      EXPECT_EQ(*computed, dir.Read("dest.txt")) << section << " of a file of " << text->size();
+      if (text == &small) {
+        EXPECT_EQ(*SectionCopyTextOf(section, *text), *computed) << section;
+      }
+    }
+  }
+}
+
+}  // namespace

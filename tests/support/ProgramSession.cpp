@@ -1,0 +1,76 @@
+#include "support/ProgramSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/FormDesign.h"
+#include "app/Startup.h"
+#include "support/RegistryFixture.h"
+
+namespace vpm::test {
+
+ProgramSession::ProgramSession(const TempDir& dir, const std::vector<std::string>& settings) : dir_(dir) {
+  dir.Write("Game/MCM2.exe", "");
+  std::filesystem::create_directories(dir.Native("Editor/UserModels"));
+  RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
+  std::vector<RegValue> user;
+  for (const std::string& s : settings) {
+    const size_t eq = s.find('=');
+    user.push_back({"Software\\Velloran Project Manager\\Settings", s.substr(0, eq), s.substr(eq + 1)});
+  }
+  WriteUserRegistry(user);
+  previousViewer_ = SetChangeLogViewer(
+      [this](const std::string& log, const std::string& folder) { logsShown.emplace_back(log, folder); });
+  previousPause_ = SetCompletionPause([](int) {});
+  DeclareDesignStates(host);
+  host.Wire(state);
+  vpm::Main(state, host);
+}
+
+ProgramSession::~ProgramSession() {
+  SetChangeLogViewer(previousViewer_);
+  SetCompletionPause(previousPause_);
+  WriteMachineRegistry({});
+  WriteUserRegistry({});
+}
+
+bool ProgramSession::Open(const std::string& prjWin) {
+  host.fileAnswers.push_back(prjWin);
+  Main().Click("btnBrowseProjectFile");
+  return Main().Enabled("btnProcess");
+}
+
+void ProgramSession::Process() { Main().Click("btnProcess"); }
+
+std::string TestDataFolder() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+}
+
+std::string ExpectedFile(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::ifstream in(TestDataFolder() + "/" + relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  for (const auto& [name, value] : values) {
+    const std::string mark = "${" + name + "}";
+    for (size_t p = text.find(mark); p != std::string::npos; p = text.find(mark, p + value.size()))
+      text.replace(p, mark.size(), value);
+  }
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+}  // namespace vpm::test
