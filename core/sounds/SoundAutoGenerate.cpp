@@ -36,65 +36,70 @@ void Put(const std::string& section, const std::string& key, const std::string& 
   throw RuntimeError(readOnly ? kErrPermissionDenied : kErrPathFileAccess);
 }
 
-struct Change {
+struct SoundValue {
   std::string section, key, value;
 };
 
-// The update rule: the SCN value wins when it is non-empty and differs exactly from the Sound
-// INI file's. Every value is compared before anything is written, so a run of changes to a
-// large file is applied in one rewrite instead of one per value read back.
-void NoteUpdate(std::vector<Change>& changes, const std::string& section, const std::string& key, const AppState& s) {
-  const std::string scn = GetINIString(section, key, s.SCNfileFull);
-  if (scn.empty()) return;
-  if (scn != GetINIString(section, key, s.SoundINIfull)) changes.push_back({section, key, scn});
-}
+// The SCN file's sounds, read in one pass over the SCN file: the static sound count (when above
+// 0), the seven keys of each counted static sound, then the five sound keys of each model that
+// has a sound. Reading one file at a time keeps the INI engine's section cache on it; reads
+// that alternate between two large files would rebuild it at every read.
+struct SceneSounds {
+  std::string count;               ///< NumStaticSounds as written, "" when not above 0
+  std::vector<SoundValue> values;  ///< empty values included
+  size_t firstModelValue = 0;      ///< where the model sounds start in `values`
+};
 
-void Copy(const std::string& section, const std::string& key, const AppState& s) {
-  Put(section, key, GetINIString(section, key, s.SCNfileFull), s.SoundINIfull);
-}
-
-void Generate(const AppState& s) {
-  platform::WriteFileAtomic(s.SoundINIfull, "");
+SceneSounds ReadSceneSounds(const AppState& s) {
+  SceneSounds out;
   const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
   if (!count.empty() && LeadingNumber(count) > 0) {
-    Put("Sounds", "NumStaticSounds", count, s.SoundINIfull);
+    out.count = count;
     const int32_t n = CountOf(count);
-    for (int32_t i = 1; i <= n; ++i)
-      for (const char* key : kStaticSoundKeys) Copy("StaticSound" + CStr(i), key, s);
-    FlushProfileCache(s.SoundINIfull);
+    for (int32_t i = 1; i <= n; ++i) {
+      const std::string section = "StaticSound" + CStr(i);
+      for (const char* key : kStaticSoundKeys)
+        out.values.push_back({section, key, GetINIString(section, key, s.SCNfileFull)});
+    }
   }
+  out.firstModelValue = out.values.size();
   const int32_t models = CountOf(GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull));
-  if (models < 1) return;
   for (int32_t m = 1; m <= models; ++m) {
     const std::string section = "Model" + CStr(m);
     const std::string sound = GetINIString(section, "SoundResourceFile", s.SCNfileFull);
     if (sound.empty()) continue;
-    Put(section, "SoundResourceFile", sound, s.SoundINIfull);
-    for (const char* key : kObjectSoundKeys) Copy(section, key, s);
+    out.values.push_back({section, "SoundResourceFile", sound});
+    for (const char* key : kObjectSoundKeys)
+      out.values.push_back({section, key, GetINIString(section, key, s.SCNfileFull)});
+  }
+  return out;
+}
+
+void Generate(const AppState& s) {
+  platform::WriteFileAtomic(s.SoundINIfull, "");
+  const SceneSounds scene = ReadSceneSounds(s);
+  if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, s.SoundINIfull);
+  for (size_t i = 0; i < scene.values.size(); ++i) {
+    if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(s.SoundINIfull);
+    const SoundValue& v = scene.values[i];
+    Put(v.section, v.key, v.value, s.SoundINIfull);
   }
   FlushProfileCache(s.SoundINIfull);
 }
 
+// The SCN file's values win where they are non-empty and differ exactly from the Sound INI
+// file's; an empty SCN value never erases one. Everything is compared before anything is
+// written, so a run of changes to a large file costs one rewrite.
 void UpdateFile(const AppState& s) {
-  std::vector<Change> changes;
-  const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
-  const bool hasStatic = !count.empty() && LeadingNumber(count) > 0;
-  if (hasStatic) {
-    // The SCN file's count is written also when it is lower: higher-numbered sections stay in
-    // the file but are no longer counted.
-    NoteUpdate(changes, "Sounds", "NumStaticSounds", s);
-    const int32_t n = CountOf(count);
-    for (int32_t i = 1; i <= n; ++i)
-      for (const char* key : kStaticSoundKeys) NoteUpdate(changes, "StaticSound" + CStr(i), key, s);
-  }
-  const int32_t models = CountOf(GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull));
-  for (int32_t m = 1; m <= models; ++m) {
-    const std::string section = "Model" + CStr(m);
-    if (GetINIString(section, "SoundResourceFile", s.SCNfileFull).empty()) continue;
-    NoteUpdate(changes, section, "SoundResourceFile", s);
-    for (const char* key : kObjectSoundKeys) NoteUpdate(changes, section, key, s);
-  }
-  for (const Change& c : changes) Put(c.section, c.key, c.value, s.SoundINIfull);
+  SceneSounds scene = ReadSceneSounds(s);
+  std::vector<SoundValue> changes;
+  // The count is written also when it is lower: higher-numbered sections stay in the file but
+  // are no longer counted.
+  if (!scene.count.empty() && scene.count != GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull))
+    changes.push_back({"Sounds", "NumStaticSounds", scene.count});
+  for (SoundValue& v : scene.values)
+    if (!v.value.empty() && v.value != GetINIString(v.section, v.key, s.SoundINIfull)) changes.push_back(std::move(v));
+  for (const SoundValue& c : changes) Put(c.section, c.key, c.value, s.SoundINIfull);
   FlushProfileCache(s.SoundINIfull);
 }
 

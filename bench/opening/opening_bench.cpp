@@ -1,0 +1,133 @@
+// Opening a generated project through the real Browse button (validation, scene settings, the
+// Sound INI update, the backup count), timed from the click until the window is ready, against
+// one plain read of the project's SCN file in the same run; how the time grows from 1,250 to
+// 5,000 static models; and, once, an opening that has to generate the Sound INI file from 500
+// sounds of the scene. Reports ratios; never passes or fails on time.
+//
+// Usage: opening_bench [runs]   (default 7; the median of the runs is reported)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ini/IniStore.h"
+#include "platform/Profile.h"
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A project of `models` static models with realistic key sets, 250 static sounds and 250 model
+// sounds; its Sound INI file holds the same 500 sections, a few values of which differ.
+vpm::test::ProjectFixture MakeProject(const vpm::test::TempDir& dir, const std::string& name, int models) {
+  vpm::test::ProjectFixture p(dir, name);
+  p.Models(models, "Rock.slt,Tree.slt,Barrier.slt,Hay.x,Fence.slt,Tyres.slt");
+  for (int n = 1; n <= models; ++n) {
+    const std::string sec = "Model" + std::to_string(n);
+    p.ScnDoc()
+        .Set(sec, "Name", "Model_" + std::to_string(n) + "_" + p.ScnDoc().Get(sec, "SLT"))
+        .Set(sec, "BoundingBox", "-12.500000,0.000000,-12.500000,12.500000,25.000000,12.500000")
+        .Set(sec, "Pivot", "0.000000,0.000000,0.000000");
+  }
+  for (int i = 1; i <= 250; ++i) p.StaticSound(i, "crowd" + std::to_string(i % 7));
+  for (int n = 1; n <= 250; ++n) p.ModelSound(n * (models / 250), "engine" + std::to_string(n % 5));
+  for (int i = 1; i <= 250; ++i) {
+    const std::string sec = "StaticSound" + std::to_string(i);
+    for (const char* key : {"SoundType", "Position", "SoundResourceFile", "SoundMaxDistance", "SoundMinDistance",
+                            "SoundLooping", "SoundForce2D"})
+      p.Sound(sec, key, p.ScnDoc().Get(sec, key));
+  }
+  p.Sound("Sounds", "NumStaticSounds", "250");
+  for (int n = 1; n <= 250; ++n) {
+    const std::string sec = "Model" + std::to_string(n * (models / 250));
+    for (const char* key :
+         {"SoundResourceFile", "SoundMaxDistance", "SoundMinDistance", "SoundLooping", "SoundForce2D"})
+      p.Sound(sec, key, p.ScnDoc().Get(sec, key));
+  }
+  for (int i = 1; i <= 250; i += 25) p.Sound("StaticSound" + std::to_string(i), "SoundMaxDistance", "999.0");
+  return p;
+}
+
+struct Measure {
+  double open = 0, read = 0, openMin = 0, openMax = 0;
+  size_t scnBytes = 0;
+};
+
+Measure Run(int models, int runs) {
+  vpm::test::TempDir dir;
+  vpm::test::ProjectFixture p = MakeProject(dir, "Bench", models);
+  std::vector<double> opens, reads;
+  Measure m;
+  for (int r = 0; r < runs; ++r) {
+    const std::string prj = p.Write();  // fresh files: the Sound INI update has work each time
+    vpm::platform::ClearProfileCache();
+    vpm::ClearSectionsCache();
+
+    auto t0 = Clock::now();
+    std::ifstream in(p.Native(".scn"), std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    reads.push_back(Seconds(Clock::now() - t0));
+    m.scnBytes = bytes.size();
+
+    vpm::test::ProjectSession s;
+    t0 = Clock::now();
+    const bool opened = s.Open(prj);
+    opens.push_back(Seconds(Clock::now() - t0));
+    if (!opened) {
+      std::fprintf(stderr, "the project did not open\n");
+      std::exit(1);
+    }
+  }
+  m.open = Median(opens);
+  m.openMin = *std::min_element(opens.begin(), opens.end());
+  m.openMax = *std::max_element(opens.begin(), opens.end());
+  m.read = Median(reads);
+  return m;
+}
+
+}  // namespace
+
+// One opening of a project without a Sound INI file whose scene has 250 static sounds and 250
+// model sounds: the file is generated, value by value.
+double GenerateOnce() {
+  vpm::test::TempDir dir;
+  vpm::test::ProjectFixture p(dir, "Generate");
+  p.Models(1000, "Rock.slt,Tree.slt,Hay.x");
+  for (int i = 1; i <= 250; ++i) p.StaticSound(i);
+  for (int n = 1; n <= 250; ++n) p.ModelSound(n * 4);
+  const std::string prj = p.Write();
+  vpm::test::ProjectSession s;
+  const auto t0 = Clock::now();
+  s.Open(prj);
+  return Seconds(Clock::now() - t0);
+}
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const Measure small = Run(1250, runs);
+  const Measure large = Run(5000, runs);
+  std::printf("models  SCN bytes  open (ms, median [min-max])  plain SCN read (ms)  open / read\n");
+  for (const auto& [models, m] : {std::pair{1250, small}, std::pair{5000, large}})
+    std::printf("%6d  %9zu  %7.1f [%6.1f-%6.1f]  %19.3f  %10.0fx\n", models, m.scnBytes, m.open * 1000,
+                m.openMin * 1000, m.openMax * 1000, m.read * 1000, m.open / m.read);
+  std::printf("growth 1250 -> 5000 models: %.2fx (median of %d runs each)\n", large.open / small.open, runs);
+  std::printf("opening that generates the Sound INI file from 500 sounds (1 run): %.0f ms\n", GenerateOnce() * 1000);
+  return 0;
+}
