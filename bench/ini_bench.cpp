@@ -105,9 +105,14 @@ Spent PlainCopy(const std::string& file) {
   return s;
 }
 
+// Counters are averaged over the iterations.
+void Add(benchmark::State& state, const std::string& name, double value) {
+  state.counters[name] = benchmark::Counter(state.counters[name].value + value, benchmark::Counter::kAvgIterations);
+}
+
 void Ratios(benchmark::State& state, const char* name, Spent work, Spent base) {
-  state.counters[std::string(name) + "_wall"] = work.wall / base.wall;
-  state.counters[std::string(name) + "_cpu"] = work.cpu / base.cpu;
+  Add(state, std::string(name) + "_wall", work.wall / base.wall);
+  Add(state, std::string(name) + "_cpu", work.cpu / base.cpu);
 }
 
 std::string ModelOf(int i, int sections) { return "Model" + std::to_string((i * 7919) % sections); }
@@ -130,7 +135,7 @@ void StoreReads(benchmark::State& state) {
     Spent checks = Measure(c);
     Ratios(state, "reads_to_one_read", reads, plain);
     Ratios(state, "checks_alone_to_one_read", checks, plain);
-    state.counters["us_per_read_cpu"] = reads.cpu / 10000 * 1e6;
+    Add(state, "us_per_read_cpu", reads.cpu / 10000 * 1e6);
     state.ResumeTiming();
   }
 }
@@ -150,9 +155,9 @@ void StoreWrites(benchmark::State& state) {
     state.PauseTiming();
     Spent copy = PlainCopy(file);
     Ratios(state, "writes_to_one_copy", writes, copy);
-    state.counters["collect_ms_wall"] = collected * 1e3;
-    state.counters["rewrite_and_read_ms_wall"] = (writes.wall - collected) * 1e3;
-    state.counters["copy_ms_wall"] = copy.wall * 1e3;
+    Add(state, "collect_ms_wall", collected * 1e3);
+    Add(state, "rewrite_and_read_ms_wall", (writes.wall - collected) * 1e3);
+    Add(state, "copy_ms_wall", copy.wall * 1e3);
     state.ResumeTiming();
   }
 }
@@ -176,8 +181,8 @@ void ProfileReads(benchmark::State& state) {
     Spent cached = readAll(false);
     state.PauseTiming();
     Ratios(state, "cached_to_uncached", cached, readAll(true));
-    state.counters["us_per_read_wall"] = cached.wall / 10000 * 1e6;
-    state.counters["us_per_read_cpu"] = cached.cpu / 10000 * 1e6;
+    Add(state, "us_per_read_wall", cached.wall / 10000 * 1e6);
+    Add(state, "us_per_read_cpu", cached.cpu / 10000 * 1e6);
     state.ResumeTiming();
   }
 }
@@ -198,14 +203,14 @@ void ProfileWrites(benchmark::State& state) {
     state.PauseTiming();
     Spent perWrite{all.wall / 1000, all.cpu / 1000};
     Ratios(state, "one_write_to_one_copy", perWrite, PlainCopy(file));
-    state.counters["ms_per_write_wall"] = perWrite.wall * 1e3;
+    Add(state, "ms_per_write_wall", perWrite.wall * 1e3);
     state.ResumeTiming();
   }
 }
 
-BENCHMARK(StoreReads)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(StoreWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ProfileReads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StoreReads)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StoreWrites)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ProfileReads)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ProfileWrites)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

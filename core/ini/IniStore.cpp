@@ -1,5 +1,6 @@
 #include "ini/IniStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string_view>
@@ -364,6 +365,9 @@ void ApplyPendingWrites() {
     out += kCrLf;
     done[i] = true;
   };
+  // The headers of the new text, so the section cache can describe it without reading it back.
+  std::vector<SectionEntry> headers;
+  std::vector<size_t> headerEnds;  // offset after each header's CR LF
   const std::vector<size_t>* current = nullptr;  // entries of the section being copied
   auto writeRest = [&](const std::vector<size_t>* entries) {
     if (entries)
@@ -379,7 +383,11 @@ void ApplyPendingWrites() {
       // a comment: copied as it stands
     } else if (IsHeaderLine(line)) {
       writeRest(current);  // new keys join the end of their section
-      current = entriesOf(UCase(TrimSpaces(line)));
+      std::string header(TrimSpaces(line));
+      std::string key = UCase(header);
+      current = entriesOf(key);
+      headers.push_back({std::move(key), 0, std::move(header)});
+      headerEnds.push_back(out.size() + line.size() + 2);
     } else if (current && line.find('=') != std::string_view::npos) {
       const std::string_view name = TrimSpaces(Field(line, 0));
       for (size_t i : *current)
@@ -394,10 +402,26 @@ void ApplyPendingWrites() {
   writeRest(current);
   for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
     if (done[i]) continue;
-    out += "[" + Trim(S.PendingWrites[i].section) + "]" + kCrLf;  // a new section at the end
+    const std::string header = "[" + Trim(S.PendingWrites[i].section) + "]";  // a new section at the end
+    out += header + kCrLf;
+    headers.push_back({UCase(header), 0, header});
+    headerEnds.push_back(out.size());
     writeRest(entriesOf(SectionKey(S.PendingWrites[i].section)));
   }
-  if (!Unchanged(text, out) || !platform::FileExists(file)) Rewrite(file, out);
+  if (Unchanged(text, out) && platform::FileExists(file)) return;
+  Rewrite(file, out);
+  // The cache now describes the text just written, as BuildSectionsCache would find it.
+  const auto stamp = platform::StampFile(file);
+  if (!stamp || out.size() > 2147483647u) return;
+  for (size_t h = 0; h < headers.size(); ++h) {
+    // The scan position after the header line; a header ending the text leaves it at the end.
+    headers[h].pos = static_cast<int32_t>(std::min(headerEnds[h] + 1, out.size()));
+    if (S.SectionIndex.emplace(headers[h].key, S.Sections.size()).second) S.Sections.push_back(std::move(headers[h]));
+  }
+  S.FileText = std::move(out);
+  S.ScanPos = 1;
+  S.CachedFile = file;
+  S.CachedStamp = stamp->identity;
 }
 
 bool FlushPendingWrites() {

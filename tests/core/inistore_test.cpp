@@ -177,6 +177,31 @@ TEST_F(IniStoreTest, WritesAreCollectedAndAppliedInOneRewrite) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
+// After a rewrite the cache describes the new text without reading it back: it must be what
+// reading it would have built.
+TEST_F(IniStoreTest, TheCacheAfterARewriteIsTheOneAReadWouldBuild) {
+  const std::string f = File("top\r\n[A]\r\nx=1\r\n  [B] \r\n;[C]\r\n[a]\r\n[Last]");
+  EXPECT_TRUE(WriteINIStringEm("A", "x", "2", f));
+  EXPECT_TRUE(WriteINIStringEm("New", "k", "v", f));
+  EXPECT_TRUE(WriteINIStringEm("Tail", "k", "v", f));
+  EXPECT_TRUE(FlushIniWrites());
+  const IniStoreState& s = IniStore();
+  ASSERT_EQ(s.CachedFile, f);
+  const std::string text = s.FileText;
+  const std::vector<SectionEntry> seeded = s.Sections;
+  EXPECT_EQ(text, dir.Read("big.scn"));
+  ClearSectionsCache();
+  BuildSectionsCache(f);
+  ASSERT_EQ(s.Sections.size(), seeded.size());
+  for (size_t i = 0; i < seeded.size(); ++i) {
+    EXPECT_EQ(s.Sections[i].key, seeded[i].key);
+    EXPECT_EQ(s.Sections[i].pos, seeded[i].pos) << seeded[i].key;
+    EXPECT_EQ(s.Sections[i].header, seeded[i].header);
+  }
+  EXPECT_EQ(s.FileText, text);
+  EXPECT_EQ(Get("Tail", "k", f), "v");
+}
+
 TEST_F(IniStoreTest, WriterFindsKeysAsTheReaderDoes) {
   const std::string f = File("[S]\r\nk = 1\r\n  [T]\r\nk=2\r\n");
   EXPECT_TRUE(WriteINIStringEm("S", "k", "5", f));

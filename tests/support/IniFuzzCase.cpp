@@ -90,6 +90,20 @@ std::string CheckStore(const std::string& file, const std::string& section, cons
   }
   if (WriteINIStringEm(section, "FzKey", value, file)) {
     if (!FlushIniWrites()) return "the IniStore could not apply a write";
+    // The cache left by the rewrite must be the one a read of the new file builds.
+    const IniStoreState& s = IniStore();
+    if (!s.CachedFile.empty()) {
+      const std::vector<SectionEntry> seeded = s.Sections;
+      const std::string text = s.FileText;
+      ClearSectionsCache();
+      BuildSectionsCache(file);
+      if (s.FileText != text) return "the IniStore cached a text other than the file";
+      if (s.Sections.size() != seeded.size()) return "the IniStore cached other sections after a rewrite";
+      for (size_t i = 0; i < seeded.size(); ++i)
+        if (s.Sections[i].key != seeded[i].key || s.Sections[i].pos != seeded[i].pos ||
+            s.Sections[i].header != seeded[i].header)
+          return "the IniStore cached another section position after a rewrite";
+    }
     int32_t n = GetINIStringEm(section, "FzKey", "NotFound", buffer, 255, file);
     if (buffer.substr(0, static_cast<size_t>(n)) != value) return "an IniStore write does not read back";
   }
