@@ -6,6 +6,7 @@
 #include "app/CommonDialog.h"
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
+#include "app/Messages.h"
 #include "app/Startup.h"
 #include "backup/BackUpCount.h"
 #include "ini/ProfileFlush.h"
@@ -13,6 +14,7 @@
 #include "project/EventTypes.h"
 #include "project/ProjectSettings.h"
 #include "project/ProjectValidation.h"
+#include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
 
 namespace vpm {
@@ -54,7 +56,9 @@ void EnableProjectActions(const AppState& s, FormView& f) {
   Enable(f, {"chkAddStartGate", "chkAdd30secMan", "btnViewPRJdata", "chkUpdatePRJfile"});
 }
 
-void BrowseProjectFile(AppState& s, Host& host) {
+namespace {
+
+void Browse(AppState& s, Host& host) {
   FormView& main = host.Form(forms::kMain);
   if (!UserModelsClean(s, main)) {
     ShutDown(s, host);
@@ -81,6 +85,22 @@ void BrowseProjectFile(AppState& s, Host& host) {
     ResetMainWindow(s, main);
   }
   main.SetBusy(false);
+}
+
+}  // namespace
+
+void BrowseProjectFile(AppState& s, Host& host) {
+  try {
+    Browse(s, host);
+  } catch (...) {
+    // Each step reports its own failures; this catches what none of them expects (a chosen
+    // file's folder that vanished before it could become the current folder), so that the
+    // window is left without a half-opened project.
+    FormView& main = host.Form(forms::kMain);
+    MsgBox(UnexpectedErrorText("btnBrowseProjectFile_Click", CurrentError()));
+    ResetMainWindow(s, main);
+    main.SetBusy(false);
+  }
 }
 
 }  // namespace vpm

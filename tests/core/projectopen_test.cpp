@@ -187,6 +187,15 @@ TEST(ProjectOpen, EnablesEveryProjectControl) {
     EXPECT_FALSE(s.Main().Enabled(n)) << n;
 }
 
+TEST(ProjectOpen, AChosenFileWhoseFolderVanishedIsReportedNotFatal) {
+  TempDir dir;
+  ProjectSession s;
+  EXPECT_FALSE(s.Open(dir.Win("Gone\\Dune.prj")));
+  EXPECT_EQ(s.Texts(),
+            std::vector<std::string>{"Unexpected error in btnBrowseProjectFile_Click: Path not found ( 76)"});
+  EXPECT_FALSE(s.Main().Busy());
+}
+
 TEST(ProjectOpen, TheChangeLogBoxFollowsTheLogSetting) {
   TempDir dir;
   ProjectFixture p(dir);
