@@ -3,6 +3,7 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "prj/ReadPRJ.h"
 #include "processing/ProcessDriver.h"
 #include "project/OpenFileDialog.h"
 #include "project/OptionControls.h"
@@ -41,6 +42,10 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     Command1Clicked(s, host);
   } else if (c == "Command2") {
     Command2Clicked(s, host);
+  } else if (c == "btnViewPRJdata") {
+    ViewPRJdata(s, host);
+  } else if (c == "btnTestEditPRJ") {
+    // The Test button does nothing.
   } else {
     OptionControlEvent(s, main, c);
   }
@@ -62,6 +67,8 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
     }
   } else if (formName == forms::kOpenFile) {
     OpenFileDialogEvent(s, host, c);
+  } else if (formName == forms::kReadPRJ) {
+    ReadPRJEvent(host, c);
   }
 }
 
