@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
+#include "checker/InternalFiles.h"
 #include "ini/IniStore.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
@@ -14,24 +15,37 @@
 
 namespace vpm {
 
-const char* const kInternalCUBfiles[14] = {"Burn03.cub", "Terra01.cub", "Terra03.cub", "Terra04.cub", "Terra05.cub",
+const char* const kInternalCUBfiles[14] = {"Burn03.cub",  "Terra01.cub", "Terra03.cub", "Terra04.cub", "Terra05.cub",
                                            "Terra06.cub", "Terra09.cub", "Terra11.cub", "Terra12.cub", "Terra15.cub",
                                            "Terra16.cub", "Terra17.cub", "Terra18.cub", "wind01.cub"};
 
 namespace {
 
 // The windows loaded hidden after the main window, in start-up order.
-const char* const kDialogsInLoadOrder[] = {
-    forms::kBackUpProject,      forms::kObjectSoundOptions,    forms::kOpenFile,
-    forms::kOptionalFiles,      forms::kRestoreBackUp,         forms::kSoundOptions,
-    forms::kStaticSoundOptions, forms::kView3X3CoordinateMap, forms::kView5X5CoordinateMap,
-    forms::kReadPRJ};
+const char* const kDialogsInLoadOrder[] = {forms::kBackUpProject,
+                                           forms::kObjectSoundOptions,
+                                           forms::kOpenFile,
+                                           forms::kOptionalFiles,
+                                           forms::kRestoreBackUp,
+                                           forms::kSoundOptions,
+                                           forms::kStaticSoundOptions,
+                                           forms::kView3X3CoordinateMap,
+                                           forms::kView5X5CoordinateMap,
+                                           forms::kReadPRJ};
 
 // The windows hidden by ShutDown, in its order (the main window last).
-const char* const kShutDownOrder[] = {
-    forms::kAdvancedSettings, forms::kBackUpProject,      forms::kObjectSoundOptions,    forms::kOpenFile,
-    forms::kOptionalFiles,    forms::kRestoreBackUp,      forms::kSoundOptions,          forms::kStaticSoundOptions,
-    forms::kView3X3CoordinateMap, forms::kView5X5CoordinateMap, forms::kReadPRJ,    forms::kMain};
+const char* const kShutDownOrder[] = {forms::kAdvancedSettings,
+                                      forms::kBackUpProject,
+                                      forms::kObjectSoundOptions,
+                                      forms::kOpenFile,
+                                      forms::kOptionalFiles,
+                                      forms::kRestoreBackUp,
+                                      forms::kSoundOptions,
+                                      forms::kStaticSoundOptions,
+                                      forms::kView3X3CoordinateMap,
+                                      forms::kView5X5CoordinateMap,
+                                      forms::kReadPRJ,
+                                      forms::kMain};
 
 }  // namespace
 
@@ -87,6 +101,7 @@ void Main(AppState& s, Host& host) {
   }
 
   GetInternalCUBfiles(main);
+  LoadInternalFiles();
 
   main.SetEnabled("btnBrowseProjectFile", true);
 }

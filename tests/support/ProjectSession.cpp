@@ -4,6 +4,7 @@
 
 #include "app/MainWindowReset.h"
 #include "app/Startup.h"
+#include "checker/InternalFiles.h"
 
 namespace vpm::test {
 
@@ -21,6 +22,7 @@ ProjectSession::ProjectSession(const std::string& userModelsWin) {
   main.Declare("btnBrowseProjectFile").enabled = true;
   ResetMainWindow(state, main);
   GetInternalCUBfiles(main);
+  LoadInternalFiles();
 }
 
 bool ProjectSession::Open(const std::string& prjWin) {

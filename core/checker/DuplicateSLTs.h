@@ -1,0 +1,22 @@
+#pragma once
+// Numbered copies of an SLT model in the "SLTFiles" folder beside it, named by the template
+// "SLTFiles\%F_TD_%N.%E" (name without extension, three-digit copy number, lower-case extension).
+#include <string>
+
+#include "app/AppState.h"
+
+namespace vpm {
+
+/// The name, relative to the source's folder, of copy `number` of `source`
+/// ("C:\UM\Tree.slt", 12 -> "SLTFiles\Tree_TD_012.slt").
+std::string DuplicateSLTName(const std::string& source, int number);
+
+/// Creates the copies 1 to `count` of `source` that do not exist yet (the "SLTFiles" folder is
+/// made when missing), logging "Creating ------------> " or "Skipping ------------> " and the
+/// copy's full path per copy when GenerateLogFile is on. After a failed copy, that line and every
+/// later one of the call end with " - Error <number>". `count` is the copy number as recorded
+/// ("005"); a count that is not a whole number of at least 1 creates nothing and counts as one
+/// failure, since the copy it stands for cannot be named. Returns the number of failures.
+int CreateDuplicateSLTs(AppState& state, const std::string& source, const std::string& count);
+
+}  // namespace vpm

@@ -1,0 +1,163 @@
+#include "checker/FileChecker.h"
+
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "checker/ChangeLog.h"
+#include "checker/DuplicateSLTs.h"
+#include "checker/InternalFiles.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
+#include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+// A missing numbered copy to make: its source model and the highest copy number asked for.
+struct DuplicateRequest {
+  std::string source;
+  std::string count;
+};
+
+// Requests in the order their sources were last asked for; one per source.
+class DuplicateRequests {
+ public:
+  // A missing numbered copy such as ...\sltfiles\tree_td_005.slt asks for copies 1 to 5 of
+  // ...\tree.slt. A later request for the same source moves it to the end; it keeps the higher
+  // of the two numbers, so a copy seen earlier with a higher number is still made.
+  void Add(const std::string& file) {
+    const std::string lower = LCase(file);
+    const std::string folder = GetElement(lower, "\\sltfiles\\", 0);
+    const std::string name = GetFileNameNoExt(lower);
+    const std::string source = folder + "\\" + GetElement(name, "_td_", 0) + ".slt";
+    std::string count = GetElement(name, "_td_", 1);
+    for (auto it = list_.begin(); it != list_.end(); ++it) {
+      if (it->source != source) continue;
+      if (Val(it->count) > Val(count)) count = it->count;
+      list_.erase(it);
+      break;
+    }
+    list_.push_back({source, count});
+  }
+  const std::vector<DuplicateRequest>& List() const { return list_; }
+
+ private:
+  std::vector<DuplicateRequest> list_;
+};
+
+bool IsOptional(const std::string& file, const std::vector<std::string>& patterns) {
+  const std::string name = GetFileName(file);
+  for (const std::string& p : patterns)
+    if (EqualsNoCase(name, p)) return true;
+  return false;
+}
+
+bool IsSLT(const std::string& file) {
+  return UCase(GetFileExt(file)) == "SLT";
+}
+
+}  // namespace
+
+std::vector<std::string> OptionalFilePatterns(const AppState& s, const FormView& opt) {
+  std::vector<std::string> patterns;
+  for (const OptionalFileRow& row : kOptionalFileRows) {
+    if (UCase(opt.Text(row.combo)) != "YES") continue;
+    std::string caption = opt.Caption(row.label);
+    if (caption.empty()) caption = row.pattern;
+    const std::string pattern = Substitute(caption, "#ProjectName#", s.ProjectName);
+    bool seen = false;
+    for (const std::string& p : patterns) seen = seen || EqualsNoCase(p, pattern);
+    if (!seen) patterns.push_back(pattern);
+  }
+  return patterns;
+}
+
+void FileChecker(AppState& s, Host& host) {
+  FileChecker(s, host.Form(forms::kOptionalFiles));
+}
+
+void FileChecker(AppState& s, const FormView& optionalFiles) {
+  const bool log = s.GenerateLogFile;
+  bool sectionOpened = false;
+  try {
+    const std::vector<std::string> patterns = OptionalFilePatterns(s, optionalFiles);
+    if (log) {
+      AppendLogFile(s, s.ChangeLogFull, "Verifying FileSets and processing duplicate SLT files...");
+      sectionOpened = LogSectionOpen(s);
+    }
+    const int32_t total = CLng(Val(GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull)));
+    const std::string root = GetINIString("ResourceFiles", "RootPath", s.INIfileFull);
+    int32_t errors = 0;
+    DuplicateRequests requests;
+
+    for (int32_t i = 1; i <= total; ++i) {
+      const std::string file = GetINIString("ResourceFiles", "FileSet_" + CStr(i), s.INIfileFull);
+      std::string line;
+      if (platform::FileExists(file) || platform::FileExists(root + "\\" + file)) {
+        line = "OK ------------------> " + file;
+      } else if (IsOptional(file, patterns)) {
+        line = "Optional ------------> " + file;
+      } else if (IsInternalFile(file)) {
+        line = (IsSLT(file) ? "Internal use SLB ----> " : "Internal ------------> ") + file;
+      } else if (!IsSLT(file)) {
+        line = "Not found -----------> " + file + " (*Error*)";
+        ++errors;
+      } else {
+        line = "Need to create ------> " + file;
+        requests.Add(file);
+      }
+      if (log) WriteLogLine(s, line);
+    }
+
+    if (!requests.List().empty()) {
+      if (log) {
+        WriteLogLine(s, std::string(kLogRuleWidth, '-'));
+        WriteLogLine(s, "Creating missing duplicate SLT files");
+        WriteLogLine(s, std::string(kLogRuleWidth, '-'));
+      }
+      for (const DuplicateRequest& r : requests.List()) {
+        if (IsInternalFile(r.source)) {
+          if (log) WriteLogLine(s, "Internal use SLB ----> " + r.source + " (*Error*)");
+          ++errors;
+        } else if (!platform::FileExists(r.source)) {
+          if (log) WriteLogLine(s, "Can't find ----------> " + r.source + " (*Error*)");
+          ++errors;
+        } else {
+          if (log) WriteLogLine(s, "Creating " + r.count + " copies -> " + r.source);
+          if (CreateDuplicateSLTs(s, r.source, r.count) > 0) {
+            if (log) WriteLogLine(s, "Err creating --------> " + r.source + " (*Error*)");
+            ++errors;
+          } else if (log) {
+            WriteLogLine(s, "Complete");
+          }
+        }
+      }
+    }
+
+    if (errors > 0) {
+      s.StatusMessage = "Error -" + Str(static_cast<int64_t>(errors)) + " error(s) found.";
+      s.ProcessingError = true;
+    } else {
+      s.StatusMessage = "Success!!  No errors found.";
+    }
+  } catch (...) {
+    RuntimeError e = CurrentError();
+    s.StatusMessage =
+        "Error while verifying SLT files. \n" + e.description() + " (" + Str(static_cast<int64_t>(e.number())) + ")";
+    MsgBox(s.StatusMessage);
+    s.ProcessingError = true;
+  }
+  if (sectionOpened && LogSectionOpen(s)) {
+    try {
+      CloseLogFile(s);
+    } catch (...) {
+      RuntimeError e = CurrentError();
+      MsgBox("Error while verifying SLT files. \n" + e.description() + " (" + Str(static_cast<int64_t>(e.number())) +
+             ")");
+      s.ProcessingError = true;
+    }
+  }
+}
+
+}  // namespace vpm
