@@ -147,7 +147,8 @@ void ProcessINIfile(AppState& s, FormView& main) {
   try {
     CloseLogSection(s);
   } catch (...) {
-    FailStep(s, UnexpectedErrorBlock("ProcessINIfile", CurrentError()));
+    // After a failure of the step itself its message is the one that counts.
+    if (!s.ProcessingError) FailStep(s, UnexpectedErrorBlock("ProcessINIfile", CurrentError()));
   }
 }
 

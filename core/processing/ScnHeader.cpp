@@ -130,7 +130,8 @@ void ProcessSCNheader(AppState& s, FormView& main) {
     CloseLogSection(s);
     RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
   } catch (...) {
-    FailStep(s, UnexpectedErrorBlock("ProcessSCNheader", CurrentError()));
+    // After a failure of the step itself its message is the one that counts.
+    if (!s.ProcessingError) FailStep(s, UnexpectedErrorBlock("ProcessSCNheader", CurrentError()));
   }
 }
 

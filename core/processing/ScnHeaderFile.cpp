@@ -95,7 +95,8 @@ void CreateSCNheaderFile(AppState& s, FormView& main) {
     if (s.GenerateLogFile && s.ProcessingError) LogStatusSection(s);
     RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
   } catch (...) {
-    FailStep(s, UnexpectedErrorBlock("CreateSCNheaderFile", CurrentError()));
+    // After a failure of the step itself its message is the one that counts.
+    if (!s.ProcessingError) FailStep(s, UnexpectedErrorBlock("CreateSCNheaderFile", CurrentError()));
   }
 }
 

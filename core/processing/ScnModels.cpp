@@ -190,7 +190,8 @@ void ProcessSCNmodels(AppState& s, FormView& main) {
     CloseLogSection(s);
     RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
   } catch (...) {
-    FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
+    // After a failure of the step itself its message is the one that counts.
+    if (!s.ProcessingError) FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
   }
 }
 

@@ -1,0 +1,128 @@
+// The third step of a run: numbered SLT copies for the static models, the working lists, the
+// object sounds, TempSCNmodelsFull.
+#include <gtest/gtest.h>
+
+#include "ini/IniAccess.h"
+#include "platform/FileSystem.h"
+#include "processing/ScnModels.h"
+#include "support/ProgramSession.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProgramSession;
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ScnModelsRun : public ::testing::Test {
+ protected:
+  void Run(ProjectFixture& p) {
+    ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
+    s.messages.messages.clear();
+    ProcessSCNmodels(s.state, s.Main());
+  }
+  Strings List(const char* name) {
+    Strings out;
+    for (int i = 0; i < s.Main().ListCount(name); ++i) out.push_back(s.Main().ListItem(name, i));
+    return out;
+  }
+  std::string Slt(int model) { return GetINIString("Model" + std::to_string(model), "SLT", s.state.TempSCNmodelsFull); }
+  std::string Log() { return platform::ReadFile(s.state.ChangeLogFull); }
+
+  TempDir dir;
+  ProgramSession s{dir};
+};
+
+TEST_F(ScnModelsRun, ModelsSharingAnSltFileGetNumberedCopies) {
+  ProjectFixture p(dir);
+  p.Models(7, "Rock.slt,Tree.slt,Ramp.mdl,Rock.slt,Post.Slt,Hay.x,Rock.slt");
+  Run(p);
+  EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+  EXPECT_TRUE(s.Texts().empty());
+  EXPECT_EQ(Slt(1), "SLTFiles\\Rock_TD_001.slt");
+  EXPECT_EQ(Slt(2), "SLTFiles\\Tree_TD_001.slt");
+  EXPECT_EQ(Slt(3), "Ramp.mdl");
+  EXPECT_EQ(Slt(4), "SLTFiles\\Rock_TD_002.slt");
+  EXPECT_EQ(Slt(5), "SLTFiles\\Post_TD_001.slt") << "an extension in any letter case counts";
+  EXPECT_EQ(Slt(7), "SLTFiles\\Rock_TD_003.slt");
+  EXPECT_EQ(List("lstSCNdata1"), (Strings{"Post|005", "Rock|001", "Rock|004", "Rock|007", "Tree|002"}));
+  EXPECT_EQ(List("lstSCNdata3"),
+            (Strings{"001|SLTFiles\\Rock_TD_001.slt", "002|SLTFiles\\Tree_TD_001.slt", "004|SLTFiles\\Rock_TD_002.slt",
+                     "005|SLTFiles\\Post_TD_001.slt", "007|SLTFiles\\Rock_TD_003.slt"}));
+  EXPECT_EQ(List("lstSCNdata2"), (Strings{"SLTFiles\\Post_TD_001.slt", "SLTFiles\\Rock_TD_001.slt",
+                                          "SLTFiles\\Rock_TD_002.slt", "SLTFiles\\Rock_TD_003.slt",
+                                          "SLTFiles\\Tree_TD_001.slt"}));
+  const std::string log = Log();
+  EXPECT_NE(log.find("Searching for SLT files...\r\n\r\nFound Model#005 -----> Post\r\nFound Model#001 -----> Rock\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\r\nSearch Complete.  5 SLT file(s) found.\r\n" + std::string(70, '=') + "\r\n"), std::string::npos);
+  EXPECT_NE(log.find("New SLT name --------> SLTFiles\\Tree_TD_001.slt\r\n\r\nComplete.  5 SLT file name(s) processed.\r\n"),
+            std::string::npos);
+  // Every model section, in number order, with its other keys.
+  const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
+  size_t last = 0;
+  for (int i = 1; i <= 7; ++i) {
+    const size_t at = models.find("[Model" + std::to_string(i) + "]\r\nSLT=");
+    ASSERT_NE(at, std::string::npos) << i;
+    EXPECT_GT(at + 1, last) << i;
+    last = at + 1;
+  }
+  EXPECT_EQ(GetINIString("Model6", "Group", s.state.TempSCNmodelsFull), "Default");
+}
+
+TEST_F(ScnModelsRun, ObjectSoundsGoIntoTheirModels) {
+  ProjectFixture p(dir);
+  p.Models(3, "Hay.x");
+  p.Sound("Model1", "SoundResourceFile", "engine1")
+      .Sound("Model1", "SoundMaxDistance", "90.0")
+      .Sound("Model1", "SoundLooping", "F")
+      .Sound("Model2", "SoundResourceFile", "")
+      .Sound("Model2", "SoundMaxDistance", "5.0");
+  Run(p);
+  EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+  const std::string m = platform::ReadFile(s.state.TempSCNmodelsFull);
+  const size_t one = m.find("[Model1]"), two = m.find("[Model2]"), three = m.find("[Model3]");
+  const std::string model1 = m.substr(one, two - one), model2 = m.substr(two, three - two);
+  EXPECT_NE(model1.find("Group=Default\r\nSoundResourceFile=engine1\r\nSoundMaxDistance=90.0\r\nSoundMinDistance=\r\n"
+                        "SoundLooping=F\r\nSoundForce2D=\r\n"),
+            std::string::npos)
+      << model1 << " (absent keys are written empty)";
+  EXPECT_EQ(model2.find("Sound"), std::string::npos) << "an empty SoundResourceFile adds nothing";
+  EXPECT_NE(Log().find("Object sound added --> Model1\r\n"), std::string::npos);
+  EXPECT_EQ(Log().find("Object sound added --> Model2"), std::string::npos);
+  EXPECT_FALSE(platform::FileExists(s.state.TempModelSectionsFull)) << "no SLT models";
+  EXPECT_TRUE(List("lstSCNdata1").empty());
+}
+
+TEST_F(ScnModelsRun, AProjectWithoutModelsHasNoModelFile) {
+  ProjectFixture p(dir);
+  p.Models(0);
+  Run(p);
+  EXPECT_FALSE(s.state.ProcessingError);
+  EXPECT_FALSE(platform::FileExists(s.state.TempSCNmodelsFull));
+  EXPECT_NE(Log().find("Searching for SLT files...\r\n\r\n\r\nSearch Complete.  No SLT files found.\r\n" +
+                       std::string(70, '=') + "\r\n\r\nSearch Complete.  No SLT files found.\r\n"),
+            std::string::npos)
+      << Log();
+}
+
+TEST_F(ScnModelsRun, AMissingModelSectionIsAnError) {
+  ProjectFixture p(dir);
+  p.Models(2, "Rock.slt");
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.messages.messages.clear();
+  // The SCN file loses Model2 after the project was opened.
+  std::string scn = platform::ReadFile(s.state.SCNfileFull);
+  scn.replace(scn.find("[Model2]"), 8, "[Other2]");
+  platform::WriteFileAtomic(s.state.SCNfileFull, scn);
+  ProcessSCNmodels(s.state, s.Main());
+  EXPECT_EQ(s.Texts(), Strings{"Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull"});
+  EXPECT_TRUE(s.state.ProcessingError);
+}
+
+}  // namespace
