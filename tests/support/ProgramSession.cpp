@@ -17,7 +17,10 @@ ProgramSession::ProgramSession(const TempDir& dir, const std::vector<std::string
   std::vector<RegValue> user;
   for (const std::string& s : settings) {
     const size_t eq = s.find('=');
-    user.push_back({"Software\\Velloran Project Manager\\Settings", s.substr(0, eq), s.substr(eq + 1)});
+    const std::string name = s.substr(0, eq);
+    const bool programKey = name == "AllowDebugLists" || name == "DefaultDir";
+    user.push_back({programKey ? "Software\\Velloran Project Manager" : "Software\\Velloran Project Manager\\Settings",
+                    name, s.substr(eq + 1)});
   }
   WriteUserRegistry(user);
   previousViewer_ = SetChangeLogViewer(

@@ -18,7 +18,8 @@ namespace vpm::test {
 class ProgramSession {
  public:
   /// Registers Game and Editor folders of `dir` (Editor\UserModels made), stores the settings
-  /// given as "Name=Value" pairs (for example "GenerateLogFile=0") and starts the program.
+  /// given as "Name=Value" pairs (for example "GenerateLogFile=0"; AllowDebugLists and DefaultDir
+  /// go to the program's own key) and starts the program.
   explicit ProgramSession(const TempDir& dir, const std::vector<std::string>& settings = {});
   ~ProgramSession();
   ProgramSession(const ProgramSession&) = delete;

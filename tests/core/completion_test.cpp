@@ -1,0 +1,138 @@
+// The end of a run (Command2): copy-back of texture results, the report, the settings that
+// decide what is deleted, logged and shown, and the window reset.
+#include <gtest/gtest.h>
+
+#include "platform/FileSystem.h"
+#include "project/ReadOnlyFiles.h"
+#include "support/ProgramSession.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+#include "textures/Completion.h"
+
+using namespace vpm;
+using vpm::test::ProgramSession;
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(Completion, WithoutTheLogNothingIsLoggedOrShown) {
+  TempDir dir;
+  ProgramSession s(dir, {"GenerateLogFile=0", "ViewChanges=1"});
+  ProjectFixture p(dir);
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_FALSE(s.Main().Enabled("chkViewChanges"));
+  s.Main().SetValue("chkProcessTextures", 0);
+  s.Process();
+  EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
+  EXPECT_TRUE(s.logsShown.empty());
+}
+
+TEST(Completion, WithoutTheLogTheErrorReportIsShort) {
+  TempDir dir;
+  ProgramSession s(dir, {"GenerateLogFile=0"});
+  ProjectFixture p(dir);
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Process();  // textures ticked: the texture step fails
+  EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.");
+  EXPECT_EQ(s.messages.messages.back().icon, MsgIcon::Critical);
+  EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
+  EXPECT_TRUE(s.logsShown.empty());
+}
+
+TEST(Completion, ViewChangesOffShowsNoLog) {
+  TempDir dir;
+  ProgramSession s(dir, {"ViewChanges=0"});
+  ProjectFixture p(dir);
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Main().SetValue("chkProcessTextures", 0);
+  s.Process();
+  EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  EXPECT_TRUE(dir.Exists("Dune/Dune_Changes.txt"));
+  EXPECT_TRUE(s.logsShown.empty());
+}
+
+TEST(Completion, TemporaryFilesStayWhenTheSettingsSaySo) {
+  TempDir dir;
+  ProgramSession s(dir, {"DeleteTempFiles=0"});
+  ProjectFixture p(dir);
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Main().SetValue("chkProcessTextures", 0);
+  s.Process();
+  EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  EXPECT_TRUE(dir.Exists("Dune/xyz123abc987def654.scn"));
+  EXPECT_TRUE(dir.Exists("Dune/xyz123abc987def654Header.scn"));
+}
+
+TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
+  TempDir dir;
+  ProgramSession s(dir, {"AllowDebugLists=1", "ShowDebugLists=1"});
+  ASSERT_TRUE(s.state.ShowDebugLists);
+  ProjectFixture p(dir);
+  const std::string prj = p.Write();
+  ASSERT_TRUE(s.Open(prj));
+  s.Main().SetValue("chkProcessTextures", 0);
+  s.Process();
+  EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "the project stays loaded";
+  EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 2);
+  ASSERT_TRUE(s.Open(prj));
+  s.Process();  // textures ticked: the run fails
+  EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.  Please check your log file.");
+  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 0);
+}
+
+class CopyBack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProjectFixture p(dir);
+    ASSERT_TRUE(s.Open(p.Write()));
+    s.messages.messages.clear();
+    // As makecmp leaves its work folder after a successful texture run.
+    dir.Write("Dune/Dune_ObjectTGA/Dune.pal", "palette");
+    dir.Write("Dune/Dune_ObjectTGA/Dune.tex", "textures");
+    dir.Write("Dune/Dune_ObjectTGA/a.tga", "tga");
+    dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Processing a.tga\r\nDone processing\r\n");
+    s.state.TexturesProcessed = true;
+  }
+  TempDir dir;
+  ProgramSession s{dir};
+};
+
+TEST_F(CopyBack, TheResultsComeBackAndTheToolsLogGoesIntoTheChangeLog) {
+  s.Main().Click("Command2");
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_EQ(dir.Read("Dune/Dune.pal"), "palette");
+  EXPECT_EQ(dir.Read("Dune/Dune.tex"), "textures");
+  EXPECT_FALSE(dir.Exists("Dune/Dune.cmp")) << "a result makecmp did not make is skipped";
+  EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA")) << "DeleteTempObjects is on";
+  EXPECT_NE(dir.Read("Dune/Dune_Changes.txt")
+                .find("Data from Rainbow's makecmp.log file...\r\n\r\nProcessing a.tga\r\nDone processing\r\n\r\n"
+                      "Complete.\r\n"),
+            std::string::npos);
+}
+
+TEST_F(CopyBack, AReadOnlyResultInTheProjectFolderMakesTheRunIncomplete) {
+  dir.Write("Dune/Dune.pal", "old");
+  platform::SetAttr(s.state.ProjectFolder + "\\Dune.pal", kAttrReadOnlyArchive);
+  s.Main().Click("Command2");
+  const std::string error = "Unexpected error in CopyAndCleanUpFiles \n\n 70 - Permission denied";
+  EXPECT_EQ(s.Texts(), (Strings{error, "Errors found: VPM Processing Incomplete.  Please check your log file."}));
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(dir.Read("Dune/Dune.pal"), "old");
+  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+}
+
+TEST_F(CopyBack, NothingIsCopiedWhenMakecmpDidNotFinish) {
+  s.state.TexturesProcessed = false;
+  s.Main().Click("Command2");
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_FALSE(dir.Exists("Dune/Dune.pal"));
+  EXPECT_EQ(dir.Read("Dune/Dune_Changes.txt").find("makecmp"), std::string::npos);
+}
+
+}  // namespace
