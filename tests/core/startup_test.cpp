@@ -129,7 +129,8 @@ TEST_F(StartupTest, QuittingDoesNotStoreAViewChangesClick) {
 }
 
 TEST_F(StartupTest, ADamagedSettingsFileIsReportedAndKept) {
-  const std::string garbage = std::string("\x7f" "ELF\x01\x02 not a registry file\0\xff", 30);
+  static const char kGarbage[] = "\x7f" "ELF\x01\x02 not a registry file\0\xff";
+  const std::string garbage(kGarbage, sizeof kGarbage - 1);
   {
     std::FILE* f = std::fopen(platform::UserRegistryFile().c_str(), "wb");
     ASSERT_NE(f, nullptr);
