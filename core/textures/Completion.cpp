@@ -8,8 +8,10 @@
 #include "app/MainWindowReset.h"
 #include "app/Messages.h"
 #include "checker/ChangeLog.h"
+#include "checker/FileChecker.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "prj/EditPRJ.h"
 #include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
 #include "runtime/UnexpectedError.h"
@@ -63,9 +65,10 @@ void Command2Clicked(AppState& s, Host& host) {
   if (s.ProcessingError) TempCleanUp(s);
   else if (main.Value("chkProcessTextures") == 1 && s.TexturesProcessed) CopyAndCleanUpFiles(s);
 
-  // The file checker (RunFileChecker) and the PRJ update (chkUpdatePRJfile) run here once they
-  // are part of the program; until then a run goes from the copy-back straight to its report.
   if (s.ProcessingError) TempCleanUp(s);
+  else if (s.RunFileChecker) FileChecker(s, host);
+
+  if (main.Value("chkUpdatePRJfile") == 1 && !s.ProcessingError) EditPRJ(s, main);
 
   if (s.ProcessingError) ProcessingIncomplete(s, host);
   else ProcessingComplete(s, host);

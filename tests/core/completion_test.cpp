@@ -20,7 +20,7 @@ using Strings = std::vector<std::string>;
 
 TEST(Completion, WithoutTheLogNothingIsLoggedOrShown) {
   TempDir dir;
-  ProgramSession s(dir, {"GenerateLogFile=0", "ViewChanges=1"});
+  ProgramSession s(dir, {"GenerateLogFile=0", "ViewChanges=1", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_FALSE(s.Main().Enabled("chkViewChanges"));
@@ -33,7 +33,7 @@ TEST(Completion, WithoutTheLogNothingIsLoggedOrShown) {
 
 TEST(Completion, WithoutTheLogTheErrorReportIsShort) {
   TempDir dir;
-  ProgramSession s(dir, {"GenerateLogFile=0"});
+  ProgramSession s(dir, {"GenerateLogFile=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   s.Process();  // textures ticked: the texture step fails
@@ -45,7 +45,7 @@ TEST(Completion, WithoutTheLogTheErrorReportIsShort) {
 
 TEST(Completion, ViewChangesOffShowsNoLog) {
   TempDir dir;
-  ProgramSession s(dir, {"ViewChanges=0"});
+  ProgramSession s(dir, {"ViewChanges=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   s.Main().SetValue("chkProcessTextures", 0);
@@ -57,7 +57,7 @@ TEST(Completion, ViewChangesOffShowsNoLog) {
 
 TEST(Completion, TemporaryFilesStayWhenTheSettingsSaySo) {
   TempDir dir;
-  ProgramSession s(dir, {"DeleteTempFiles=0"});
+  ProgramSession s(dir, {"DeleteTempFiles=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   s.Main().SetValue("chkProcessTextures", 0);
@@ -69,7 +69,7 @@ TEST(Completion, TemporaryFilesStayWhenTheSettingsSaySo) {
 
 TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
   TempDir dir;
-  ProgramSession s(dir, {"AllowDebugLists=1", "ShowDebugLists=1"});
+  ProgramSession s(dir, {"AllowDebugLists=1", "ShowDebugLists=1", "RunFileChecker=0"});
   ASSERT_TRUE(s.state.ShowDebugLists);
   ProjectFixture p(dir);
   const std::string prj = p.Write();
@@ -86,6 +86,28 @@ TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
   EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 0);
 }
 
+TEST(Completion, AFailedCopyBackSkipsTheCheckerAndThePrjUpdate) {
+  TempDir dir;
+  ProgramSession s(dir);
+  ProjectFixture p(dir);
+  ASSERT_TRUE(s.Open(p.Write()));
+  const std::string prj = p.Read(".prj");
+  s.Main().SetValue("chkUpdatePRJfile", 1);
+  s.Main().SetValue("chkModifyFogColor", 1);
+  s.Main().SetText("mskColorRGB_Red", "1");
+  dir.Write("Dune/Dune_ObjectTGA/Dune.pal", "palette");
+  dir.Write("Dune/Dune.pal", "old");
+  platform::SetAttr(s.state.ProjectFolder + "\\Dune.pal", kAttrReadOnlyArchive);
+  s.state.TexturesProcessed = true;
+  s.Main().Click("Command2");
+  EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.  Please check your log file.");
+  const std::string log = p.Read("_Changes.txt");
+  EXPECT_EQ(log.find("Verifying FileSets"), std::string::npos);
+  EXPECT_EQ(log.find("Processing PRJ file updates"), std::string::npos);
+  EXPECT_EQ(p.Read(".prj"), prj);
+  EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA")) << "DeleteTempObjects is on";
+}
+
 class CopyBack : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,7 +122,7 @@ class CopyBack : public ::testing::Test {
     s.state.TexturesProcessed = true;
   }
   TempDir dir;
-  ProgramSession s{dir};
+  ProgramSession s{dir, {"RunFileChecker=0"}};
 };
 
 TEST_F(CopyBack, TheResultsComeBackAndTheToolsLogGoesIntoTheChangeLog) {

@@ -25,7 +25,8 @@ class Headless : public ::testing::Test {
     dir.Write("Game/MCM2.exe", "");
     std::filesystem::create_directories(dir.Native("Editor/UserModels"));
     test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
-    test::WriteUserRegistry({});
+    // The file checker has its own tests; here it would only ask for files the fixtures lack.
+    test::WriteUserRegistry({{"Software\\Velloran Project Manager\\Settings", "RunFileChecker", "0"}});
   }
   void TearDown() override {
     test::WriteMachineRegistry({});

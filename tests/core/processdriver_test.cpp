@@ -75,7 +75,7 @@ void EveryOption(FakeFormView& m) {
 
 TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   p.ScnRemove("Environment", "CubeFile");
   ASSERT_TRUE(s.Open(p.Write()));
@@ -91,7 +91,7 @@ TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
 
 TEST(ProcessDriver, ASupercrossTrackNeedsASkyCubeOnlyWhenOneIsAdded) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir, "Arena");
   p.Event("SUPERCROSS").ScnRemove("Environment", "CubeFile");
   ASSERT_TRUE(s.Open(p.Write()));
@@ -117,7 +117,7 @@ TEST(ProcessDriver, FilesChangedSinceOpeningStopTheRun) {
                 "your project."}};
   for (const Case& c : cases) {
     TempDir dir;
-    ProgramSession s(dir);
+    ProgramSession s(dir, {"RunFileChecker=0"});
     ProjectFixture p(dir);
     ASSERT_TRUE(s.Open(p.Write()));
     fs::last_write_time(p.Native(c.touched), fs::last_write_time(p.Native(c.touched)) + std::chrono::seconds(5));
@@ -132,7 +132,7 @@ TEST(ProcessDriver, FilesChangedSinceOpeningStopTheRun) {
 
 TEST(ProcessDriver, NumberedCopiesInUserModelsEndTheProgram) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   dir.Write("Editor/UserModels/Bike_TD_1.slt", "");
@@ -144,7 +144,7 @@ TEST(ProcessDriver, NumberedCopiesInUserModelsEndTheProgram) {
 
 TEST(ProcessDriver, WhatAnEarlierRunLeftIsRemovedFirst) {
   TempDir dir;
-  ProgramSession s(dir, {"DeleteTempFiles=0", "DeleteTempObjects=0"});
+  ProgramSession s(dir, {"DeleteTempFiles=0", "DeleteTempObjects=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   const std::string prj = p.Write();
   dir.Write("Dune/xyz123abc987def654ModelSections.txt", "[Model9]\r\nSLT=Stale.slt\r\n");
@@ -165,7 +165,7 @@ TEST(ProcessDriver, WhatAnEarlierRunLeftIsRemovedFirst) {
 
 TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   RichProject(p);
   const std::string prj = p.Write();
@@ -199,7 +199,7 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
 
 TEST(ProcessDriver, TexturesTickedReachTheTextureStep) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   ASSERT_EQ(s.Main().Value("chkProcessTextures"), 1);
@@ -220,7 +220,7 @@ TEST(ProcessDriver, TexturesTickedReachTheTextureStep) {
 
 TEST(ProcessDriver, ProcessingTwiceGivesTheSameFiles) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   RichProject(p);
   const std::string prj = p.Write();
@@ -243,7 +243,7 @@ TEST(ProcessDriver, ProcessingTwiceGivesTheSameFiles) {
 TEST(ProcessDriver, ReadOnlyProjectFilesAreProcessedAndStayReadOnly) {
   for (bool readOnly : {true, false}) {
     TempDir dir;
-    ProgramSession s(dir);
+    ProgramSession s(dir, {"RunFileChecker=0"});
     ProjectFixture p(dir);
     const std::string prj = p.Write();
     if (readOnly) {
@@ -274,7 +274,7 @@ TEST(ProcessDriver, AReplacementFailingMidwayLeavesEachFileWhole) {
   } cases[] = {{".scn", true, false}, {".ini", false, false}};
   for (const Case& c : cases) {
     TempDir dir;
-    ProgramSession s(dir);
+    ProgramSession s(dir, {"RunFileChecker=0"});
     ProjectFixture p(dir);
     RichProject(p);
     const std::string prj = p.Write();
@@ -308,7 +308,7 @@ TEST(ProcessDriver, AReplacementFailingMidwayLeavesEachFileWhole) {
 
 TEST(ProcessDriver, AProjectFileGoneBeforeTheRunIsReportedByTheFirstStep) {
   TempDir dir;
-  ProgramSession s(dir);
+  ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   fs::remove(p.Native(".scn"));

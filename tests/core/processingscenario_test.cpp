@@ -1,18 +1,22 @@
 // One processing run per event type, from opening the project to "VPM Processing Complete!",
 // through the real Browse and Process buttons. The resulting SCN, INI and change-log files are
 // compared line by line with the expected files in tests/data/processing/<scenario>/ (where
-// ${FOLDER} stands for the project folder and ${USERMODELS} for the editor's UserModels folder);
-// the PRJ file is compared with the bytes it had. With VPM_UPDATE_EXPECTED=1 in the environment
+// ${FOLDER} stands for the project folder, ${USERMODELS} for the editor's UserModels folder and
+// ${usermodels} for the same in lower case);
+// the PRJ file's fields are compared as the viewer lists them, and no other byte of it may change. With VPM_UPDATE_EXPECTED=1 in the environment
 // the expected files are written from the results instead (review them before committing).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
 #include "platform/FileSystem.h"
+#include "prj/ReadPRJ.h"
+#include "runtime/Conversions.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -28,6 +32,7 @@ struct Scenario {
   const char* name;     // folder of the expected files
   const char* project;  // project name
   std::function<void(ProjectFixture&)> build;
+  std::vector<std::string> files;              // other files of the installation (relative to the test folder)
   std::function<void(FakeFormView&)> options;  // what the user does in the window before Process
   std::vector<std::string> messages;           // every message of the run, in order
 };
@@ -58,6 +63,8 @@ std::vector<Scenario> Scenarios() {
          p.Models(4, "Rock.slt,Tree.slt,Rock.slt,Hay.x").StaticSound(1, "crowd1").StaticSound(2, "Applause01");
          p.ModelSound(2, "engine1");
        },
+       {"Editor/UserModels/Rock.slt", "Editor/UserModels/Tree.slt", "Arena/Arena.pal", "Arena/Arena.cmp",
+        "Arena/Arena.tex", "Arena/crowd1.wav", "Arena/engine1.wav"},
        [](FakeFormView& m) {
          m.SetValue("chkAddStartGate", 1);  // linked: the 30sec man is ticked with it
          m.SetValue("chkEnableCrowdSounds", 1);
@@ -71,6 +78,9 @@ std::vector<Scenario> Scenarios() {
          p.Ini("ResourceFiles", "FileSet_8", "Old.cub").Ini("ResourceFiles", "FileSet_9", "Stale.slt");
          p.Ini("Extra", "Key", "dropped");
        },
+       {"Editor/UserModels/Rock.slt", "Editor/UserModels/Tree.slt", "Editor/UserModels/Ramp.slt",
+        "Editor/UserModels/SLTFiles/Rock_TD_001.slt", "Dune/Dune.pal", "Dune/Sky.tga", "Dune/DuneSky.cub",
+        "Dune/Dune.cmp", "Dune/Dune.tex"},
        [](FakeFormView& m) {
          m.SetValue("chkAddCubeFile", 1);
          m.SetText("comboCubeFile", "DuneSky.cub");
@@ -82,6 +92,7 @@ std::vector<Scenario> Scenarios() {
          m.SetText("mskAmbientColor", "128");
          m.SetValue("chkEnableCrowdSounds", 0);
          m.SetValue("chkProcessTextures", 0);
+         m.SetValue("chkUpdatePRJfile", 1);
        },
        {"VPM Processing Complete!"}},
       {"quarry", "Pit",
@@ -90,6 +101,7 @@ std::vector<Scenario> Scenarios() {
          SevenFileSets(p, "Pit", "Pit.pal", "Pit.tga", "PitS.tga");
          p.Models(2, "Crate.slt,Crate.SLT");
        },
+       {"Editor/UserModels/Crate.slt", "Pit/Pit.pal", "Pit/Pit.cmp", "Pit/Pit.tex"},
        [](FakeFormView& m) {
          m.SetValue("chkHiDefTrack", 1);
          m.SetValue("chkModifySunLocation", 1);
@@ -100,6 +112,7 @@ std::vector<Scenario> Scenarios() {
          m.SetText("mskSunColorRGB_Green", "200");
          m.SetText("mskSunColorRGB_Blue", "150");
          m.SetValue("chkProcessTextures", 0);
+         m.SetValue("chkUpdatePRJfile", 1);
        },
        {"VPM Processing Complete!"}},
       {"baja", "Mesa",
@@ -108,6 +121,7 @@ std::vector<Scenario> Scenarios() {
          SevenFileSets(p, "Mesa", "Mesa.pal", "Mesa.tga", "Sky.tga");
          p.Models(2, "Cactus.slt,Rock.x");
        },
+       {"Editor/UserModels/Cactus.slt", "Mesa/Mesa.pal", "Mesa/Mesa.cmp", "Mesa/Mesa.tex", "Mesa/SkyS.tga"},
        [](FakeFormView& m) {
          m.SetValue("chkAdd30secMan", 1);
          m.SetValue("chkAddStartGate", 1);  // only on Supercross tracks: warned
@@ -122,6 +136,8 @@ std::vector<Scenario> Scenarios() {
          SevenFileSets(p, "Valley", "Valley.pal", "Valley.tga", "Sky.tga");
          p.Models(3, "Log.slt,Log.slt,Log.slt").StaticSound(1, "Crowd").ModelSound(1, "crowd").ModelSound(3, "Engine");
        },
+       {"Editor/UserModels/Log.slt", "Valley/Valley.pal", "Valley/SkyS.tga", "Valley/Valley.cmp", "Valley/Valley.tex",
+        "Valley/Crowd.wav", "Valley/Engine.wav"},
        [](FakeFormView& m) {
          m.SetValue("chkAddCubeFile", 1);
          m.SetText("comboCubeFile", "terra05.CUB");  // a built-in cube in other letter case
@@ -129,6 +145,20 @@ std::vector<Scenario> Scenarios() {
          m.SetValue("chkProcessTextures", 0);
        },
        {kSoundGenerated, "VPM Processing Complete!"}},
+      // The file checker finds files missing: the run is processed but reported incomplete.
+      {"checker_errors", "Gap",
+       [](ProjectFixture& p) {
+         SevenFileSets(p, "Gap", "Gap.pal", "Gap.tga", "Sky.tga");
+         p.Models(2, "Rock.slt,StartGate.slt");
+       },
+       {"Gap/Gap.pal", "Gap/Gap.cmp"},
+       [](FakeFormView& m) {
+         m.SetValue("chkProcessTextures", 0);
+         m.SetValue("chkModifyFogColor", 1);
+         m.SetText("mskColorRGB_Red", "1");
+         m.SetValue("chkUpdatePRJfile", 1);  // skipped: the checker raised the error flag
+       },
+       {"Errors found: VPM Processing Incomplete.  Please check your log file."}},
   };
 }
 
@@ -136,6 +166,15 @@ std::string Normalise(std::string text, const std::vector<std::pair<std::string,
   for (const auto& [name, value] : values)
     for (size_t p = text.find(value); p != std::string::npos; p = text.find(value, p))
       text.replace(p, value.size(), "${" + name + "}");
+  return text;
+}
+
+// The PRJ file's fields as the viewer lists them, one per line.
+std::string PrjFields(ProgramSession& s) {
+  FakeFormView& viewer = s.host.Form(forms::kReadPRJ);
+  ReadPRJ(s.state, viewer);
+  std::string text;
+  for (int i = 0; i < viewer.ListCount("List1"); ++i) text += viewer.ListItem("List1", i) + "\r\n";
   return text;
 }
 
@@ -148,6 +187,7 @@ TEST_P(ProcessingScenario, ProcessesAsExpected) {
   ProjectFixture p(dir, sc.project);
   sc.build(p);
   const std::string prj = p.Write();
+  for (const std::string& file : sc.files) dir.Write(file, "contents of " + file);
   const std::string prjBytes = p.Read(".prj");
   ASSERT_TRUE(s.Open(prj)) << ::testing::PrintToString(s.Texts());
   sc.options(s.Main());
@@ -155,22 +195,33 @@ TEST_P(ProcessingScenario, ProcessesAsExpected) {
 
   EXPECT_EQ(s.Texts(), sc.messages);
   ASSERT_FALSE(s.messages.messages.empty());
-  EXPECT_EQ(s.messages.messages.back().icon, MsgIcon::None);
+  const bool complete = s.Texts().back() == "VPM Processing Complete!";
+  EXPECT_EQ(s.messages.messages.back().icon, complete ? MsgIcon::None : MsgIcon::Critical);
   EXPECT_EQ(s.messages.messages.back().title, std::optional<std::string>("Velloran Project Manager"));
   ASSERT_EQ(s.logsShown.size(), 1u) << "the change log is shown once";
   EXPECT_EQ(s.logsShown[0].first, p.Win("_Changes.txt"));
-  EXPECT_EQ(p.Read(".prj"), prjBytes) << "the PRJ file is only updated when asked";
+  // The PRJ file changes only inside the fields of the options ticked, and only when asked.
+  const std::string prjAfter = p.Read(".prj");
+  ASSERT_EQ(prjAfter.size(), prjBytes.size());
+  size_t changedFrom = std::string::npos, changedTo = 0;
+  for (size_t i = 0; i < prjBytes.size(); ++i)
+    if (prjAfter[i] != prjBytes[i]) changedFrom = std::min(changedFrom, i), changedTo = i;
+  if (changedFrom != std::string::npos) {
+    EXPECT_GE(changedFrom, 1286u);
+    EXPECT_LT(changedTo, 1638u) << "only the scene fields from the sky cube to the sun colour";
+  }
   EXPECT_FALSE(s.Main().Enabled("btnProcess")) << "the window is reset after the run";
   for (const char* temp : {"xyz123abc987def654.ini", "xyz123abc987def654.scn", "xyz123abc987def654Header.scn",
                            "xyz123abc987def654Models.scn", "xyz123abc987def654Temp.txt",
                            "xyz123abc987def654ModelSections.txt"})
     EXPECT_FALSE(dir.Exists(std::string(sc.project) + "/" + temp)) << temp;
 
-  const std::vector<std::pair<std::string, std::string>> values = {{"FOLDER", p.FolderWin()},
-                                                                   {"USERMODELS", s.UserModelsWin()}};
+  // The file checker names the models it copies in lower case.
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"FOLDER", p.FolderWin()}, {"USERMODELS", s.UserModelsWin()}, {"usermodels", LCase(s.UserModelsWin())}};
   const std::string data = std::string("processing/") + sc.name + "/";
-  for (const char* suffix : {".scn", ".ini", "_Changes.txt"}) {
-    const std::string actual = p.Read(suffix);
+  for (const char* suffix : {".scn", ".ini", "_Changes.txt", "_prj.txt"}) {
+    const std::string actual = std::string(suffix) == "_prj.txt" ? PrjFields(s) : p.Read(suffix);
     const std::string file = data + sc.project + suffix;
     if (std::getenv("VPM_UPDATE_EXPECTED")) {
       std::filesystem::create_directories(test::TestDataFolder() + "/" + data);
