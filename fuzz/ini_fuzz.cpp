@@ -11,17 +11,22 @@
 
 namespace {
 
+// Kept for the whole run (never destroyed, so the exit handler can still remove the folder).
 const std::string& Folder() {
-  static const std::string folder = [] {
+  static const std::string* folder = [] {
     // Memory-backed when there is such a folder: every write is flushed to disk, which is slow.
     std::error_code ec;
     std::filesystem::path base =
         std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string f = (base / ("vpm-ini-fuzz-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(f);
+    auto* f = new std::string((base / ("vpm-ini-fuzz-" + std::to_string(getpid()))).string());
+    std::filesystem::create_directories(*f);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Folder(), ignored);
+    });
     return f;
   }();
-  return folder;
+  return *folder;
 }
 
 }  // namespace
