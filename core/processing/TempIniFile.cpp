@@ -1,5 +1,7 @@
 #include "processing/TempIniFile.h"
 
+#include <algorithm>
+
 
 #include "app/Messages.h"
 #include "ini/IniAccess.h"
@@ -16,6 +18,12 @@ namespace {
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
+std::string_view LTrimProfile(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && platform::IsProfileBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
 // The keys the profile functions write: a key that reads back as itself.
 bool IsWritableKey(const std::string& key) {
   const std::string_view k = platform::ProfileTrim(key);
@@ -27,6 +35,43 @@ bool IsWritableKey(const std::string& key) {
 
 TempIniFile::TempIniFile(std::string file) : file_(platform::ProfilePath(file)) {}
 
+void TempIniFile::Index(const std::vector<std::string>& sectionNames) {
+  sections_.clear();
+  for (const std::string& name : sectionNames) sections_.insert(UCase(name));
+  lastSection_.clear();
+  lastKeys_.clear();
+  indexed_ = true;
+}
+
+bool TempIniFile::Append(const std::string& section, const std::string& key, const std::string& value) {
+  // Only a text that ends with a whole line; names and values without NUL; a key that cannot read
+  // as a header or a comment; a named section.
+  if (!text_.empty() && text_.compare(text_.size() - std::min<size_t>(2, text_.size()), 2, "\r\n") != 0) return false;
+  const std::string name(platform::ProfileTrim(section));
+  const std::string_view k = LTrimProfile(key);
+  if (name.empty() || k.empty() || k[0] == '[' || k[0] == ';') return false;
+  for (const std::string* part : {&section, &key, &value})
+    if (part->find('\0') != std::string::npos) return false;
+  const std::string upper = UCase(name), upperKey = UCase(platform::ProfileTrim(key));
+  const std::string line = std::string(k) + "=" + std::string(LTrimProfile(value)) + "\r\n";
+  if (!sections_.count(upper)) {
+    // A new section goes at the end of the text.
+    text_ += "[" + name + "]\r\n" + line;
+    sections_.insert(upper);
+    lastSection_ = upper;
+    lastKeys_ = {upperKey};
+  } else if (upper == lastSection_ && !lastKeys_.count(upperKey)) {
+    // A new key of the section appended last (its only section of that name, or it would not
+    // have been new) goes after its last line, the last line of the text.
+    text_ += line;
+    lastKeys_.insert(upperKey);
+  } else {
+    return false;
+  }
+  dirty_ = true;
+  return true;
+}
+
 void TempIniFile::Load() {
   FlushPendingWritesFor(file_);
   if (!platform::FileExists(file_)) {
@@ -37,6 +82,7 @@ void TempIniFile::Load() {
     state_ = State::Memory;
   }
   dirty_ = false;
+  indexed_ = false;
 }
 
 void TempIniFile::Replace(std::string bytes) {
@@ -45,6 +91,7 @@ void TempIniFile::Replace(std::string bytes) {
   text_ = std::move(bytes);
   state_ = State::Memory;
   dirty_ = true;
+  indexed_ = false;
 }
 
 bool TempIniFile::Write(const std::string& section, const std::string& key, const std::string& value) {
@@ -53,16 +100,23 @@ bool TempIniFile::Write(const std::string& section, const std::string& key, cons
     state_ = State::Memory;
     text_.clear();
     dirty_ = true;
+    indexed_ = false;
     store = CurrentIniEngine() == IniEngine::Store;
   } else if (state_ == State::Memory) {
     store = WritesThroughStore(static_cast<int64_t>(text_.size()));
   }
   if (state_ == State::Memory && !store) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || !IsWritableKey(key)) return false;
+    if (indexed_ && Append(section, key, value)) return true;
     const platform::ProfileText text(text_);
+    if (!indexed_) {
+      Index(text.SectionNames());
+      if (Append(section, key, value)) return true;
+    }
     if (auto changed = text.SetString(section, key, value)) {
       text_ = std::move(*changed);
       dirty_ = true;
+      indexed_ = false;
     }
     return true;
   }

@@ -11,6 +11,8 @@
 // Nothing else may read or write the file until Save(): its bytes on disk are stale meanwhile.
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace vpm {
 
@@ -50,10 +52,22 @@ class TempIniFile {
 
  private:
   enum class State { Missing, Memory, Disk };
+
+  // Adds a key without parsing the text again when the edit the profile functions make is known
+  // to be an append: a new section at the end, or a new key of the section appended last.
+  // Returns false when the write needs the full edit.
+  bool Append(const std::string& section, const std::string& key, const std::string& value);
+  // What the appends need to know of the text, taken from a parse of it.
+  void Index(const std::vector<std::string>& sectionNames);
+
   std::string file_;
   State state_ = State::Missing;
   std::string text_;
   bool dirty_ = false;  // the bytes in memory differ from the file on disk
+  bool indexed_ = false;                               // the three below describe text_
+  std::unordered_set<std::string> sections_;           // upper-cased section names
+  std::string lastSection_;                            // upper-cased name of the section appended last
+  std::unordered_set<std::string> lastKeys_;           // its upper-cased keys ("" name: none known)
 };
 
 }  // namespace vpm

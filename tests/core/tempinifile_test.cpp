@@ -80,6 +80,28 @@ TEST(TempIniFile, NewSectionsOfAGrowingFileEndAsKeyByKey) {
   EXPECT_EQ(built, real);
 }
 
+TEST(TempIniFile, AnyMixOfWritesEndsAsKeyByKey) {
+  // New sections, new keys of the last section, keys rewritten, sections met again, names that
+  // differ only by case or blanks, keys that read as comments or headers, empty values.
+  const char* const sections[] = {"A", "b", "B ", " C", "Model1", "model1", "a]b", ""};
+  const char* const keys[] = {"k", "K", " k2", "x y", "[z", ";c", "k2 ", "n"};
+  const char* const values[] = {"v", " lead", "", "a=b", "tail  ", "w]"};
+  for (unsigned seed : {1u, 2u, 3u}) {
+    for (const char* start : {"", "[b]\r\nk=1\r\n\r\n\r\n", "\xEF\xBB\xBFtop=1\r\n[A]\r\n"}) {
+      std::vector<Write> writes;
+      unsigned r = seed;
+      auto next = [&](unsigned n) {
+        r = r * 1103515245u + 12345u;
+        return (r >> 16) % n;
+      };
+      for (int i = 0; i < 40; ++i) writes.push_back({sections[next(8)], keys[next(8)], values[next(6)]});
+      TempDir dir;
+      auto [real, built] = BothWays(dir, start, *start != 0, writes);
+      EXPECT_EQ(built, real) << "seed " << seed;
+    }
+  }
+}
+
 TEST(TempIniFile, NothingReachesTheDiskBeforeSave) {
   TempDir dir;
   TempIniFile file(dir.Win("t.ini"));
