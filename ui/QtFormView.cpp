@@ -39,6 +39,9 @@ void QtFormView::Connect(QWidget* w) {
     connect(cb, &QComboBox::currentTextChanged, this, notify);
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     connect(l, &QListWidget::currentRowChanged, this, notify);
+    connect(l, &QListWidget::itemDoubleClicked, this, [this, name] {
+      if (onDblClick) onDblClick(name);
+    });
   }
 }
 

@@ -37,6 +37,7 @@ QtHost::Loaded& QtHost::Ensure(const std::string& formName) {
   view->onLostFocus = [this, formName](const std::string& c) {
     vpm::DispatchLostFocus(state_, *this, formName, c);
   };
+  view->onDblClick = [this, formName](const std::string& c) { vpm::DispatchDblClick(state_, *this, formName, c); };
   w->installEventFilter(this);
   for (QWidget* child : w->findChildren<QWidget*>())
     if (!child->objectName().isEmpty()) child->installEventFilter(this);

@@ -412,7 +412,7 @@ std::string ReadFile(const std::string& winPath) {
   return bytes;
 }
 
-void WriteFileAtomic(const std::string& winPath, const std::string& bytes) {
+void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool sync) {
   CheckFault(FileOp::Write, winPath);
   std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
@@ -420,7 +420,7 @@ void WriteFileAtomic(const std::string& winPath, const std::string& bytes) {
   NativeTempFile temp(native);
   WriteAllNative(temp.fd(), bytes.data(), bytes.size());
   CopyDosAttrib(native, temp.fd());
-  temp.Commit(mode);
+  temp.Commit(mode, sync);
 }
 
 void AppendFile(const std::string& winPath, const std::string& bytes) {

@@ -70,7 +70,9 @@ std::string ReadFile(const std::string& winPath);
 /// leaves the old file as it was. The new file keeps the old one's permission bits and
 /// hidden/system marks. Throws 76 when the folder is missing, 61 when the disk is full, 70 when
 /// the file is read-only (as Windows refuses to write one), 75 when it is a folder.
-void WriteFileAtomic(const std::string& winPath, const std::string& bytes);
+/// `sync` false skips the flush to disk (the rename still replaces the file whole; the system
+/// writes the data back in its own time): for the many small rewrites of the profile functions.
+void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool sync = true);
 /// Appends bytes to a file, creating it when missing. Throws as WriteFileAtomic.
 void AppendFile(const std::string& winPath, const std::string& bytes);
 

@@ -73,15 +73,15 @@ NativeTempFile::~NativeTempFile() {
   if (!committed_) unlink(path_.c_str());
 }
 
-void NativeTempFile::Commit(mode_t mode) {
+void NativeTempFile::Commit(mode_t mode, bool sync) {
   if (fchmod(fd_, mode) != 0) FailErrno(errno);
-  if (fsync(fd_) != 0) FailErrno(errno);
+  if (sync && fsync(fd_) != 0) FailErrno(errno);
   int rc = close(fd_);
   fd_ = -1;
   if (rc != 0) FailErrno(errno);
   if (rename(path_.c_str(), target_.c_str()) != 0) FailErrno(errno);
   committed_ = true;
-  SyncFolder(NativeParent(target_));
+  if (sync) SyncFolder(NativeParent(target_));
 }
 
 void ReplaceNativeFile(const std::string& native, const std::string& bytes) {

@@ -30,9 +30,9 @@ class NativeTempFile {
 
   int fd() const { return fd_; }
 
-  /// Gives the file its permission bits, flushes it to disk and renames it over the target.
-  /// Throws RuntimeError; the target is untouched then.
-  void Commit(mode_t mode);
+  /// Gives the file its permission bits, flushes it to disk (unless `sync` is false) and renames
+  /// it over the target. Throws RuntimeError; the target is untouched then.
+  void Commit(mode_t mode, bool sync = true);
 
  private:
   std::string target_;

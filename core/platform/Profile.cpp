@@ -156,7 +156,9 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
                                                   : text->SetString(section, key, value);
     if (!changed) return 1;
     if (exists && (GetAttr(path) & kAttrReadOnly)) return 0;
-    WriteFileAtomic(path, *changed);
+    // Replaced whole through a rename, without a flush to disk per key: a run of key writes
+    // (a Sound INI file made from a scene) would otherwise wait on the disk thousands of times.
+    WriteFileAtomic(path, *changed, /*sync=*/false);
     Remember(path, FileIdentity(path), std::make_shared<const ProfileText>(std::move(*changed)));
     return 1;
   } catch (const RuntimeError&) {

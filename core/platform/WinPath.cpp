@@ -238,6 +238,13 @@ std::optional<std::string> ToNative(const std::string& winPath) {
   const auto& roots = Drives().roots;
   auto it = roots.find(parts->drive);
   if (it == roots.end()) return std::nullopt;
+  // Most paths exist as spelled: one look at the whole path spares a folder search per component
+  // (an exact spelling is what the search would choose anyway).
+  std::string exact = it->second;
+  for (const auto& name : parts->names) exact = JoinNative(exact, WinNameToNative(name));
+  struct stat st;
+  if (lstat(exact.c_str(), &st) == 0) return exact;
+
   std::string native = it->second;
   bool resolving = true;
   for (const auto& name : parts->names) {
