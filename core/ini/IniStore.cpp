@@ -7,6 +7,7 @@
 
 #include "app/Messages.h"
 #include "ini/FileParse.h"
+#include "platform/AccessHook.h"
 #include "platform/BackupReplace.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
@@ -15,6 +16,10 @@
 
 namespace vpm {
 namespace {
+
+// True while collected changes are being written out.
+bool gApplying = false;
+
 
 IniStoreState S;
 constexpr const char* kCrLf = "\r\n";
@@ -301,6 +306,13 @@ bool WriteINIStringEm(const std::string& section, const std::string& key, const 
   if (key.empty() && value.empty()) return DeleteINISectionEm(section, file);
   if (value.empty()) return DeleteINIKeyEm(section, key, file);
   static const bool registered = (std::atexit(FlushAtExit), true);
+  // Any other code that reads, measures, copies, replaces or deletes the file through the
+  // platform layer sees it with the collected changes.
+  static const bool hooked = (platform::SetBeforeAccessHook([](const std::string& f) {
+                                if (!gApplying) FlushPendingWritesFor(f);
+                              }),
+                              true);
+  (void)hooked;
   (void)registered;
   std::string pendingKey = SectionKey(section) + "#!#" + UCase(Trim(key));
   auto [it, added] = S.PendingIndex.emplace(pendingKey, S.PendingWrites.size());
@@ -426,6 +438,12 @@ void ApplyPendingWrites() {
 
 bool FlushPendingWrites() {
   bool ok = true;
+  // The rewrite itself reads and renames the file: those accesses must not flush again.
+  struct Applying {
+    bool previous = gApplying;
+    Applying() { gApplying = true; }
+    ~Applying() { gApplying = previous; }
+  } applying;
   if (S.PendingFile == S.CachedFile) ClearSectionsCache();
   if (!S.PendingWrites.empty()) {
     try {

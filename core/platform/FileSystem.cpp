@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/AccessHook.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,6 +226,7 @@ bool FolderExists(const std::string& winPath) {
 }
 
 int64_t FileLen(const std::string& winPath) {
+  BeforeAccess(winPath);
   std::string native = NativeOrThrow(winPath);
   struct stat st;
   if (stat(native.c_str(), &st) != 0) FailErrno(errno);
@@ -269,6 +272,7 @@ std::string GeneralDate(int64_t unixSeconds) {
 }
 
 std::string FileDateTime(const std::string& winPath) {
+  BeforeAccess(winPath);
   std::string native = NativeOrThrow(winPath);
   struct stat st;
   if (stat(native.c_str(), &st) != 0) FailErrno(errno);
@@ -284,6 +288,8 @@ std::string FileIdentity(const std::string& winPath) {
 }
 
 void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite) {
+  BeforeAccess(fromWin);
+  BeforeAccess(toWin);
   CheckFault(FileOp::Copy, toWin);
   std::string from = NativeOrThrow(fromWin);
   std::string to = NativeWriteTarget(NativeOrThrow(toWin));
@@ -308,6 +314,8 @@ void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwri
 }
 
 void RenameFile(const std::string& fromWin, const std::string& toWin) {
+  BeforeAccess(fromWin);
+  BeforeAccess(toWin);
   CheckFault(FileOp::Rename, fromWin);
   std::string from = NativeOrThrow(fromWin);
   std::string to = NativeOrThrow(toWin);
@@ -335,6 +343,8 @@ void RenameFile(const std::string& fromWin, const std::string& toWin) {
 }
 
 void ReplaceFile(const std::string& tempWin, const std::string& targetWin) {
+  BeforeAccess(tempWin);
+  BeforeAccess(targetWin);
   CheckFault(FileOp::Rename, targetWin);
   std::string temp = NativeOrThrow(tempWin);
   std::string target = NativeWriteTarget(NativeOrThrow(targetWin));
@@ -350,6 +360,7 @@ void ReplaceFile(const std::string& tempWin, const std::string& targetWin) {
 }
 
 void DeleteFile(const std::string& winPath) {
+  BeforeAccess(winPath);
   CheckFault(FileOp::Delete, winPath);
   std::string native = NativeOrThrow(winPath);
   struct stat st;
@@ -386,6 +397,7 @@ void DeleteFolder(const std::string& winPath) {
 }
 
 std::string ReadFile(const std::string& winPath) {
+  BeforeAccess(winPath);
   CheckFault(FileOp::Read, winPath);
   std::string native = NativeOrThrow(winPath);
   struct stat st;
@@ -413,6 +425,7 @@ std::string ReadFile(const std::string& winPath) {
 }
 
 void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool sync) {
+  BeforeAccess(winPath);
   CheckFault(FileOp::Write, winPath);
   std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
@@ -424,6 +437,7 @@ void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool 
 }
 
 void AppendFile(const std::string& winPath, const std::string& bytes) {
+  BeforeAccess(winPath);
   CheckFault(FileOp::Write, winPath);
   std::string native = NativeOrThrow(winPath);
   RequireParentFolder(native);
