@@ -147,7 +147,7 @@ void WriteSampleTrack(const std::string& folder, const std::string& p) {
                            "Type=Ambient", "ColorRGB=128,128,128", "", "[Light2]", "Type=Directional",
                            "ColorRGB=255,240,200", "TargetPosition=1800.707107,199.422650,800.707107", "",
                            "[Sounds]", "CrowdPresent=T", "NumStaticSounds=1", "", "[StaticSound1]",
-                           "SoundType=Emitter", "Position=1790.0,200.0,800.0", "SoundResourceFile=crowd1",
+                           "SoundType=Emitter", "Position=1790.0,200.0,800.0", "SoundResourceFile=CrowdLoop",
                            "SoundMaxDistance=200.0", "SoundMinDistance=20.0", "SoundLooping=T", "SoundForce2D=F", "",
                            "[StaticModels]", "NumberOfStaticModels=" + std::to_string(std::size(models)), ""});
   int i = 1;
