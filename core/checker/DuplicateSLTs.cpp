@@ -1,11 +1,13 @@
 #include "checker/DuplicateSLTs.h"
 
+#include <vector>
+
 #include "checker/ChangeLog.h"
 #include "ini/FString.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderBatch.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
-#include "runtime/UnexpectedError.h"
 
 namespace vpm {
 namespace {
@@ -38,10 +40,16 @@ std::string DuplicateSLTName(const std::string& source, int number) {
   return Substitute(Template(source), "%N", CopyNumber(number));
 }
 
-int CreateDuplicateSLTs(AppState& s, const std::string& source, const std::string& count) {
+int CreateDuplicateSLTs(AppState& s, const std::string& source, const std::string& count, const std::string& shownAs) {
+  platform::NewFileCopier copier;
+  return CreateDuplicateSLTs(s, copier, source, count, shownAs);
+}
+
+int CreateDuplicateSLTs(AppState& s, platform::NewFileCopier& copier, const std::string& source,
+                        const std::string& count, const std::string& shownAs) {
   const std::string folder = GetFilePath(source);
-  int failures = 0;
-  std::string suffix;
+  const std::string& shown = shownAs.empty() ? source : shownAs;
+  const std::string shownFolder = GetFilePath(shown);
   try {
     platform::CreateFolder(folder + "SLTFiles");
   } catch (const RuntimeError&) {
@@ -49,19 +57,27 @@ int CreateDuplicateSLTs(AppState& s, const std::string& source, const std::strin
   }
   const int last = CopyCount(count);
   if (last < 1) return 1;
+
+  // The copies are made in one go (the folder is read once), then reported one by one.
+  const size_t prefix = std::string("SLTFiles\\").size();
+  std::vector<std::string> names;
+  for (int k = 1; k <= last; ++k) names.push_back(DuplicateSLTName(source, k).substr(prefix));
+  const std::vector<int> results = copier.Copy(source, folder + "SLTFiles", names);
+
+  int failures = 0;
+  std::string suffix;
   for (int k = 1; k <= last; ++k) {
-    const std::string target = folder + DuplicateSLTName(source, k);
-    if (platform::FileExists(target)) {
-      if (s.GenerateLogFile) WriteLogLine(s, "Skipping ------------> " + target + suffix);
+    const int result = results[static_cast<size_t>(k - 1)];
+    const std::string logged = shownFolder + DuplicateSLTName(shown, k);
+    if (result == kErrFileAlreadyExists) {
+      if (s.GenerateLogFile) WriteLogLine(s, "Skipping ------------> " + logged + suffix);
       continue;
     }
-    try {
-      platform::CopyFile(source, target, false);
-    } catch (...) {
+    if (result != 0) {
       ++failures;
-      suffix = " - Error" + Str(CurrentError().number());
+      suffix = " - Error" + Str(result);
     }
-    if (s.GenerateLogFile) WriteLogLine(s, "Creating ------------> " + target + suffix);
+    if (s.GenerateLogFile) WriteLogLine(s, "Creating ------------> " + logged + suffix);
   }
   return failures;
 }

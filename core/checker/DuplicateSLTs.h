@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "platform/FolderBatch.h"
 
 namespace vpm {
 
@@ -17,6 +18,12 @@ std::string DuplicateSLTName(const std::string& source, int number);
 /// later one of the call end with " - Error <number>". `count` is the copy number as recorded
 /// ("005"); a count that is not a whole number of at least 1 creates nothing and counts as one
 /// failure, since the copy it stands for cannot be named. Returns the number of failures.
-int CreateDuplicateSLTs(AppState& state, const std::string& source, const std::string& count);
+/// `shownAs`, when given, is the spelling of `source` the log lines use (the copies themselves
+/// are named after `source`); Windows names ignore case, so both name the same files.
+int CreateDuplicateSLTs(AppState& state, const std::string& source, const std::string& count,
+                        const std::string& shownAs = "");
+/// The same, through a copier shared by several calls (each folder is then read once).
+int CreateDuplicateSLTs(AppState& state, platform::NewFileCopier& copier, const std::string& source,
+                        const std::string& count, const std::string& shownAs = "");
 
 }  // namespace vpm

@@ -1,5 +1,9 @@
 #include "checker/FileChecker.h"
 
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
@@ -8,15 +12,19 @@
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderBatch.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
 namespace {
 
-// A missing numbered copy to make: its source model and the highest copy number asked for.
+// A missing numbered copy to make: its source model as the log names it (all lower case), the
+// same path as the project spells it (for the file operations), and the highest copy number
+// asked for.
 struct DuplicateRequest {
   std::string source;
+  std::string sourceOnDisk;
   std::string count;
 };
 
@@ -27,23 +35,46 @@ class DuplicateRequests {
   // ...\tree.slt. A later request for the same source moves it to the end; it keeps the higher
   // of the two numbers, so a copy seen earlier with a higher number is still made.
   void Add(const std::string& file) {
-    const std::string lower = LCase(file);
+    const std::string lower = LCase(file);  // the same length as file, byte for byte
     const std::string folder = GetElement(lower, "\\sltfiles\\", 0);
     const std::string name = GetFileNameNoExt(lower);
-    const std::string source = folder + "\\" + GetElement(name, "_td_", 0) + ".slt";
+    const std::string model = GetElement(name, "_td_", 0);
+    const std::string source = folder + "\\" + model + ".slt";
+    const std::string onDisk = Left(file, folder.size()) + "\\" + Left(GetFileNameNoExt(file), model.size()) + ".slt";
     std::string count = GetElement(name, "_td_", 1);
-    for (auto it = list_.begin(); it != list_.end(); ++it) {
-      if (it->source != source) continue;
-      if (Val(it->count) > Val(count)) count = it->count;
-      list_.erase(it);
-      break;
+    if (auto it = index_.find(source); it != index_.end()) {
+      if (Val(it->second->count) > Val(count)) count = it->second->count;
+      list_.erase(it->second);
     }
-    list_.push_back({source, count});
+    index_[source] = list_.insert(list_.end(), {source, onDisk, count});
   }
-  const std::vector<DuplicateRequest>& List() const { return list_; }
+  const std::list<DuplicateRequest>& List() const { return list_; }
 
  private:
-  std::vector<DuplicateRequest> list_;
+  std::list<DuplicateRequest> list_;
+  std::unordered_map<std::string, std::list<DuplicateRequest>::iterator> index_;
+};
+
+// Which files exist, for a long list of paths: each folder is read once instead of once per
+// missing file. Paths the cache cannot take apart safely are asked of the file system directly.
+class ExistingFiles {
+ public:
+  bool Exists(const std::string& path) {
+    const bool plain = path.size() > 3 && path[1] == ':' && path[2] == '\\' && path.back() != '\\' &&
+                       path.find('/') == std::string::npos && path.find("\\.") == std::string::npos;
+    if (!plain) return platform::FileExists(path);
+    const std::string folder = UCase(GetFilePath(path));
+    auto it = folders_.find(folder);
+    if (it == folders_.end()) {
+      std::unordered_set<std::string> names;
+      for (const std::string& name : platform::ListFolderFiles(GetFilePath(path))) names.insert(UCase(name));
+      it = folders_.emplace(folder, std::move(names)).first;
+    }
+    return it->second.count(UCase(GetFileName(path))) != 0;
+  }
+
+ private:
+  std::unordered_map<std::string, std::unordered_set<std::string>> folders_;
 };
 
 bool IsOptional(const std::string& file, const std::vector<std::string>& patterns) {
@@ -90,11 +121,12 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
     const std::string root = GetINIString("ResourceFiles", "RootPath", s.INIfileFull);
     int32_t errors = 0;
     DuplicateRequests requests;
+    ExistingFiles existing;
 
     for (int32_t i = 1; i <= total; ++i) {
       const std::string file = GetINIString("ResourceFiles", "FileSet_" + CStr(i), s.INIfileFull);
       std::string line;
-      if (platform::FileExists(file) || platform::FileExists(root + "\\" + file)) {
+      if (existing.Exists(file) || existing.Exists(root + "\\" + file)) {
         line = "OK ------------------> " + file;
       } else if (IsOptional(file, patterns)) {
         line = "Optional ------------> " + file;
@@ -116,16 +148,17 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
         WriteLogLine(s, "Creating missing duplicate SLT files");
         WriteLogLine(s, std::string(kLogRuleWidth, '-'));
       }
+      platform::NewFileCopier copier;
       for (const DuplicateRequest& r : requests.List()) {
         if (IsInternalFile(r.source)) {
           if (log) WriteLogLine(s, "Internal use SLB ----> " + r.source + " (*Error*)");
           ++errors;
-        } else if (!platform::FileExists(r.source)) {
+        } else if (!platform::FileExists(r.sourceOnDisk)) {
           if (log) WriteLogLine(s, "Can't find ----------> " + r.source + " (*Error*)");
           ++errors;
         } else {
           if (log) WriteLogLine(s, "Creating " + r.count + " copies -> " + r.source);
-          if (CreateDuplicateSLTs(s, r.source, r.count) > 0) {
+          if (CreateDuplicateSLTs(s, copier, r.sourceOnDisk, r.count, r.source) > 0) {
             if (log) WriteLogLine(s, "Err creating --------> " + r.source + " (*Error*)");
             ++errors;
           } else if (log) {

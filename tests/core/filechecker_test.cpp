@@ -119,9 +119,9 @@ TEST_F(FileCheckerTest, GivesEveryFileSetItsVerdictAndMakesTheMissingCopies) {
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_TRUE(messages.messages.empty()) << ::testing::PrintToString(messages.Texts());
   for (const char* n : {"001", "002", "004", "005"})
-    EXPECT_EQ(dir.Read(std::string("UM/SLTFiles/tree_TD_") + n + ".slt"), "tree model") << n;
+    EXPECT_EQ(dir.Read(std::string("UM/SLTFiles/Tree_TD_") + n + ".slt"), "tree model") << n;
   EXPECT_EQ(dir.Read("UM/SLTFiles/Tree_TD_003.slt"), "older copy");
-  EXPECT_FALSE(dir.Exists("UM/SLTFiles/tree_TD_006.slt"));
+  EXPECT_FALSE(dir.Exists("UM/SLTFiles/Tree_TD_006.slt"));
 }
 
 TEST_F(FileCheckerTest, NoFileSetsIsASuccess) {
@@ -201,7 +201,7 @@ TEST_F(FileCheckerTest, TheResultDoesNotDependOnTheLog) {
   EXPECT_EQ(s.StatusMessage, "Error - 2 error(s) found.");
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
-  EXPECT_EQ(dir.Read("UM/SLTFiles/rock_TD_002.slt"), "rock model");
+  EXPECT_EQ(dir.Read("UM/SLTFiles/Rock_TD_002.slt"), "rock model");
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -213,7 +213,7 @@ TEST_F(FileCheckerTest, ALaterRequestForTheSameModelGoesLastAndKeepsTheHighestNu
   ASSERT_NE(rock, std::string::npos) << log;
   ASSERT_NE(tree, std::string::npos) << log;
   EXPECT_LT(rock, tree);
-  EXPECT_TRUE(dir.Exists("UM/SLTFiles/tree_TD_004.slt"));
+  EXPECT_TRUE(dir.Exists("UM/SLTFiles/Tree_TD_004.slt"));
   EXPECT_EQ(s.StatusMessage, "Success!!  No errors found.");
 }
 
@@ -232,8 +232,8 @@ TEST_F(FileCheckerTest, AFailedCopyMarksItsLineAndEveryLaterOne) {
                      "Err creating --------> " + LowerUm("tree.slt") + " (*Error*)"},
                     "Error - 1 error(s) found."));
   EXPECT_TRUE(s.ProcessingError);
-  EXPECT_TRUE(dir.Exists("UM/SLTFiles/tree_TD_003.slt"));
-  EXPECT_FALSE(dir.Exists("UM/SLTFiles/tree_TD_002.slt"));
+  EXPECT_TRUE(dir.Exists("UM/SLTFiles/Tree_TD_003.slt"));
+  EXPECT_FALSE(dir.Exists("UM/SLTFiles/Tree_TD_002.slt"));
 }
 
 TEST_F(FileCheckerTest, ACopyThatCannotBeNumberedIsAnError) {
