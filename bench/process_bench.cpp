@@ -96,13 +96,14 @@ void WriteProject(const std::string& folder, const std::string& name, int models
   for (int i = 1; i <= staticSounds; ++i)
     statics += "[StaticSound" + std::to_string(i) + "]\r\nSoundType=Emitter\r\nPosition=" + std::to_string(1000 + i) +
                ".0,200.0," + std::to_string(900 + i) + ".0\r\n" + SoundKeys("static" + std::to_string(i % 40));
-  std::string scn = "[SceneInfo]\r\nSceneName=\"" + name + "\"\r\nEventType=QUARRY\r\nVersion=1.00.157\r\n" +
-                    "[Environment]\r\nCubeFile=Terra01.cub\r\nTerrainFile=" + name + ".trn\r\n" +
-                    "[Fog]\r\nColorRGB=180,190,200\r\nStart=300.000000\r\nEnd=1500.000000\r\n" +
-                    "[Light1]\r\nType=Ambient\r\nColorRGB=96,96,96\r\n" +
-                    "[Light2]\r\nType=Directional\r\nColorRGB=255,240,200\r\nTargetPosition=1801.000000,199.000000,800.000000\r\n" +
-                    "[Sounds]\r\nCrowdPresent=T\r\nNumStaticSounds=" + std::to_string(staticSounds) + "\r\n" + statics +
-                    "[StaticModels]\r\nNumberOfStaticModels=" + std::to_string(models) + "\r\n";
+  std::string scn =
+      "[SceneInfo]\r\nSceneName=\"" + name + "\"\r\nEventType=QUARRY\r\nVersion=1.00.157\r\n" +
+      "[Environment]\r\nCubeFile=Terra01.cub\r\nTerrainFile=" + name + ".trn\r\n" +
+      "[Fog]\r\nColorRGB=180,190,200\r\nStart=300.000000\r\nEnd=1500.000000\r\n" +
+      "[Light1]\r\nType=Ambient\r\nColorRGB=96,96,96\r\n" +
+      "[Light2]\r\nType=Directional\r\nColorRGB=255,240,200\r\nTargetPosition=1801.000000,199.000000,800.000000\r\n" +
+      "[Sounds]\r\nCrowdPresent=T\r\nNumStaticSounds=" + std::to_string(staticSounds) + "\r\n" + statics +
+      "[StaticModels]\r\nNumberOfStaticModels=" + std::to_string(models) + "\r\n";
   std::string sound = "[Sounds]\r\nNumStaticSounds=" + std::to_string(staticSounds) + "\r\n" + statics;
   const int every = models / objectSounds;
   for (int n = 1; n <= models; ++n) {
@@ -145,19 +146,24 @@ void Register(const std::string& gameWin, const std::string& editorWin, bool che
   WriteFile(vpm::platform::MachineRegistryFile(),
             "Windows Registry Editor Version 5.00\r\n\r\n"
             "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Microsoft Games\\Motocross Madness 2]\r\n"
-            "\"HardDriveRootPath\"=" + Quote(gameWin) + "\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Microsoft Games\\Motocross Madness 2 TrackEditor\\1.0]\r\n"
-            "\"HardDriveRootPath\"=" + Quote(editorWin) + "\r\n");
+            "\"HardDriveRootPath\"=" +
+                Quote(gameWin) +
+                "\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Microsoft Games\\Motocross Madness 2 TrackEditor\\1.0]\r\n"
+                "\"HardDriveRootPath\"=" +
+                Quote(editorWin) + "\r\n");
   WriteFile(vpm::platform::UserRegistryFile(),
-            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velloran Project Manager\\Settings]\r\n"
-            "\"RunFileChecker\"=" + Quote(checker ? "1" : "0") + "\r\n\"ViewChanges\"=\"0\"\r\n");
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Velloran Project "
+            "Manager\\Settings]\r\n"
+            "\"RunFileChecker\"=" +
+                Quote(checker ? "1" : "0") + "\r\n\"ViewChanges\"=\"0\"\r\n");
   vpm::platform::RegReload();
 }
 
-const std::vector<std::string> kEveryOption = {"--no-textures", "--cube",    "Own.cub",     "--fog",     "10,20,30",
-                                               "--ambient",     "128",       "--sun-color", "250,200,150", "--sun",
-                                               "123.4,30",      "--crowd",   "on",          "--start-gate", "--30sec-man",
-                                               "--hidef",       "--update-prj", "--read-only", "ini,scn"};
+const std::vector<std::string> kEveryOption = {
+    "--no-textures", "--cube",      "Own.cub",      "--fog",       "10,20,30", "--ambient", "128",
+    "--sun-color",   "250,200,150", "--sun",        "123.4,30",    "--crowd",  "on",        "--start-gate",
+    "--30sec-man",   "--hidef",     "--update-prj", "--read-only", "ini,scn"};
 
 // Everything up to the Process click, as the command does it; returns the session's host.
 struct OpenProject {
@@ -258,7 +264,8 @@ int main(int argc, char** argv) {
         [&] {
           fs::remove_all(userModels);
           WriteProject(folder, name, models, userModels, true);
-          for (const char* f : {".pal", ".tga", "S.tga", ".wpt", ".cmp", ".tex"}) WriteFile(folder + "/" + name + f, "x");
+          for (const char* f : {".pal", ".tga", "S.tga", ".wpt", ".cmp", ".tex"})
+            WriteFile(folder + "/" + name + f, "x");
           WriteFile(folder + "/Own.cub", "x");
           session.reset();
           session = std::make_unique<OpenProject>(prjWin);

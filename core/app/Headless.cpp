@@ -35,8 +35,8 @@ struct UsageError {
   std::string text;
 };
 
-const char* const kValueOptions[] = {"--cube", "--fog", "--ambient", "--sun-color", "--sun", "--crowd", "--read-only",
-                                     "--writable"};
+const char* const kValueOptions[] = {"--cube", "--fog",   "--ambient",   "--sun-color",
+                                     "--sun",  "--crowd", "--read-only", "--writable"};
 const char* const kSwitches[] = {"--start-gate", "--30sec-man", "--hidef", "--no-textures", "--update-prj"};
 
 template <size_t N>
@@ -71,18 +71,21 @@ bool FitsAngleBox(const std::string& v, size_t maxLength) {
   size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
   bool digits = false, point = false;
   for (; i < v.size(); ++i) {
-    if (v[i] >= '0' && v[i] <= '9') digits = true;
-    else if (v[i] == '.' && !point) point = true;
-    else return false;
+    if (v[i] >= '0' && v[i] <= '9')
+      digits = true;
+    else if (v[i] == '.' && !point)
+      point = true;
+    else
+      return false;
   }
   return digits;
 }
 
 const std::pair<const char*, const char*> kReadOnlyBoxes[] = {{"prj", "chkPRJfileReadOnly"},
-                                                             {"ini", "chkINIfileReadOnly"},
-                                                             {"scn", "chkSCNfileReadOnly"},
-                                                             {"tdf", "chkTDFfileReadOnly"},
-                                                             {"trn", "chkTRNfileReadOnly"}};
+                                                              {"ini", "chkINIfileReadOnly"},
+                                                              {"scn", "chkSCNfileReadOnly"},
+                                                              {"tdf", "chkTDFfileReadOnly"},
+                                                              {"trn", "chkTRNfileReadOnly"}};
 
 const char* ReadOnlyBox(const std::string& file) {
   for (const auto& [name, box] : kReadOnlyBoxes)
@@ -151,7 +154,8 @@ CommandLine Parse(const std::vector<std::string>& args) {
   // A box cannot be ticked and unticked by the same command.
   std::vector<std::string> ro, rw;
   for (const Option& o : cl.options)
-    for (const auto& f : o.name == "--read-only" || o.name == "--writable" ? SplitComma(o.value) : std::vector<std::string>{})
+    for (const auto& f :
+         o.name == "--read-only" || o.name == "--writable" ? SplitComma(o.value) : std::vector<std::string>{})
       (o.name == "--read-only" ? ro : rw).push_back(UCase(f));
   for (const auto& f : ro)
     for (const auto& g : rw)
@@ -175,24 +179,36 @@ std::string OneLine(const std::string& text) {
 
 const char* IconPrefix(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Critical: return "critical: ";
-    case MsgIcon::Exclamation: return "warning: ";
-    case MsgIcon::Information: return "info: ";
-    case MsgIcon::Question: return "question: ";
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+      return "critical: ";
+    case MsgIcon::Exclamation:
+      return "warning: ";
+    case MsgIcon::Information:
+      return "info: ";
+    case MsgIcon::Question:
+      return "question: ";
+    case MsgIcon::None:
+      break;
   }
   return "";
 }
 
 const char* AnswerName(MsgAnswer a) {
   switch (a) {
-    case MsgAnswer::OK: return "OK";
-    case MsgAnswer::Cancel: return "Cancel";
-    case MsgAnswer::Yes: return "Yes";
-    case MsgAnswer::No: return "No";
-    case MsgAnswer::Retry: return "Retry";
-    case MsgAnswer::Abort: return "Abort";
-    case MsgAnswer::Ignore: return "Ignore";
+    case MsgAnswer::OK:
+      return "OK";
+    case MsgAnswer::Cancel:
+      return "Cancel";
+    case MsgAnswer::Yes:
+      return "Yes";
+    case MsgAnswer::No:
+      return "No";
+    case MsgAnswer::Retry:
+      return "Retry";
+    case MsgAnswer::Abort:
+      return "Abort";
+    case MsgAnswer::Ignore:
+      return "Ignore";
   }
   return "";
 }
@@ -370,7 +386,8 @@ int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, s
   try {
     cl = Parse(args);
   } catch (const UsageError& e) {
-    err << "vpm process: " << e.text << "\n" << "Try 'vpm process --help'.\n";
+    err << "vpm process: " << e.text << "\n"
+        << "Try 'vpm process --help'.\n";
     return kExitUsage;
   }
   if (cl.help) {

@@ -41,7 +41,8 @@ void ReplaceSCNandINIfiles(AppState& s, FormView& main) {
   } catch (...) {
     FailStep(s, UnexpectedErrorBlock("ReplaceSCNandINIfiles", CurrentError()));
     // A file whose read-only attribute was cleared for the replacement gets it back, replaced or not.
-    for (const auto& [file, box] : {std::pair{&s.INIfileFull, "chkINIfileReadOnly"}, std::pair{&s.SCNfileFull, "chkSCNfileReadOnly"}}) {
+    for (const auto& [file, box] :
+         {std::pair{&s.INIfileFull, "chkINIfileReadOnly"}, std::pair{&s.SCNfileFull, "chkSCNfileReadOnly"}}) {
       try {
         if (platform::FileExists(*file)) RestoreAttributes(*file, main.Value(box));
       } catch (...) {

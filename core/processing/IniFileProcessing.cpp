@@ -28,7 +28,9 @@ void Require(bool ok, const char* text) {
   if (!ok) throw StepFailure(text);
 }
 
-std::string FileSetKey(int n) { return "FileSet_" + CStr(n); }
+std::string FileSetKey(int n) {
+  return "FileSet_" + CStr(n);
+}
 
 // Every distinct SoundResourceFile of the Sound INI file in the order first met, compared
 // without regard to case (the spelling met first is kept).
@@ -120,8 +122,7 @@ void Build(AppState& s, FormView& f, TempIniFile& ini) {
     ++m;
   }
   Require(ok, "Error in ProcessINIfile.  Cannot write WAV files in TempINIfull.");
-  Require(write("TotalFileSets", CStr(m - 1)),
-          "Error in ProcessINIfile.  Cannot update TotalFileSets in TempINIfull.");
+  Require(write("TotalFileSets", CStr(m - 1)), "Error in ProcessINIfile.  Cannot update TotalFileSets in TempINIfull.");
 }
 
 }  // namespace

@@ -40,13 +40,14 @@ bool MayStart(AppState& s, FormView& main) {
 
 void RunSteps(AppState& s, FormView& main) {
   const std::vector<std::function<void()>> steps = {
-      [&] { CreateSCNheaderFile(s, main); }, [&] { ProcessSCNheader(s, main); },
-      [&] { ProcessSCNmodels(s, main); },    [&] { ProcessINIfile(s, main); },
-      [&] { AssembleSCNfile(s); },           [&] { ValidateTempProjectFile(s); },
+      [&] { CreateSCNheaderFile(s, main); },  [&] { ProcessSCNheader(s, main); }, [&] { ProcessSCNmodels(s, main); },
+      [&] { ProcessINIfile(s, main); },       [&] { AssembleSCNfile(s); },        [&] { ValidateTempProjectFile(s); },
       [&] { ReplaceSCNandINIfiles(s, main); }};
   for (const auto& step : steps) {
-    if (!s.ProcessingError) step();
-    else if (s.DeleteTempFiles) DeleteTempFiles(s);
+    if (!s.ProcessingError)
+      step();
+    else if (s.DeleteTempFiles)
+      DeleteTempFiles(s);
   }
 }
 
@@ -55,15 +56,17 @@ void RunSteps(AppState& s, FormView& main) {
 bool CheckForUpdatedFiles(const AppState& s) {
   try {
     if (ProjectFileStamp(s.INIfileFull) != s.INIfileStamp) {
-      MsgBox("Your INI file has been updated since the project was opened.  Please use the Browse button to reload "
-             "your project.",
-             MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+      MsgBox(
+          "Your INI file has been updated since the project was opened.  Please use the Browse button to reload "
+          "your project.",
+          MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
       return true;
     }
     if (ProjectFileStamp(s.SCNfileFull) != s.SCNfileStamp) {
-      MsgBox("Your SCN file has been updated since the project was opened.  Please use the Browse button to reload "
-             "your project.",
-             MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+      MsgBox(
+          "Your SCN file has been updated since the project was opened.  Please use the Browse button to reload "
+          "your project.",
+          MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
       return true;
     }
   } catch (...) {
@@ -85,8 +88,10 @@ void ProcessClicked(AppState& s, Host& host) {
     DeleteTempObjects(s);
     RunSteps(s, main);
     if (!s.ProcessingError) {
-      if (main.Value("chkProcessTextures") == 1) Command1Clicked(s, host);
-      else Command2Clicked(s, host);
+      if (main.Value("chkProcessTextures") == 1)
+        Command1Clicked(s, host);
+      else
+        Command2Clicked(s, host);
     }
   }
   main.SetBusy(false);

@@ -7,7 +7,9 @@
 
 namespace vpm {
 
-std::string SltStem(const std::string& sltValue) { return GetElement(GetFileNameNoExt(sltValue), "_TD_", 0); }
+std::string SltStem(const std::string& sltValue) {
+  return GetElement(GetFileNameNoExt(sltValue), "_TD_", 0);
+}
 
 void SortAsListBox(std::vector<std::string>& items) {
   // Keys computed once: the list boxes compare upper-cased texts.

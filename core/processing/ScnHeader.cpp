@@ -51,7 +51,8 @@ void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
   }
   if (f.Value("chkModifyFogColor") == 1) {
     const std::string rgb = Rgb(f, "mskColorRGB_Red", "mskColorRGB_Green", "mskColorRGB_Blue");
-    Require(header.Write("Fog", "ColorRGB", rgb), "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.");
+    Require(header.Write("Fog", "ColorRGB", rgb),
+            "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.");
     LogLine(s, "Modified Fog Color --> ColorRGB=" + rgb);
   }
   if (f.Value("chkModifyAmbientColor") == 1) {

@@ -35,23 +35,27 @@ bool InHeaderFirstPart(const std::string& name) {
   return true;
 }
 
-bool InHeaderSoundPart(const std::string& name) { return UCase(name).find("SOUNDS") != std::string::npos; }
+bool InHeaderSoundPart(const std::string& name) {
+  return UCase(name).find("SOUNDS") != std::string::npos;
+}
 
 std::vector<std::string> AnimationBlock(bool startGate, bool thirtySecMan) {
   if (!startGate && !thirtySecMan) return {};
-  std::vector<std::string> lines = {"[Animations]", std::string("NumberOfAnimations=") + (startGate && thirtySecMan ? "2" : "1"),
+  std::vector<std::string> lines = {"[Animations]",
+                                    std::string("NumberOfAnimations=") + (startGate && thirtySecMan ? "2" : "1"),
                                     "NumberOfRandomSets=0"};
   const char* const offset = "Offset=2071.000000,60.700000,2066.000000";
   int n = 0;
   if (startGate) {
-    lines.insert(lines.end(), {"[Animation" + CStr(++n) + "]", "MCF=StartGate.mcf", offset, "UseLighting=T",
-                               "UseBlendedKeys=T", "NumberOfMotions=1", "MotionToPlay1=DropGate", "NumberInSequence=1",
-                               "MotionSequence=1"});
+    lines.insert(lines.end(),
+                 {"[Animation" + CStr(++n) + "]", "MCF=StartGate.mcf", offset, "UseLighting=T", "UseBlendedKeys=T",
+                  "NumberOfMotions=1", "MotionToPlay1=DropGate", "NumberInSequence=1", "MotionSequence=1"});
   }
   if (thirtySecMan) {
-    lines.insert(lines.end(), {"[Animation" + CStr(++n) + "]", "MCF=30SecMan.mcf", offset, "UseLighting=T",
-                               "UseBlendedKeys=T", "Scale=1.000000,1.000000,1.000000", "NumberOfMotions=1",
-                               "MotionToPlay1=WalkIn", "NumberInSequence=1", "MotionSequence=1", "AutomaticSequence=F"});
+    lines.insert(lines.end(),
+                 {"[Animation" + CStr(++n) + "]", "MCF=30SecMan.mcf", offset, "UseLighting=T", "UseBlendedKeys=T",
+                  "Scale=1.000000,1.000000,1.000000", "NumberOfMotions=1", "MotionToPlay1=WalkIn", "NumberInSequence=1",
+                  "MotionSequence=1", "AutomaticSequence=F"});
   }
   return lines;
 }

@@ -60,7 +60,8 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s) {
       if (resource.empty()) continue;
       std::vector<std::string>& sound = inputs[static_cast<size_t>(i - 1)].sound;
       sound.push_back(resource);
-      for (size_t k = 1; k < std::size(kSoundKeys); ++k) sound.push_back(GetINIString(sec, kSoundKeys[k], s.SoundINIfull));
+      for (size_t k = 1; k < std::size(kSoundKeys); ++k)
+        sound.push_back(GetINIString(sec, kSoundKeys[k], s.SoundINIfull));
     }
   return inputs;
 }
@@ -87,7 +88,8 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
     LogLine(s, "Numbering duplicate SLT files and renaming...");
     LogLine(s, "");
     for (const std::string& name : lists.newNames) LogLine(s, "New SLT name --------> " + name);
-    s.StatusMessage = "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
+    s.StatusMessage =
+        "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
     LogPhaseEnd(s);
   }
   return lists;
@@ -124,8 +126,10 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
     const std::string sec = "Model" + CStr(i);
     const ModelInput& in = inputs[static_cast<size_t>(i - 1)];
     try {
-      if (std::optional<std::string> copied = SectionCopyText(sec, s.SCNfileFull)) scratch.Replace(std::move(*copied));
-      else ok = false;
+      if (std::optional<std::string> copied = SectionCopyText(sec, s.SCNfileFull))
+        scratch.Replace(std::move(*copied));
+      else
+        ok = false;
     } catch (const RuntimeError& e) {
       MsgBox("Unexpected error in CopyINISectionToFile " + Str(e.number()) + " - " + e.description());
       ok = false;

@@ -33,8 +33,10 @@ void DeleteTempObjects(const AppState& s) {
 }
 
 void RestoreAttributes(const std::string& file, int boxValue) {
-  if (boxValue == 1) platform::SetAttr(file, kAttrReadOnlyArchive);
-  else if (boxValue == 0) platform::SetAttr(file, kAttrArchiveOnly);
+  if (boxValue == 1)
+    platform::SetAttr(file, kAttrReadOnlyArchive);
+  else if (boxValue == 0)
+    platform::SetAttr(file, kAttrArchiveOnly);
 }
 
 }  // namespace vpm

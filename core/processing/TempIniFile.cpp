@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "app/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
@@ -16,7 +15,9 @@
 namespace vpm {
 namespace {
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
 
 std::string_view LTrimProfile(std::string_view s) {
   size_t i = 0;

@@ -63,11 +63,11 @@ class TempIniFile {
   std::string file_;
   State state_ = State::Missing;
   std::string text_;
-  bool dirty_ = false;  // the bytes in memory differ from the file on disk
-  bool indexed_ = false;                               // the three below describe text_
-  std::unordered_set<std::string> sections_;           // upper-cased section names
-  std::string lastSection_;                            // upper-cased name of the section appended last
-  std::unordered_set<std::string> lastKeys_;           // its upper-cased keys ("" name: none known)
+  bool dirty_ = false;                        // the bytes in memory differ from the file on disk
+  bool indexed_ = false;                      // the three below describe text_
+  std::unordered_set<std::string> sections_;  // upper-cased section names
+  std::string lastSection_;                   // upper-cased name of the section appended last
+  std::unordered_set<std::string> lastKeys_;  // its upper-cased keys ("" name: none known)
 };
 
 }  // namespace vpm

@@ -35,8 +35,8 @@ std::optional<CmpContents> ReadCmp(std::string_view bytes) {
   if (in.failed() || colors < 1 || colors > 256) return std::nullopt;
   CmpContents contents;
   for (uint32_t i = 0; i < colors; ++i)
-    contents.palette.push_back({static_cast<uint8_t>(in.U8()), static_cast<uint8_t>(in.U8()),
-                                static_cast<uint8_t>(in.U8())});
+    contents.palette.push_back(
+        {static_cast<uint8_t>(in.U8()), static_cast<uint8_t>(in.U8()), static_cast<uint8_t>(in.U8())});
   for (uint32_t i = 0; i < count && !in.failed(); ++i) {
     MappedTexture t;
     t.name = std::string(in.Bytes(in.U8()));

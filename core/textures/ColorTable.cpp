@@ -7,7 +7,9 @@ namespace {
 
 constexpr uint32_t kUsed = 1u << 24;
 
-size_t Slot(uint32_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
+size_t Slot(uint32_t key, size_t mask) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
 
 }  // namespace
 

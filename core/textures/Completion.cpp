@@ -53,25 +53,35 @@ void ShowChangeLog(const AppState& s) {
 
 }  // namespace
 
-ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer) { return std::exchange(Viewer(), std::move(viewer)); }
+ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer) {
+  return std::exchange(Viewer(), std::move(viewer));
+}
 
-CompletionPause SetCompletionPause(CompletionPause pause) { return std::exchange(Pause(), std::move(pause)); }
+CompletionPause SetCompletionPause(CompletionPause pause) {
+  return std::exchange(Pause(), std::move(pause));
+}
 
 void Command2Clicked(AppState& s, Host& host) {
   FormView& main = host.Form(forms::kMain);
   host.Show(forms::kMain);
   main.SetEnabled(forms::kMain, true);
 
-  if (s.ProcessingError) TempCleanUp(s);
-  else if (main.Value("chkProcessTextures") == 1 && s.TexturesProcessed) CopyAndCleanUpFiles(s);
+  if (s.ProcessingError)
+    TempCleanUp(s);
+  else if (main.Value("chkProcessTextures") == 1 && s.TexturesProcessed)
+    CopyAndCleanUpFiles(s);
 
-  if (s.ProcessingError) TempCleanUp(s);
-  else if (s.RunFileChecker) FileChecker(s, host);
+  if (s.ProcessingError)
+    TempCleanUp(s);
+  else if (s.RunFileChecker)
+    FileChecker(s, host);
 
   if (main.Value("chkUpdatePRJfile") == 1 && !s.ProcessingError) EditPRJ(s, main);
 
-  if (s.ProcessingError) ProcessingIncomplete(s, host);
-  else ProcessingComplete(s, host);
+  if (s.ProcessingError)
+    ProcessingIncomplete(s, host);
+  else
+    ProcessingComplete(s, host);
 }
 
 void CopyAndCleanUpFiles(AppState& s) {

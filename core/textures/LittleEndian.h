@@ -6,7 +6,9 @@
 
 namespace vpm::textures {
 
-inline void PutU8(std::string& out, unsigned v) { out += static_cast<char>(v & 0xFF); }
+inline void PutU8(std::string& out, unsigned v) {
+  out += static_cast<char>(v & 0xFF);
+}
 inline void PutU16(std::string& out, unsigned v) {
   PutU8(out, v);
   PutU8(out, v >> 8);
@@ -32,8 +34,10 @@ class ByteReader {
   /// The next n bytes ("" when fewer are left).
   std::string_view Bytes(size_t n) { return Take(n) ? bytes_.substr(pos_ - n, n) : std::string_view(); }
   void Seek(size_t pos) {
-    if (pos > bytes_.size()) failed_ = true;
-    else pos_ = pos;
+    if (pos > bytes_.size())
+      failed_ = true;
+    else
+      pos_ = pos;
   }
   size_t pos() const { return pos_; }
   size_t left() const { return bytes_.size() - pos_; }

@@ -60,7 +60,8 @@ class EncodeTable {
   void Insert(uint32_t key, int code) {
     size_t i = Hash(key);
     while (slots_[i] >> 32 == generation_) i = (i + 1) & (kSize - 1);
-    slots_[i] = static_cast<uint64_t>(generation_) << 32 | static_cast<uint64_t>(key) << 12 | static_cast<uint64_t>(code);
+    slots_[i] =
+        static_cast<uint64_t>(generation_) << 32 | static_cast<uint64_t>(key) << 12 | static_cast<uint64_t>(code);
   }
 
  private:

@@ -5,7 +5,9 @@
 namespace vpm::textures {
 namespace {
 
-unsigned To5(unsigned v) { return (v * 31 + 127) / 255; }
+unsigned To5(unsigned v) {
+  return (v * 31 + 127) / 255;
+}
 
 Image Half(const Image& src) {
   Image dst;
@@ -36,7 +38,9 @@ Image Half(const Image& src) {
 
 }  // namespace
 
-uint16_t To555(const Rgba& c) { return static_cast<uint16_t>(To5(c.r) << 10 | To5(c.g) << 5 | To5(c.b)); }
+uint16_t To555(const Rgba& c) {
+  return static_cast<uint16_t>(To5(c.r) << 10 | To5(c.g) << 5 | To5(c.b));
+}
 
 std::vector<Image> MipChain(const Image& image) {
   std::vector<Image> chain{image};

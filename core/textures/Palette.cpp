@@ -12,7 +12,9 @@ struct Weighted {
   uint64_t count;
 };
 
-int Channel(const Rgb& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
+int Channel(const Rgb& c, int axis) {
+  return axis == 0 ? c.r : axis == 1 ? c.g : c.b;
+}
 
 // A box of the median cut: a range of the colour list with its bounds.
 struct Box {
@@ -66,7 +68,8 @@ void SortByChannel(std::vector<Weighted>& colors, size_t begin, size_t end, int 
   std::array<size_t, 257> start{};
   for (size_t i = begin; i < end; ++i) ++start[static_cast<size_t>(Channel(colors[i].color, axis)) + 1];
   for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-  for (size_t i = begin; i < end; ++i) scratch[begin + start[static_cast<size_t>(Channel(colors[i].color, axis))]++] = colors[i];
+  for (size_t i = begin; i < end; ++i)
+    scratch[begin + start[static_cast<size_t>(Channel(colors[i].color, axis))]++] = colors[i];
   std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(begin), scratch.begin() + static_cast<std::ptrdiff_t>(end),
             colors.begin() + static_cast<std::ptrdiff_t>(begin));
 }
@@ -90,7 +93,9 @@ void ColorHistogram::Add(const Image& image) {
   }
 }
 
-void ColorHistogram::Add(Rgb color, uint64_t count) { table_[color.Key()] += count; }
+void ColorHistogram::Add(Rgb color, uint64_t count) {
+  table_[color.Key()] += count;
+}
 
 std::vector<Rgb> BuildPalette(const ColorHistogram& histogram, int colors, int refinePasses) {
   colors = std::clamp(colors, 1, 256);

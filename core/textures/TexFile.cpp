@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kHeaderSize = 8;
 
 // Size of mipmap level m of a width x height texture.
-int LevelSize(int size, size_t level) { return std::max(1, size >> level); }
+int LevelSize(int size, size_t level) {
+  return std::max(1, size >> level);
+}
 
 size_t LevelCount(int width, int height) {
   size_t n = 1;
@@ -73,7 +75,8 @@ std::optional<std::vector<TexTexture>> ReadTex(std::string_view bytes) {
       if (!data || data->size() != pixels * 2) return std::nullopt;
       std::vector<uint16_t> words(pixels);
       for (size_t i = 0; i < pixels; ++i)
-        words[i] = static_cast<uint16_t>(static_cast<uint8_t>((*data)[2 * i]) | static_cast<uint8_t>((*data)[2 * i + 1]) << 8);
+        words[i] =
+            static_cast<uint16_t>(static_cast<uint8_t>((*data)[2 * i]) | static_cast<uint8_t>((*data)[2 * i + 1]) << 8);
       t.levels.push_back(std::move(words));
     }
     textures.push_back(std::move(t));

@@ -13,7 +13,9 @@ uint16_t U16(std::string_view b, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
 
-uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+uint8_t Expand5(unsigned v) {
+  return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
 
 // One stored pixel (bytes in file order: blue, green, red[, alpha]) as Rgba.
 Rgba DecodePixel(const unsigned char* p, int bytesPerPixel, bool alpha16) {
@@ -49,7 +51,8 @@ void EncodePixel(const Rgba& c, int bytesPerPixel, std::string& out) {
 // Two pixels are stored alike when their stored bytes are equal.
 uint32_t StoredKey(const Rgba& c, int bytesPerPixel) {
   if (bytesPerPixel == 2) return (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3) | (c.a >= 128 ? 0x8000u : 0u);
-  return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b | (bytesPerPixel == 4 ? static_cast<uint32_t>(c.a) << 24 : 0u);
+  return static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b |
+         (bytesPerPixel == 4 ? static_cast<uint32_t>(c.a) << 24 : 0u);
 }
 
 TgaResult Fail(std::string reason) {
@@ -122,7 +125,8 @@ TgaResult ReadTga(std::string_view bytes) {
   const unsigned char* end = u + bytes.size();
 
   if (!format.rle) {
-    for (size_t i = 0; i < count; ++i, p += bpp) out[TargetIndex(i, width, height, format)] = DecodePixel(p, bpp, alpha16);
+    for (size_t i = 0; i < count; ++i, p += bpp)
+      out[TargetIndex(i, width, height, format)] = DecodePixel(p, bpp, alpha16);
   } else {
     for (size_t i = 0; i < count;) {
       if (p >= end) return Fail("run-length data ends early");

@@ -1,5 +1,7 @@
 // The end of a run (Command2): copy-back of texture results, the report, the settings that
 // decide what is deleted, logged and shown, and the window reset.
+#include "textures/Completion.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
@@ -7,7 +9,6 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "textures/Completion.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

@@ -1,11 +1,12 @@
 // `vpm process PROJECT.prj [options]`: the same start-up, opening and processing as the window,
 // from a command line, with messages on standard error and the exit code telling the outcome.
+#include "app/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "app/Headless.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramSession.h"
@@ -79,9 +80,9 @@ TEST_F(Headless, AWrongCommandLineIsAUsageError) {
 TEST_F(Headless, ProcessesWithTheOptionsGiven) {
   ProjectFixture p(dir);
   const std::string prj = p.Write();
-  const int code = Run({p.Native(".prj"), "--no-textures", "--cube", "Own.cub", "--fog", "300,20,5", "--ambient=128",
-                        "--sun", "360,95", "--sun-color", "1,2,3", "--crowd", "off", "--30sec-man", "--read-only",
-                        "ini,scn"});
+  const int code =
+      Run({p.Native(".prj"), "--no-textures", "--cube", "Own.cub", "--fog", "300,20,5", "--ambient=128", "--sun",
+           "360,95", "--sun-color", "1,2,3", "--crowd", "off", "--30sec-man", "--read-only", "ini,scn"});
   EXPECT_EQ(code, 0) << err.str();
   EXPECT_EQ(out.str(), "VPM Processing Complete!\n");
   EXPECT_TRUE(err.str().empty()) << err.str();
@@ -103,10 +104,11 @@ TEST_F(Headless, WarningsOfTheWindowGoToStandardErrorOnePerLine) {
   p.Ini("ResourceFiles", "RootPath", "C:\\Elsewhere");
   p.Write();
   EXPECT_EQ(Run({p.Native(".prj"), "--no-textures", "--start-gate"}), 0);
-  EXPECT_EQ(ErrLines(), (std::vector<std::string>{
-                            "warning: WARNING: The RootPath in your INI file does not match your current project location!",
-                            "warning: WARNING: The Start Gate only appears on Supercross tracks. You will need to copy "
-                            "the ENV file to your \\Zodirezi\\SX folder for this to work."}));
+  EXPECT_EQ(ErrLines(),
+            (std::vector<std::string>{
+                "warning: WARNING: The RootPath in your INI file does not match your current project location!",
+                "warning: WARNING: The Start Gate only appears on Supercross tracks. You will need to copy "
+                "the ENV file to your \\Zodirezi\\SX folder for this to work."}));
 }
 
 TEST_F(Headless, TexturesTickedEndWithErrors) {
@@ -150,9 +152,10 @@ TEST_F(Headless, ARefusedProjectAndAFailedStartUpExitWith2) {
   EXPECT_NE(err.str().find("cannot find the project file"), std::string::npos);
   test::WriteMachineRegistry({});
   EXPECT_EQ(Run({p.Native(".prj")}), 2);
-  EXPECT_EQ(err.str(),
-            "critical: Cannot find the path to MCM2 in the Windows Registry.  Please make sure the program is correctly "
-            "installed.\n");
+  EXPECT_EQ(
+      err.str(),
+      "critical: Cannot find the path to MCM2 in the Windows Registry.  Please make sure the program is correctly "
+      "installed.\n");
 }
 
 }  // namespace

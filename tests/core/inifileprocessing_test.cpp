@@ -1,8 +1,9 @@
 // The fourth step of a run: the project INI file's ResourceFiles rebuilt in TempINIfull.
+#include "processing/IniFileProcessing.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "processing/IniFileProcessing.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -34,8 +35,14 @@ class IniFileRun : public ::testing::Test {
     return Strings(lines.begin() + 3, lines.end());
   }
   static Strings Base(const std::string& n, const std::string& six = "", const std::string& seven = "") {
-    return {"FileSet_1=" + n + ".scn", "FileSet_2=" + n + ".trn", "FileSet_3=" + n + ".tga", "FileSet_4=" + n + "S.tga",
-            "FileSet_5=", "FileSet_6=" + six, "FileSet_7=" + seven, "OutputFilename=" + n + ".dat"};
+    return {"FileSet_1=" + n + ".scn",
+            "FileSet_2=" + n + ".trn",
+            "FileSet_3=" + n + ".tga",
+            "FileSet_4=" + n + "S.tga",
+            "FileSet_5=",
+            "FileSet_6=" + six,
+            "FileSet_7=" + seven,
+            "OutputFilename=" + n + ".dat"};
   }
   static Strings Join(Strings a, const Strings& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -54,8 +61,8 @@ TEST_F(IniFileRun, ACustomCubeThenTheModelCopiesThenTheTextures) {
                             [](FakeFormView& m) { m.Declare("comboCubeFile").text = "Own.cub"; });
   EXPECT_EQ(lines, Join(Base("Dune"), {"FileSet_8=Own.cub", "FileSet_9=" + UserModels() + "\\SLTFiles\\Ramp_TD_001.slt",
                                        "FileSet_10=" + UserModels() + "\\SLTFiles\\Rock_TD_001.slt",
-                                       "FileSet_11=" + UserModels() + "\\SLTFiles\\Tree_TD_001.slt", "FileSet_12=Dune.cmp",
-                                       "FileSet_13=Dune.tex"}));
+                                       "FileSet_11=" + UserModels() + "\\SLTFiles\\Tree_TD_001.slt",
+                                       "FileSet_12=Dune.cmp", "FileSet_13=Dune.tex"}));
   EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=13");
 }
 
@@ -92,6 +99,17 @@ TEST_F(IniFileRun, DistinctSoundsFollowTheLastFileSet) {
   EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=9");
 }
 
+TEST_F(IniFileRun, EverySoundCountsHoweverLongTheListOfSections) {
+  // 600 sections hold more than 4,095 characters of names: every sound gets its file set all the same.
+  ProjectFixture p(dir);
+  p.Models(1, "Hay.x");
+  for (int i = 1; i <= 600; ++i) p.Sound("Model" + std::to_string(i), "SoundResourceFile", "s" + std::to_string(i));
+  const Strings lines = Run(p, {});
+  ASSERT_EQ(lines.size(), 8u + 600u);
+  EXPECT_EQ(lines.back(), "FileSet_607=s600.wav");
+  EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=607");
+}
+
 TEST_F(IniFileRun, BajaAndEnduroTakeEveryPaletteTextureAndTheSkysS) {
   for (const char* event : {"ENDURO", "BAJA", "NATIONAL"}) {
     TempDir d;
@@ -107,9 +125,10 @@ TEST_F(IniFileRun, BajaAndEnduroTakeEveryPaletteTextureAndTheSkysS) {
     EXPECT_EQ(lines.at(8), changed ? "FileSet_6=Valley*.tga" : "FileSet_6=Valley.tga") << event;
     EXPECT_EQ(lines.at(9), changed ? "FileSet_7=SkyS.tga" : "FileSet_7=Sky.tga") << event;
     const std::string log = platform::ReadFile(session.state.ChangeLogFull);
-    EXPECT_EQ(log.find("Baja/Enduro Update --> FileSet_6=Valley*.tga\r\nBaja/Enduro Update --> FileSet_7=SkyS.tga\r\n") !=
-                  std::string::npos,
-              changed)
+    EXPECT_EQ(
+        log.find("Baja/Enduro Update --> FileSet_6=Valley*.tga\r\nBaja/Enduro Update --> FileSet_7=SkyS.tga\r\n") !=
+            std::string::npos,
+        changed)
         << event;
   }
 }

@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTempFiles[] = {"xyz123abc987def654.ini",          "xyz123abc987def654.scn",
-                                  "xyz123abc987def654Header.scn",    "xyz123abc987def654Models.scn",
-                                  "xyz123abc987def654Temp.txt",      "xyz123abc987def654ModelSections.txt"};
+const char* const kTempFiles[] = {"xyz123abc987def654.ini",       "xyz123abc987def654.scn",
+                                  "xyz123abc987def654Header.scn", "xyz123abc987def654Models.scn",
+                                  "xyz123abc987def654Temp.txt",   "xyz123abc987def654ModelSections.txt"};
 
 // Every file of a folder with its bytes and modification time, to prove nothing was written.
 std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const std::string& folder) {
@@ -41,7 +41,9 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> Snapshot(const
   return out;
 }
 
-bool ReadOnly(const std::string& win) { return (platform::GetAttr(win) & platform::kAttrReadOnly) != 0; }
+bool ReadOnly(const std::string& win) {
+  return (platform::GetAttr(win) & platform::kAttrReadOnly) != 0;
+}
 
 int TempFilesLeft(const ProjectFixture& p) {
   int n = 0;
@@ -186,11 +188,13 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   EXPECT_TRUE(ReadOnly(p.Win(".scn"))) << "the SCN file's attribute is restored from its box";
   EXPECT_EQ(TempFilesLeft(p), 0) << "DeleteTempFiles is on";
   const std::string log = p.Read("_Changes.txt");
-  const std::string section = "Looking for SCN file updates...\r\n\r\n"
-                              "Animation Update ----> 30sec Man Added\r\n"
-                              "Animation Update ----> Start Gate Added\r\n"
-                              "Modified Sun Pos. ---> TargetPosition=1800.834848,199.778305,799.449519\r\n"
-                              "\r\n" + error + "\r\n" + std::string(70, '=') + "\r\n";
+  const std::string section =
+      "Looking for SCN file updates...\r\n\r\n"
+      "Animation Update ----> 30sec Man Added\r\n"
+      "Animation Update ----> Start Gate Added\r\n"
+      "Modified Sun Pos. ---> TargetPosition=1800.834848,199.778305,799.449519\r\n"
+      "\r\n" +
+      error + "\r\n" + std::string(70, '=') + "\r\n";
   EXPECT_NE(log.find(section), std::string::npos) << log;
   EXPECT_EQ(log.find("Searching for SLT files..."), std::string::npos) << "later steps did not run";
   EXPECT_EQ(s.state.ProcessingError, true);
@@ -206,9 +210,9 @@ TEST(ProcessDriver, TexturesTickedReachTheTextureStep) {
   const std::string scn = p.Read(".scn");
   s.messages.messages.clear();
   s.Process();
-  ASSERT_EQ(s.Texts(), (std::vector<std::string>{
-                           kTexturesNotAvailable,
-                           "Errors found: VPM Processing Incomplete.  Please check your log file."}));
+  ASSERT_EQ(s.Texts(),
+            (std::vector<std::string>{kTexturesNotAvailable,
+                                      "Errors found: VPM Processing Incomplete.  Please check your log file."}));
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(s.messages.messages[1].icon, MsgIcon::Critical);
   EXPECT_NE(p.Read(".scn"), scn) << "the SCN and INI work was done before the texture step";

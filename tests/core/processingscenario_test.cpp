@@ -3,14 +3,15 @@
 // compared line by line with the expected files in tests/data/processing/<scenario>/ (where
 // ${FOLDER} stands for the project folder, ${USERMODELS} for the editor's UserModels folder and
 // ${usermodels} for the same in lower case);
-// the PRJ file's fields are compared as the viewer lists them, and no other byte of it may change. With VPM_UPDATE_EXPECTED=1 in the environment
-// the expected files are written from the results instead (review them before committing).
+// the PRJ file's fields are compared as the viewer lists them, and no other byte of it may change. With
+// VPM_UPDATE_EXPECTED=1 in the environment the expected files are written from the results instead (review them before
+// committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -49,14 +50,17 @@ void SevenFileSets(ProjectFixture& p, const std::string& n, const std::string& f
       .Ini("ResourceFiles", "FileSet_7", seven);
 }
 
-void PrintTo(const Scenario& scenario, std::ostream* os) { *os << scenario.name; }
+void PrintTo(const Scenario& scenario, std::ostream* os) {
+  *os << scenario.name;
+}
 
 const char* const kSoundGenerated =
     "No Sound INI file found.  Attempting to Auto-generate Sound INI file to match your project settings.";
 
 std::vector<Scenario> Scenarios() {
   return {
-      {"supercross", "Arena",
+      {"supercross",
+       "Arena",
        [](ProjectFixture& p) {
          p.Event("SUPERCROSS").ScnRemove("Environment", "CubeFile");
          SevenFileSets(p, "Arena", "Arena.pal", "Arena.tga", "ArenaS.tga");
@@ -71,7 +75,8 @@ std::vector<Scenario> Scenarios() {
          m.SetValue("chkProcessTextures", 0);
        },
        {kSoundGenerated, "VPM Processing Complete!"}},
-      {"national", "Dune",
+      {"national",
+       "Dune",
        [](ProjectFixture& p) {
          SevenFileSets(p, "Dune", "Dune.pal", "Dune.tga", "Sky.tga");
          p.Models(3, "Rock.slt,Tree.slt,Ramp.slt");
@@ -95,7 +100,8 @@ std::vector<Scenario> Scenarios() {
          m.SetValue("chkUpdatePRJfile", 1);
        },
        {"VPM Processing Complete!"}},
-      {"quarry", "Pit",
+      {"quarry",
+       "Pit",
        [](ProjectFixture& p) {
          p.Event("QUARRY");
          SevenFileSets(p, "Pit", "Pit.pal", "Pit.tga", "PitS.tga");
@@ -115,7 +121,8 @@ std::vector<Scenario> Scenarios() {
          m.SetValue("chkUpdatePRJfile", 1);
        },
        {"VPM Processing Complete!"}},
-      {"baja", "Mesa",
+      {"baja",
+       "Mesa",
        [](ProjectFixture& p) {
          p.Event("BAJA").Scn("Environment", "CubeFile", "Burn03.cub");
          SevenFileSets(p, "Mesa", "Mesa.pal", "Mesa.tga", "Sky.tga");
@@ -130,7 +137,8 @@ std::vector<Scenario> Scenarios() {
        {"WARNING: The Start Gate only appears on Supercross tracks. You will need to copy the ENV file to your "
         "\\Zodirezi\\SX folder for this to work.",
         "VPM Processing Complete!"}},
-      {"enduro", "Valley",
+      {"enduro",
+       "Valley",
        [](ProjectFixture& p) {
          p.Event("ENDURO").Scn("Environment", "CubeFile", "Terra05.cub");
          SevenFileSets(p, "Valley", "Valley.pal", "Valley.tga", "Sky.tga");
@@ -146,7 +154,8 @@ std::vector<Scenario> Scenarios() {
        },
        {kSoundGenerated, "VPM Processing Complete!"}},
       // The file checker finds files missing: the run is processed but reported incomplete.
-      {"checker_errors", "Gap",
+      {"checker_errors",
+       "Gap",
        [](ProjectFixture& p) {
          SevenFileSets(p, "Gap", "Gap.pal", "Gap.tga", "Sky.tga");
          p.Models(2, "Rock.slt,StartGate.slt");
@@ -211,9 +220,9 @@ TEST_P(ProcessingScenario, ProcessesAsExpected) {
     EXPECT_LT(changedTo, 1638u) << "only the scene fields from the sky cube to the sun colour";
   }
   EXPECT_FALSE(s.Main().Enabled("btnProcess")) << "the window is reset after the run";
-  for (const char* temp : {"xyz123abc987def654.ini", "xyz123abc987def654.scn", "xyz123abc987def654Header.scn",
-                           "xyz123abc987def654Models.scn", "xyz123abc987def654Temp.txt",
-                           "xyz123abc987def654ModelSections.txt"})
+  for (const char* temp :
+       {"xyz123abc987def654.ini", "xyz123abc987def654.scn", "xyz123abc987def654Header.scn",
+        "xyz123abc987def654Models.scn", "xyz123abc987def654Temp.txt", "xyz123abc987def654ModelSections.txt"})
     EXPECT_FALSE(dir.Exists(std::string(sc.project) + "/" + temp)) << temp;
 
   // The file checker names the models it copies in lower case.

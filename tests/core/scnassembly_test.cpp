@@ -1,8 +1,9 @@
 // Steps 5 and 6 of a run: the temporary scene put together and both temporary files checked.
+#include "processing/ScnAssembly.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "processing/ScnAssembly.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -58,7 +59,8 @@ TEST_F(ScnAssemblyRun, WithoutModelsTheSceneIsTheHeader) {
 TEST_F(ScnAssemblyRun, AMissingHeaderIsAnUnexpectedError) {
   AssembleSCNfile(s.state);
   EXPECT_EQ(s.Texts(), Strings{"Unexpected error in AssembleSCNfile \n\n 53 - File not found"});
-  EXPECT_NE(Log().find("\r\n\r\n\r\nUnexpected error in AssembleSCNfile \n\n 53 - File not found\r\n"), std::string::npos);
+  EXPECT_NE(Log().find("\r\n\r\n\r\nUnexpected error in AssembleSCNfile \n\n 53 - File not found\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ScnAssemblyRun, ValidationRefusesFilesThatLostEssentialKeys) {
@@ -68,7 +70,8 @@ TEST_F(ScnAssemblyRun, ValidationRefusesFilesThatLostEssentialKeys) {
     const char* error;
   } cases[] = {
       {nullptr, "", "Unexpected error in ValidateTempProjectFile.  Cannot find TempINIfull"},
-      {"[ResourceFiles]\r\nTotalFileSets=8\r\n", "", "Unexpected error in ValidateTempProjectFile.  RootPath missing in TempINIfull"},
+      {"[ResourceFiles]\r\nTotalFileSets=8\r\n", "",
+       "Unexpected error in ValidateTempProjectFile.  RootPath missing in TempINIfull"},
       {"[ResourceFiles]\r\nRootPath=C:\\x\r\nTotalFileSets=\r\n", "",
        "Unexpected error in ValidateTempProjectFile.  Invalid TotalFileSets in TempINIfull"},
       {"[ResourceFiles]\r\nRootPath=C:\\x\r\nTotalFileSets=8\r\n", nullptr,

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "processing/ScnDataLists.h"
+
+#include <gtest/gtest.h>
 
 using namespace vpm;
 

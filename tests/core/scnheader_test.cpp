@@ -1,11 +1,12 @@
 // The second step of a run: the scene options written into the header, the static sounds and
 // StaticModels appended.
+#include "processing/ScnHeader.h"
+
 #include <gtest/gtest.h>
 
 #include "checker/ChangeLog.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
-#include "processing/ScnHeader.h"
 #include "processing/ScnHeaderFile.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
@@ -31,7 +32,9 @@ class ScnHeaderRun : public ::testing::Test {
     ASSERT_FALSE(s.state.ProcessingError);
     ProcessSCNheader(s.state, s.Main());
   }
-  std::string Get(const char* section, const char* key) { return GetINIString(section, key, s.state.TempSCNheaderFull); }
+  std::string Get(const char* section, const char* key) {
+    return GetINIString(section, key, s.state.TempSCNheaderFull);
+  }
   std::string Header() { return platform::ReadFile(s.state.TempSCNheaderFull); }
   std::string Log() { return platform::ReadFile(s.state.ChangeLogFull); }
 
@@ -111,7 +114,8 @@ TEST_F(ScnHeaderRun, AMissingStaticSoundSectionIsAnError) {
   EXPECT_TRUE(s.state.ProcessingError);
   EXPECT_EQ(Header().find("[StaticModels]"), std::string::npos) << "nothing after the failure";
   EXPECT_NE(Log().find("Adding StaticSound1\r\nSound update --------> Adding StaticSound2\r\n"
-                       "Sound update --------> Adding StaticSound3\r\n\r\n" + error + "\r\n"),
+                       "Sound update --------> Adding StaticSound3\r\n\r\n" +
+                       error + "\r\n"),
             std::string::npos)
       << Log();
 }

@@ -1,9 +1,10 @@
 // The first step of a run: the scene header made of the SCN file's scene-wide sections, the
 // animation block and the sound sections.
+#include "processing/ScnHeaderFile.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "processing/ScnHeaderFile.h"
 #include "project/ReadOnlyFiles.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
@@ -22,8 +23,8 @@ TEST(ScnHeaderFile, SectionsAreSortedByTheirNames) {
   struct Case {
     const char* name;
     bool first, sound;
-  } cases[] = {{"Environment", true, false},  {"Fog", true, false},          {"Light2", true, false},
-               {"Sounds", false, true},       {"SoundsExtra", false, true},  {"StaticSound1", false, false},
+  } cases[] = {{"Environment", true, false},   {"Fog", true, false},         {"Light2", true, false},
+               {"Sounds", false, true},        {"SoundsExtra", false, true}, {"StaticSound1", false, false},
                {"StaticModels", false, false}, {"Model12", false, false},    {"ModelLights", false, false},
                {"Animations", false, false},   {"animation1", false, false}, {"staticsounds", false, true},
                {"Sound", true, false}};
@@ -34,13 +35,21 @@ TEST(ScnHeaderFile, SectionsAreSortedByTheirNames) {
 }
 
 TEST(ScnHeaderFile, AnimationBlocks) {
-  const Strings startGate = {"[Animation1]", "MCF=StartGate.mcf", "Offset=2071.000000,60.700000,2066.000000",
-                             "UseLighting=T", "UseBlendedKeys=T", "NumberOfMotions=1", "MotionToPlay1=DropGate",
-                             "NumberInSequence=1", "MotionSequence=1"};
+  const Strings startGate = {"[Animation1]",           "MCF=StartGate.mcf",  "Offset=2071.000000,60.700000,2066.000000",
+                             "UseLighting=T",          "UseBlendedKeys=T",   "NumberOfMotions=1",
+                             "MotionToPlay1=DropGate", "NumberInSequence=1", "MotionSequence=1"};
   auto man = [](const char* n) {
-    return Strings{std::string("[Animation") + n + "]", "MCF=30SecMan.mcf", "Offset=2071.000000,60.700000,2066.000000",
-                   "UseLighting=T", "UseBlendedKeys=T", "Scale=1.000000,1.000000,1.000000", "NumberOfMotions=1",
-                   "MotionToPlay1=WalkIn", "NumberInSequence=1", "MotionSequence=1", "AutomaticSequence=F"};
+    return Strings{std::string("[Animation") + n + "]",
+                   "MCF=30SecMan.mcf",
+                   "Offset=2071.000000,60.700000,2066.000000",
+                   "UseLighting=T",
+                   "UseBlendedKeys=T",
+                   "Scale=1.000000,1.000000,1.000000",
+                   "NumberOfMotions=1",
+                   "MotionToPlay1=WalkIn",
+                   "NumberInSequence=1",
+                   "MotionSequence=1",
+                   "AutomaticSequence=F"};
   };
   auto join = [](Strings a, const Strings& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -48,8 +57,10 @@ TEST(ScnHeaderFile, AnimationBlocks) {
   };
   EXPECT_EQ(AnimationBlock(true, true),
             join(join({"[Animations]", "NumberOfAnimations=2", "NumberOfRandomSets=0"}, startGate), man("2")));
-  EXPECT_EQ(AnimationBlock(true, false), join({"[Animations]", "NumberOfAnimations=1", "NumberOfRandomSets=0"}, startGate));
-  EXPECT_EQ(AnimationBlock(false, true), join({"[Animations]", "NumberOfAnimations=1", "NumberOfRandomSets=0"}, man("1")));
+  EXPECT_EQ(AnimationBlock(true, false),
+            join({"[Animations]", "NumberOfAnimations=1", "NumberOfRandomSets=0"}, startGate));
+  EXPECT_EQ(AnimationBlock(false, true),
+            join({"[Animations]", "NumberOfAnimations=1", "NumberOfRandomSets=0"}, man("1")));
   EXPECT_TRUE(AnimationBlock(false, false).empty());
 }
 
@@ -89,7 +100,8 @@ TEST_F(ScnHeaderFileRun, KeepsSceneSectionsThenAnimationsThenSounds) {
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   EXPECT_FALSE(s.state.ProcessingError);
   std::string expected = "[SceneInfo]\r\nSceneName=\"Dune\"\r\nEventType=SUPERCROSS\r\n";
-  for (const char* sec : {"Environment", "Fog", "Light1", "Light2"}) expected += std::string("[") + sec + "]\r\nKey=" + sec + "\r\n";
+  for (const char* sec : {"Environment", "Fog", "Light1", "Light2"})
+    expected += std::string("[") + sec + "]\r\nKey=" + sec + "\r\n";
   for (const std::string& line : AnimationBlock(true, false)) expected += line + "\r\n";
   expected += "[Sounds]\r\nKey=Sounds\r\n[SoundsExtra]\r\nKey=SoundsExtra\r\n";
   EXPECT_EQ(Header(), expected);
@@ -98,7 +110,9 @@ TEST_F(ScnHeaderFileRun, KeepsSceneSectionsThenAnimationsThenSounds) {
 
 TEST_F(ScnHeaderFileRun, AnEmptySectionCannotBeAppended) {
   ProjectFixture p(dir);
-  p.ScnText("[SceneInfo]\r\nSceneName=\"Dune\"\r\nEventType=SUPERCROSS\r\n[Fog]\r\n[StaticModels]\r\nNumberOfStaticModels=0\r\n");
+  p.ScnText(
+      "[SceneInfo]\r\nSceneName=\"Dune\"\r\nEventType=SUPERCROSS\r\n[Fog]\r\n[StaticModels]\r\nNumberOfStaticModels="
+      "0\r\n");
   ASSERT_TRUE(s.Open(p.Write()));
   platform::SetAttr(s.state.SCNfileFull, kAttrReadOnlyArchive);
   s.Main().Declare("chkSCNfileReadOnly").value = 1;
@@ -122,6 +136,17 @@ TEST_F(ScnHeaderFileRun, AnSCNfileWithoutSectionsIsRefused) {
   CreateSCNheaderFile(s.state, s.Main());
   EXPECT_EQ(s.Texts(), Strings{"Error in CreateSCNheaderFile.  Cannot read Section Names from SCN file."});
   EXPECT_EQ(Header(), "") << "the header was made empty";
+}
+
+TEST_F(ScnHeaderFileRun, ASectionListedAfterManyModelsIsKept) {
+  // 1,000 model sections come before [Zeta]: more than 8,191 characters of names precede it.
+  ProjectFixture p(dir);
+  p.Models(1000, "Hay.x").Scn("Zeta", "Key", "kept");
+  ASSERT_TRUE(s.Open(p.Write()));
+  CreateSCNheaderFile(s.state, s.Main());
+  EXPECT_FALSE(s.state.ProcessingError);
+  EXPECT_NE(Header().find("[Zeta]\r\nKey=kept\r\n"), std::string::npos);
+  EXPECT_EQ(Header().find("[Model"), std::string::npos);
 }
 
 TEST_F(ScnHeaderFileRun, WithoutTheLogNoLogFileIsMade) {

@@ -1,10 +1,11 @@
 // The third step of a run: numbered SLT copies for the static models, the working lists, the
 // object sounds, TempSCNmodelsFull.
+#include "processing/ScnModels.h"
+
 #include <gtest/gtest.h>
 
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
-#include "processing/ScnModels.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -53,16 +54,19 @@ TEST_F(ScnModelsRun, ModelsSharingAnSltFileGetNumberedCopies) {
   EXPECT_EQ(List("lstSCNdata3"),
             (Strings{"001|SLTFiles\\Rock_TD_001.slt", "002|SLTFiles\\Tree_TD_001.slt", "004|SLTFiles\\Rock_TD_002.slt",
                      "005|SLTFiles\\Post_TD_001.slt", "007|SLTFiles\\Rock_TD_003.slt"}));
-  EXPECT_EQ(List("lstSCNdata2"), (Strings{"SLTFiles\\Post_TD_001.slt", "SLTFiles\\Rock_TD_001.slt",
-                                          "SLTFiles\\Rock_TD_002.slt", "SLTFiles\\Rock_TD_003.slt",
-                                          "SLTFiles\\Tree_TD_001.slt"}));
+  EXPECT_EQ(List("lstSCNdata2"),
+            (Strings{"SLTFiles\\Post_TD_001.slt", "SLTFiles\\Rock_TD_001.slt", "SLTFiles\\Rock_TD_002.slt",
+                     "SLTFiles\\Rock_TD_003.slt", "SLTFiles\\Tree_TD_001.slt"}));
   const std::string log = Log();
-  EXPECT_NE(log.find("Searching for SLT files...\r\n\r\nFound Model#005 -----> Post\r\nFound Model#001 -----> Rock\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Searching for SLT files...\r\n\r\nFound Model#005 -----> Post\r\nFound Model#001 -----> Rock\r\n"),
+      std::string::npos)
       << log;
-  EXPECT_NE(log.find("\r\nSearch Complete.  5 SLT file(s) found.\r\n" + std::string(70, '=') + "\r\n"), std::string::npos);
-  EXPECT_NE(log.find("New SLT name --------> SLTFiles\\Tree_TD_001.slt\r\n\r\nComplete.  5 SLT file name(s) processed.\r\n"),
+  EXPECT_NE(log.find("\r\nSearch Complete.  5 SLT file(s) found.\r\n" + std::string(70, '=') + "\r\n"),
             std::string::npos);
+  EXPECT_NE(
+      log.find("New SLT name --------> SLTFiles\\Tree_TD_001.slt\r\n\r\nComplete.  5 SLT file name(s) processed.\r\n"),
+      std::string::npos);
   // Every model section, in number order, with its other keys.
   const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
   size_t last = 0;

@@ -1,8 +1,9 @@
+#include "processing/SunTarget.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "processing/SunTarget.h"
 #include "runtime/RuntimeError.h"
 
 using namespace vpm;
@@ -23,7 +24,7 @@ TEST(SunTarget, HeadingAndPitchGiveThePointTheSunShinesAt) {
       {"270", "0", "1799.000000,200.000000,800.000000"},
       {"315", "45", "1799.292893,199.000000,800.707107"},
       {"0.0", "0.0", "1800.000000,200.000000,801.000000"},
-      {"", "", "1800.000000,200.000000,801.000000"},         // empty boxes read as 0
+      {"", "", "1800.000000,200.000000,801.000000"},             // empty boxes read as 0
       {"90abc", "30 deg", "1801.000000,199.422650,800.000000"},  // the leading number of the text
       {"89.9", "89.9", "1800.999998,-372.957213,800.001745"},
   };

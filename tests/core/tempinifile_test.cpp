@@ -1,3 +1,5 @@
+#include "processing/TempIniFile.h"
+
 #include <gtest/gtest.h>
 
 #include "ini/IniAccess.h"
@@ -5,7 +7,6 @@
 #include "ini/SectionCopy.h"
 #include "platform/FileSystem.h"
 #include "processing/SectionText.h"
-#include "processing/TempIniFile.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
@@ -60,7 +61,8 @@ TEST(TempIniFile, AFileGrowingPastTheStoreSizeEndsAsKeyByKey) {
   // Long values keep the number of keys (each written to disk on its own) small.
   const std::string folder = "Z:\\Editor\\" + std::string(900, 'u') + "\\SLTFiles\\Model_TD_";
   std::vector<Write> writes = {{"ResourceFiles", "TotalFileSets", "1"}};
-  for (int i = 1; i <= 90; ++i) writes.push_back({"ResourceFiles", "FileSet_" + std::to_string(i), folder + std::to_string(i)});
+  for (int i = 1; i <= 90; ++i)
+    writes.push_back({"ResourceFiles", "FileSet_" + std::to_string(i), folder + std::to_string(i)});
   writes.push_back({"ResourceFiles", "FileSet_91", " leading.wav"});
   writes.push_back({"ResourceFiles", "FileSet_7", ""});
   writes.push_back({"ResourceFiles", "TotalFileSets", "91"});
@@ -145,7 +147,8 @@ TEST(SectionText, CopiesAsTheSectionCopyDoesOnBothEngines) {
   // A section longer than either buffer is cut where the copy cuts it; through the IniStore a
   // blank line ends the copy.
   std::string longSection = "[Long]\r\n";
-  for (int i = 0; i < 600; ++i) longSection += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 600; ++i)
+    longSection += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
   const std::string small = "[A]\r\nx = 1\r\n\r\ny=2\r\n" + longSection;
   std::string large = small;
   const std::string* const texts[] = {&small, &large};

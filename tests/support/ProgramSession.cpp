@@ -44,7 +44,9 @@ bool ProgramSession::Open(const std::string& prjWin) {
   return Main().Enabled("btnProcess");
 }
 
-void ProgramSession::Process() { Main().Click("btnProcess"); }
+void ProgramSession::Process() {
+  Main().Click("btnProcess");
+}
 
 std::string TestDataFolder() {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();

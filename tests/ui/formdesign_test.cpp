@@ -1,0 +1,58 @@
+// The plain-value windows a run without a display uses start as the real forms do: every named
+// control of the main window, the Advanced Settings and the Optional Files dialogs is declared
+// with the enabled and visible state, the caption and the text its form gives it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "QtFormView.h"
+#include "app/FakeHost.h"
+#include "app/FormDesign.h"
+#include "forms/frmAdvancedSettings.h"
+#include "forms/frmOptionalFiles.h"
+#include "forms/frmVelloranProjectManager.h"
+
+namespace {
+
+void Compare(const char* formName, QWidget* form) {
+  vpm::ui::QtFormView real(form);
+  vpm::FakeHost host;
+  vpm::DeclareDesignStates(host);
+  vpm::FakeFormView& fake = host.Form(formName);
+  EXPECT_EQ(fake.Caption(formName), real.Caption(formName)) << formName;
+  int controls = 0;
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    const std::string name = w->objectName().toStdString();
+    if (name.empty() || name.rfind("qt_", 0) == 0) continue;
+    ++controls;
+    ASSERT_TRUE(fake.Has(name)) << formName << ": " << name << " is not declared";
+    EXPECT_EQ(fake.Enabled(name), real.Enabled(name)) << name;
+    EXPECT_EQ(fake.Visible(name), real.Visible(name)) << name;
+    EXPECT_EQ(fake.Caption(name), real.Caption(name)) << name;
+    if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+      EXPECT_EQ(fake.Text(name), real.Text(name)) << name;
+    }
+  }
+  EXPECT_GT(controls, 5) << formName;
+}
+
+TEST(FormDesign, MainWindow) {
+  auto form = std::make_unique<frmVelloranProjectManager>();
+  Compare(vpm::forms::kMain, form.get());
+}
+
+TEST(FormDesign, AdvancedSettings) {
+  auto form = std::make_unique<frmAdvancedSettings>();
+  Compare(vpm::forms::kAdvancedSettings, form.get());
+}
+
+TEST(FormDesign, OptionalFiles) {
+  auto form = std::make_unique<frmOptionalFiles>();
+  Compare(vpm::forms::kOptionalFiles, form.get());
+}
+
+}  // namespace
