@@ -172,6 +172,18 @@ int OpenForReading(const std::string& native, struct stat& st) {
   return fd;
 }
 
+// Copies a regular file's bytes into `to` (through CopyInto's temporary file and rename).
+void CopyWhole(const std::string& from, struct stat& srcSt, const std::string& to) {
+  int fd = OpenForReading(from, srcSt);
+  try {
+    CopyInto(fd, srcSt, from, to);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -303,14 +315,7 @@ void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwri
     if (!overwrite) Fail(kErrFileAlreadyExists);
     if (IsReadOnly(dstSt)) Fail(kErrPermissionDenied);
   }
-  int fd = OpenForReading(from, srcSt);
-  try {
-    CopyInto(fd, srcSt, from, to);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  close(fd);
+  CopyWhole(from, srcSt, to);
 }
 
 void RenameFile(const std::string& fromWin, const std::string& toWin) {
@@ -331,14 +336,7 @@ void RenameFile(const std::string& fromWin, const std::string& toWin) {
   if (rename(from.c_str(), to.c_str()) == 0) return;
   if (errno != EXDEV) FailErrno(errno);
   if (!S_ISREG(srcSt.st_mode)) Fail(74);  // a folder cannot move to another file system in one step
-  int fd = OpenForReading(from, srcSt);
-  try {
-    CopyInto(fd, srcSt, from, to);
-  } catch (...) {
-    close(fd);
-    throw;
-  }
-  close(fd);
+  CopyWhole(from, srcSt, to);
   if (unlink(from.c_str()) != 0) FailErrno(errno);
 }
 
