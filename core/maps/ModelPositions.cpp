@@ -1,0 +1,26 @@
+// The static sound editor's list of the scene's static models (declared in CoordinateMaps.h).
+#include <string>
+
+#include "app/Messages.h"
+#include "ini/IniAccess.h"
+#include "maps/CoordinateMaps.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+
+void LoadViewModelPositions(AppState& s, Host& host) {
+  FormView& editor = host.Form(forms::kStaticSoundOptions);
+  try {
+    editor.ClearList("comboViewModelPositions");
+    editor.SetText("comboViewModelPositions", "");
+    for (int n = 1; n <= s.NumberOfStaticModels; ++n) {
+      const std::string number = CStr(n);
+      editor.AddItem("comboViewModelPositions", number + ": " + GetINIString("Model" + number, "SLT", s.SCNfileFull));
+    }
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("LoadViewModelPositions", CurrentError()));
+  }
+}
+
+}  // namespace vpm
