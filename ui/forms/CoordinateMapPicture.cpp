@@ -3,70 +3,127 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QWidget>
-#include <vector>
 
 namespace vpm::ui {
 namespace {
 
-// Left edges of the labels lbl00, lbl10, ... (columns) and top edges of lbl00, lbl01, ... (rows).
-void CornerPositions(const QWidget& map, std::vector<int>& cols, std::vector<int>& rows) {
-  for (int i = 0; i < 10; ++i) {
-    if (auto* l = map.findChild<QLabel*>(QStringLiteral("lbl%1%2").arg(i).arg(0))) cols.push_back(l->x());
-    if (auto* l = map.findChild<QLabel*>(QStringLiteral("lbl%1%2").arg(0).arg(i))) rows.push_back(l->y());
-  }
+const QColor kBackground(236, 233, 216);
+const QColor kInk(40, 40, 40);
+const QColor kGridLine(70, 90, 60);
+
+QFont PictureFont(int pointSize, bool bold = false) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSize(pointSize);
+  f.setBold(bold);
+  return f;
+}
+
+// A north arrow with its tip at `tip`, the letter N under it.
+void DrawNorthArrow(QPainter& p, QPoint tip) {
+  QPainterPath arrow;
+  arrow.moveTo(tip);
+  arrow.lineTo(tip + QPoint(-8, 20));
+  arrow.lineTo(tip + QPoint(0, 14));
+  arrow.lineTo(tip + QPoint(8, 20));
+  arrow.closeSubpath();
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawPath(arrow);
+  p.restore();
+  p.setPen(kInk);
+  p.setFont(PictureFont(8, true));
+  p.drawText(QRect(tip.x() - 10, tip.y() + 21, 20, 14), Qt::AlignCenter, QStringLiteral("N"));
 }
 
 }  // namespace
 
-void PaintCoordinateMap(QWidget& map) {
-  std::vector<int> cols, rows;
-  CornerPositions(map, cols, rows);
-  QPainter p(&map);
-  p.fillRect(map.rect(), QColor(236, 233, 216));
-  if (cols.size() < 2 || rows.size() < 2) return;
+CoordinateMapGrid GridOfMap(const QWidget& map) {
+  CoordinateMapGrid g;
+  g.size = map.size();
+  for (int i = 0; i < 10; ++i) {
+    if (auto* l = map.findChild<QLabel*>(QStringLiteral("lbl%1%2").arg(i).arg(0))) g.cols.push_back(l->x());
+    if (auto* l = map.findChild<QLabel*>(QStringLiteral("lbl%1%2").arg(0).arg(i))) g.rows.push_back(l->y());
+  }
+  return g;
+}
 
-  const size_t tilesAcross = cols.size() - 1;
-  const size_t tilesDown = rows.size() - 1;
-  QFont small = map.font();
-  small.setPointSize(7);
-  p.setFont(small);
-  for (size_t a = 0; a < tilesAcross; ++a)
-    for (size_t b = 0; b < tilesDown; ++b) {
-      const QRect tile(QPoint(cols[a], rows[b]), QPoint(cols[a + 1] - 1, rows[b + 1] - 1));
-      const bool main = a == tilesAcross / 2 && b == tilesDown / 2;
-      p.fillRect(tile, main ? QColor(150, 200, 130) : QColor(205, 225, 180));
-      p.setPen(QColor(70, 90, 60));
-      p.drawRect(tile);
-      p.drawText(tile, Qt::AlignCenter, main ? QStringLiteral("Main Tile") : QStringLiteral("Perimeter Tile"));
+QImage RenderCoordinateMapPicture(const CoordinateMapGrid& g) {
+  QImage image(g.size, QImage::Format_RGB32);
+  image.fill(kBackground);
+  const auto& cols = g.cols;
+  const auto& rows = g.rows;
+  if (cols.size() < 2 || rows.size() < 2) return image;
+  QPainter p(&image);
+  p.setRenderHint(QPainter::TextAntialiasing);
+
+  // The tiles: the centre one is the main tile, every other one a perimeter tile.
+  const size_t across = cols.size() - 1, down = rows.size() - 1;
+  for (size_t a = 0; a < across; ++a)
+    for (size_t b = 0; b < down; ++b) {
+      const QRect tile(QPoint(cols[a], rows[b]), QPoint(cols[a + 1], rows[b + 1]));
+      const bool main = a == across / 2 && b == down / 2;
+      p.fillRect(tile, QColor::fromRgb(main ? kMainTileRgb : kPerimeterTileRgb));
+      p.setPen(kGridLine);
+      p.setFont(PictureFont(main ? 8 : 7, main));
+      // The tile's name sits a little below its middle, clear of the corner label at its top left.
+      p.drawText(tile.adjusted(2, 24, -2, -2), Qt::AlignHCenter | Qt::AlignVCenter,
+                 main ? QStringLiteral("Main Tile") : QStringLiteral("Perimeter Tile"));
     }
-  // Corner marks under the labels.
-  p.setBrush(QColor(160, 30, 30));
+  p.setPen(QPen(kGridLine, 1));
+  for (int x : cols) p.drawLine(x, rows.front(), x, rows.back());
+  for (int y : rows) p.drawLine(cols.front(), y, cols.back(), y);
+
+  // A mark on every corner, where the corner's label has its top-left edge.
   p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgb(kCornerMarkRgb));
   for (int x : cols)
-    for (int y : rows) p.drawEllipse(QPoint(x, y), 2, 2);
+    for (int y : rows) p.drawRect(x - 1, y - 1, 3, 3);
 
-  // North arrow: in the margin at the top left, or at the top right when the grid fills the left.
-  const bool leftMargin = cols.front() >= 60 && rows.front() >= 60;
-  const QPoint tip = leftMargin ? QPoint(28, 14) : QPoint(map.width() - 26, 14);
-  QPainterPath arrow;
-  arrow.moveTo(tip);
-  arrow.lineTo(tip + QPoint(-9, 22));
-  arrow.lineTo(tip + QPoint(0, 16));
-  arrow.lineTo(tip + QPoint(9, 22));
-  arrow.closeSubpath();
-  p.setBrush(QColor(40, 40, 40));
-  p.drawPath(arrow);
-  p.setPen(QColor(40, 40, 40));
-  p.drawText(QRect(tip.x() - 10, tip.y() + 24, 20, 14), Qt::AlignCenter, QStringLiteral("N"));
+  // North is up: the arrow stands in the margin at the top left, or in the top-left tile's
+  // upper right when the grid leaves no margin there.
+  const bool margin = cols.front() >= 60 && rows.front() >= 60;
+  DrawNorthArrow(p, margin ? QPoint(cols.front() / 2, 12) : QPoint(cols[1] - 18, rows.front() + 6));
 
-  // The note: what each label holds.
-  const QString note = QStringLiteral("Each label is (X,Z) as the track editor's cursor display shows it.");
-  const int right = cols.back() + 80;
-  if (map.width() - right >= 120)
-    p.drawText(QRect(right, rows.front(), map.width() - right - 8, 120), Qt::AlignLeft | Qt::TextWordWrap, note);
+  // The directions the labels count in: X to the right along the top, Z down along the left.
+  p.setPen(kInk);
+  p.setFont(PictureFont(7));
+  const int topBand = rows.front();
+  p.drawText(QRect(cols[1], topBand - 15, cols[2] - cols[1], 14), Qt::AlignCenter, QStringLiteral("X \u2192"));
+  p.drawText(QRect(cols.front() - 15, rows[1], 14, rows[2] - rows[1]), Qt::AlignCenter, QStringLiteral("Z\n\u2193"));
+
+  // The note on the labels: beside the grid when there is room, else under it.
+  const int right = cols.back() + 64;
+  p.setFont(PictureFont(7));
+  if (g.size.width() - right >= 100)
+    p.drawText(QRect(right, rows.front() + 20, g.size.width() - right - 6, rows.back() - rows.front()),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("Each label shows a tile corner as (X,Z): its X coordinate and its Z coordinate as "
+                              "the track editor's cursor display shows them.\n\nNorth is at the top."));
   else
-    p.drawText(QRect(cols.front(), rows.back() + 16, map.width() - cols.front() - 8, 16), Qt::AlignLeft, note);
+    p.drawText(
+        QRect(cols.front(), rows.back() + 16, g.size.width() - cols.front() - 4, g.size.height() - rows.back() - 16),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Labels: (X,Z) of each tile corner, as the track editor's cursor display shows them. "
+                       "North is up."));
+  return image;
+}
+
+QString CoordinateMapPicturePath(const QString& formName) {
+  return QStringLiteral(":/maps/%1.png").arg(formName);
+}
+
+void PaintCoordinateMap(QWidget& map) {
+  QPainter p(&map);
+  const QPixmap picture(CoordinateMapPicturePath(map.objectName()));
+  if (picture.isNull()) {
+    p.fillRect(map.rect(), kBackground);
+    return;
+  }
+  p.drawPixmap(0, 0, picture);
 }
 
 }  // namespace vpm::ui

@@ -1,13 +1,46 @@
 #pragma once
 // The picture behind a coordinate map: the terrain's square tiles in a grid, the centre tile
-// marked as the main tile and the others as perimeter tiles, a north arrow and a note on what
-// the corner labels show.
+// marked as the main tile and the others as perimeter tiles, a north arrow at the top left and a
+// note on what the corner labels show. The pictures the forms show are image files made by the
+// map-pictures tool (tools/mappictures) with RenderCoordinateMapPicture, kept in
+// ui/forms/pictures/ and built into the program as Qt resources.
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <vector>
+
 class QWidget;
 
 namespace vpm::ui {
 
-/// Paints the picture on `map`. The tile corners lie where the map's corner labels lbl<a><b>
-/// have their top-left edge (column a, row b); one tile lies between neighbouring corners.
+/// Where a map's tile corners lie: the picture's size and the pixel columns and rows of the
+/// corners, left to right and top to bottom.
+struct CoordinateMapGrid {
+  QSize size;
+  std::vector<int> cols;
+  std::vector<int> rows;
+};
+
+/// The grid a map form defines: the form's size, the left edges of lbl00, lbl10, ... (columns)
+/// and the top edges of lbl00, lbl01, ... (rows), as each label sits with its top-left edge on
+/// its corner.
+CoordinateMapGrid GridOfMap(const QWidget& map);
+
+/// Draws the picture of `grid`: tiles between neighbouring corners, the centre tile as the main
+/// tile, a mark on every corner, the north arrow, the X and Z directions and the note on the
+/// labels. Returns an image of grid.size (a plain background when the grid has under 2 x 2
+/// corners).
+QImage RenderCoordinateMapPicture(const CoordinateMapGrid& grid);
+
+/// The resource path of a map form's picture: ":/maps/<formName>.png".
+QString CoordinateMapPicturePath(const QString& formName);
+
+/// Colours the picture uses; tests look for them at the corners and in the tiles.
+inline constexpr unsigned kCornerMarkRgb = 0xA01E1E;
+inline constexpr unsigned kMainTileRgb = 0x96C882;
+inline constexpr unsigned kPerimeterTileRgb = 0xCDE1B4;
+
+/// Paints the form's picture (its resource, see CoordinateMapPicturePath) at the form's top left.
 void PaintCoordinateMap(QWidget& map);
 
 }  // namespace vpm::ui

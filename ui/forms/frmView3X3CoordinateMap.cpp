@@ -5,6 +5,7 @@
 
 frmView3X3CoordinateMap::frmView3X3CoordinateMap(QWidget* parent)
     : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView3X3CoordinateMap>()) {
+  Q_INIT_RESOURCE(CoordinateMaps);  // the map pictures, built into the ui library
   ui_->setupUi(this);
   FinishLoad();
 }

@@ -5,6 +5,7 @@
 
 frmView5X5CoordinateMap::frmView5X5CoordinateMap(QWidget* parent)
     : ClassicDialog(parent), ui_(std::make_unique<Ui::frmView5X5CoordinateMap>()) {
+  Q_INIT_RESOURCE(CoordinateMaps);  // the map pictures, built into the ui library
   ui_->setupUi(this);
   FinishLoad();
 }
