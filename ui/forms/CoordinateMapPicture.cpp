@@ -95,14 +95,14 @@ QImage RenderCoordinateMapPicture(const CoordinateMapGrid& g) {
   p.drawText(QRect(cols[1], topBand - 15, cols[2] - cols[1], 14), Qt::AlignCenter, QStringLiteral("X \u2192"));
   p.drawText(QRect(cols.front() - 15, rows[1], 14, rows[2] - rows[1]), Qt::AlignCenter, QStringLiteral("Z\n\u2193"));
 
-  // The note on the labels: beside the grid when there is room, else under it.
-  const int right = cols.back() + 64;
+  // The note on the labels: in the top margin right of the X direction when the grid leaves one,
+  // else in the strip under the bottom row of labels.
   p.setFont(PictureFont(7));
-  if (g.size.width() - right >= 100)
-    p.drawText(QRect(right, rows.front() + 20, g.size.width() - right - 6, rows.back() - rows.front()),
+  if (margin)
+    p.drawText(QRect(cols[2], 8, g.size.width() - cols[2] - 8, rows.front() - 24),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                QStringLiteral("Each label shows a tile corner as (X,Z): its X coordinate and its Z coordinate as "
-                              "the track editor's cursor display shows them.\n\nNorth is at the top."));
+                              "the track editor's cursor display shows them.\nNorth is at the top."));
   else
     p.drawText(
         QRect(cols.front(), rows.back() + 16, g.size.width() - cols.front() - 4, g.size.height() - rows.back() - 16),
