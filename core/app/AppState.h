@@ -50,6 +50,9 @@ struct AppState {
   bool TexturesProcessed = false;
   int MakeCmpRunning = 0;  ///< the makecmp runner's running flag
   int StaticSoundCount = 0;
+  // The static sound editor: the section shown in edit mode, and whether it adds a new sound.
+  int CurrentStaticSound = 0;
+  bool AddingStaticSound = false;
   int BackUpCount = 0;
   int NextBackUp = 0;
 };

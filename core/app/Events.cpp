@@ -8,6 +8,9 @@
 #include "project/OpenFileDialog.h"
 #include "project/OptionControls.h"
 #include "project/ProjectOpen.h"
+#include "sounds/ObjectSoundEditor.h"
+#include "sounds/SoundOptions.h"
+#include "sounds/StaticSoundEditor.h"
 #include "textures/Completion.h"
 #include "textures/TextureStep.h"
 
@@ -42,6 +45,8 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     Command1Clicked(s, host);
   } else if (c == "Command2") {
     Command2Clicked(s, host);
+  } else if (c == "btnSoundOptions") {
+    SoundOptionsClicked(s, host);
   } else if (c == "btnViewPRJdata") {
     ViewPRJdata(s, host);
   } else if (c == "btnTestEditPRJ") {
@@ -69,6 +74,12 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
     OpenFileDialogEvent(s, host, c);
   } else if (formName == forms::kReadPRJ) {
     ReadPRJEvent(host, c);
+  } else if (formName == forms::kSoundOptions) {
+    SoundOptionsEvent(s, host, c);
+  } else if (formName == forms::kStaticSoundOptions) {
+    StaticSoundEvent(s, host, c);
+  } else if (formName == forms::kObjectSoundOptions) {
+    ObjectSoundEvent(s, host, c);
   }
 }
 
@@ -91,10 +102,11 @@ bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
 }
 
 void DispatchLostFocus(AppState& s, Host& host, const std::string& formName, const std::string& c) {
-  (void)s;
   if (host.ShuttingDown()) return;
   if (formName == forms::kOptionalFiles) OptionalFileComboLostFocus(host.Form(forms::kOptionalFiles), c);
   if (formName == forms::kMain) OptionControlLostFocus(host.Form(forms::kMain), c);
+  if (formName == forms::kStaticSoundOptions) StaticSoundLostFocus(s, host, c);
+  if (formName == forms::kObjectSoundOptions) ObjectSoundLostFocus(host, c);
 }
 
 }  // namespace vpm

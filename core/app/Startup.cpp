@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "sounds/SoundResourceList.h"
 
 namespace vpm {
 
@@ -100,6 +101,8 @@ void Main(AppState& s, Host& host) {
     return;
   }
 
+  LoadSoundResourceList(host.Form(forms::kStaticSoundOptions));
+  LoadSoundResourceList(host.Form(forms::kObjectSoundOptions));
   GetInternalCUBfiles(main);
   LoadInternalFiles();
 

@@ -10,6 +10,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
+#include "sounds/SoundIniWrite.h"
 
 namespace vpm {
 
@@ -31,9 +32,7 @@ int32_t CountOf(const std::string& text) {
 
 // Writes a value into the Sound INI file; a write the file refuses is an error, not a silence.
 void Put(const std::string& section, const std::string& key, const std::string& value, const std::string& file) {
-  if (WriteINIString(section, key, value, file)) return;
-  const bool readOnly = platform::FileExists(file) && (platform::GetAttr(file) & platform::kAttrReadOnly) != 0;
-  throw RuntimeError(readOnly ? kErrPermissionDenied : kErrPathFileAccess);
+  PutSoundINIString(section, key, value, file);
 }
 
 struct SoundValue {

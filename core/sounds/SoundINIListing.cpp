@@ -1,0 +1,76 @@
+#include "sounds/SoundINIListing.h"
+
+#include "app/Messages.h"
+#include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
+#include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+
+namespace {
+constexpr const char* kList = "lstSoundINI";
+}  // namespace
+
+std::vector<std::string> ListingLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+bool ReadSoundINIfile(AppState& s, FormView& d) {
+  try {
+    d.SetEnabled("btnAddEditObjectSound", s.SLTcount >= 1);
+    d.ClearList(kList);
+    d.SetCaption("lblNumStaticSounds", "");
+    if (!platform::FileExists(s.SoundINIfull)) return true;
+    platform::SetAttr(s.SoundINIfull, platform::kAttrArchive);
+    FlushProfileCache(s.SoundINIfull);
+    for (const std::string& line : ListingLines(platform::ReadFile(s.SoundINIfull))) d.AddItem(kList, line);
+    const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull);
+    // A count below 1 means no static sounds: the editors number sections from 1.
+    const double n = count.empty() ? 0.0 : Val(count);
+    s.StaticSoundCount = n > 0 ? CLng(n) : 0;
+    d.SetCaption("lblNumStaticSounds", CStr(s.StaticSoundCount));
+    d.SetEnabled("btnEditStaticSound", s.StaticSoundCount >= 1);
+    return true;
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("ReadSoundINIfile", CurrentError()));
+    return false;
+  }
+}
+
+void RemoveSectionHeader(FormView& d, const std::string& section) {
+  const std::string header = "[" + UCase(section) + "]";
+  const int count = d.ListCount(kList);
+  for (int i = 0; i < count; ++i) {
+    if (UCase(d.ListItem(kList, i)).find(header) == std::string::npos) continue;
+    d.RemoveItem(kList, i);
+    if (i > 0) {
+      const std::string above = d.ListItem(kList, i - 1);
+      if (above.find('[') == std::string::npos && above.find('=') == std::string::npos) d.RemoveItem(kList, i - 1);
+    }
+    return;
+  }
+}
+
+void WriteListingBack(const AppState& s, const FormView& d) {
+  std::string text;
+  const int count = d.ListCount(kList);
+  for (int i = 0; i < count; ++i) text += d.ListItem(kList, i) + "\r\n";
+  platform::WriteFileAtomic(s.SoundINIfull, text);
+  FlushProfileCache(s.SoundINIfull);
+}
+
+}  // namespace vpm

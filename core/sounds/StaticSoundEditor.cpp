@@ -1,0 +1,231 @@
+#include "sounds/StaticSoundEditor.h"
+
+#include "app/Messages.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+#include "sounds/SoundAutoGenerate.h"
+#include "sounds/SoundFields.h"
+#include "sounds/SoundINIListing.h"
+#include "sounds/SoundIniWrite.h"
+
+namespace vpm {
+namespace {
+
+const char* const kPositionBoxes[3] = {"mskPositionX", "mskPositionY", "mskPositionZ"};
+
+std::string SectionName(int i) { return "StaticSound" + CStr(i); }
+
+// Back and Forward enabled by where the shown sound stands among the sounds.
+void SetNavigation(const AppState& s, FormView& e) {
+  if (s.StaticSoundCount < 2) {
+    e.SetEnabled("btnBack", false);
+    e.SetEnabled("btnForward", false);
+  } else {
+    e.SetEnabled("btnBack", s.CurrentStaticSound > 1);
+    e.SetEnabled("btnForward", s.CurrentStaticSound < s.StaticSoundCount);
+  }
+}
+
+void Step(AppState& s, FormView& e, int by) {
+  const int next = s.CurrentStaticSound + by;
+  if (next >= 1 && next <= s.StaticSoundCount) {
+    s.CurrentStaticSound = next;
+    ResetStaticSoundForm(e);
+    LoadStaticSound(s, s.CurrentStaticSound, e);
+  }
+  SetNavigation(s, e);
+}
+
+void SaveClicked(AppState& s, Host& host) {
+  FormView& e = host.Form(forms::kStaticSoundOptions);
+  if (e.Text("comboSoundResourceFile").empty()) {
+    MsgBox("Form Incomplete!!  Please select a valid Sound Resource File.", MsgButtons::OK, MsgIcon::Exclamation,
+           s.MsgTitle);
+    return;
+  }
+  // A save that failed keeps the editor open with what the user entered.
+  if (!SaveStaticSound(s, e)) return;
+  host.Hide(forms::kStaticSoundOptions);
+  ResetStaticSoundForm(e);
+  ReadSoundINIfile(s, host.Form(forms::kSoundOptions));
+}
+
+void DeleteClicked(AppState& s, Host& host) {
+  if (MsgBox("Are you sure you want to delete this entry?", MsgButtons::OKCancel, MsgIcon::None, s.MsgTitle) !=
+      MsgAnswer::OK)
+    return;
+  host.Hide(forms::kStaticSoundOptions);
+  FormView& options = host.Form(forms::kSoundOptions);
+  ReadSoundINIfile(s, options);
+  DeleteStaticSoundEntry(s, options);
+  ReadSoundINIfile(s, options);
+}
+
+}  // namespace
+
+void ResetStaticSoundForm(FormView& e) {
+  e.SetCaption("frameStaticSound", "");
+  for (const char* box : kPositionBoxes) e.SetText(box, "0000.0");
+  e.SetText("mskSoundMaxDistance", "0000.0");
+  e.SetText("mskSoundMinDistance", "0000.0");
+  e.SetText("comboSoundResourceFile", "");
+  e.SetText("comboSoundLooping", "T");
+  e.SetText("comboSoundForce2D", "F");
+}
+
+void LoadStaticSound(const AppState& s, int i, FormView& e) {
+  try {
+    const std::string section = SectionName(i);
+    const std::string& file = s.SoundINIfull;
+    e.SetCaption("frameStaticSound", section);
+    e.SetCaption("lblSoundType", GetINIString(section, "SoundType", file));
+    const std::string position = GetINIString(section, "Position", file);
+    for (int k = 0; k < 3; ++k) e.SetText(kPositionBoxes[k], DisplayNumber(GetElement(position, ",", k)));
+    e.SetText("comboSoundResourceFile", GetINIString(section, "SoundResourceFile", file));
+    e.SetText("mskSoundMaxDistance", DisplayNumber(GetINIString(section, "SoundMaxDistance", file)));
+    e.SetText("mskSoundMinDistance", DisplayNumber(GetINIString(section, "SoundMinDistance", file)));
+    e.SetText("comboSoundLooping", GetINIString(section, "SoundLooping", file));
+    e.SetText("comboSoundForce2D", GetINIString(section, "SoundForce2D", file));
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("LoadStaticSound", CurrentError()));
+  }
+}
+
+bool SaveStaticSound(AppState& s, FormView& e) {
+  const int countBefore = s.StaticSoundCount;
+  try {
+    const std::string& file = s.SoundINIfull;
+    // Every value is worked out before the first write, so a number that cannot be read
+    // leaves the file as it was.
+    const std::string section = e.Caption("frameStaticSound");
+    const std::string values[7] = {
+        e.Caption("lblSoundType"),
+        StoredNumber(e.Text("mskPositionX")) + "," + StoredNumber(e.Text("mskPositionY")) + "," +
+            StoredNumber(e.Text("mskPositionZ")),
+        e.Text("comboSoundResourceFile"),
+        StoredNumber(e.Text("mskSoundMaxDistance")),
+        StoredNumber(e.Text("mskSoundMinDistance")),
+        e.Text("comboSoundLooping"),
+        e.Text("comboSoundForce2D")};
+    if (s.AddingStaticSound) {
+      s.StaticSoundCount = s.StaticSoundCount + 1;
+      PutSoundINIString("Sounds", "NumStaticSounds", CStr(s.StaticSoundCount), file);
+    }
+    for (int k = 0; k < 7; ++k) PutSoundINIString(section, kStaticSoundKeys[k], values[k], file);
+    FlushProfileCache(file);
+    return true;
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("SaveStaticSound", CurrentError()));
+    s.StaticSoundCount = countBefore;
+    return false;
+  }
+}
+
+void DeleteStaticSoundEntry(AppState& s, FormView& options) {
+  try {
+    const std::string& file = s.SoundINIfull;
+    bool listed = false;
+    if (s.StaticSoundCount < 2) {
+      for (const char* key : kStaticSoundKeys) RemoveSoundINIKey("StaticSound1", key, file);
+      RemoveSoundINIKey("Sounds", "NumStaticSounds", file);
+      FlushProfileCache(file);
+      listed = ReadSoundINIfile(s, options);
+      RemoveSectionHeader(options, "StaticSound1");
+      RemoveSectionHeader(options, "Sounds");
+      s.StaticSoundCount = 0;
+    } else {
+      const int count = s.StaticSoundCount;
+      const std::string target = SectionName(s.CurrentStaticSound);
+      const std::string last = SectionName(count);
+      for (const char* key : kStaticSoundKeys) {
+        const std::string value = GetINIString(last, key, file);
+        PutSoundINIString(target, key, value, file);
+        RemoveSoundINIKey(last, key, file);
+      }
+      PutSoundINIString("Sounds", "NumStaticSounds", CStr(count - 1), file);
+      FlushProfileCache(file);
+      listed = ReadSoundINIfile(s, options);
+      RemoveSectionHeader(options, last);
+      s.StaticSoundCount = count - 1;
+    }
+    // A listing that misses part of the file must not replace it.
+    if (listed) WriteListingBack(s, options);
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("DeleteStaticSoundEntry", CurrentError()));
+  }
+}
+
+void AddStaticSound(AppState& s, Host& host) {
+  FormView& e = host.Form(forms::kStaticSoundOptions);
+  s.AddingStaticSound = true;
+  e.SetVisible("btnBack", false);
+  e.SetVisible("btnForward", false);
+  e.SetVisible("btnDeleteStaticSound", false);
+  ResetStaticSoundForm(e);
+  e.SetCaption("frameStaticSound", SectionName(s.StaticSoundCount + 1));
+  host.ShowModal(forms::kStaticSoundOptions);
+}
+
+void EditStaticSound(AppState& s, Host& host) {
+  FormView& e = host.Form(forms::kStaticSoundOptions);
+  s.AddingStaticSound = false;
+  e.SetVisible("btnBack", true);
+  e.SetVisible("btnForward", true);
+  e.SetVisible("btnDeleteStaticSound", true);
+  ResetStaticSoundForm(e);
+  s.CurrentStaticSound = 1;
+  e.SetEnabled("btnBack", false);
+  e.SetEnabled("btnForward", s.StaticSoundCount >= 2);
+  LoadStaticSound(s, s.CurrentStaticSound, e);
+  host.ShowModal(forms::kStaticSoundOptions);
+}
+
+void ShowModelPosition(const AppState& s, FormView& e) {
+  const std::string text = e.Text("comboViewModelPositions");
+  bool listed = false;
+  for (int i = 0; i < e.ListCount("comboViewModelPositions") && !listed; ++i)
+    listed = EqualsNoCase(text, e.ListItem("comboViewModelPositions", i));
+  if (!listed) return;
+  try {
+    const std::string position = GetINIString("Model" + GetElement(text, ":", 0), "Position", s.SCNfileFull);
+    std::string shown;
+    for (int k = 0; k < 3; ++k) {
+      if (k > 0) shown += ", ";
+      shown += CStr(CLng(Val(GetElement(position, ",", k))));
+    }
+    e.SetCaption("lblPositionValue", shown);
+  } catch (...) {
+    MsgBox(UnexpectedErrorText("comboViewModelPositions", CurrentError()));
+  }
+}
+
+void StaticSoundEvent(AppState& s, Host& host, const std::string& c) {
+  FormView& e = host.Form(forms::kStaticSoundOptions);
+  if (c == "btnBack") {
+    Step(s, e, -1);
+  } else if (c == "btnForward") {
+    Step(s, e, +1);
+  } else if (c == "btnSave") {
+    SaveClicked(s, host);
+  } else if (c == "CancelButton") {
+    host.Hide(forms::kStaticSoundOptions);
+    ResetStaticSoundForm(e);
+  } else if (c == "btnDeleteStaticSound") {
+    DeleteClicked(s, host);
+  } else if (c == "btnBrowseEmitterWav") {
+    BrowseSoundWav(s, host, e);
+  } else if (c == "comboViewModelPositions") {
+    ShowModelPosition(s, e);
+  }
+}
+
+void StaticSoundLostFocus(AppState& s, Host& host, const std::string& c) {
+  FormView& e = host.Form(forms::kStaticSoundOptions);
+  if (c == "comboViewModelPositions") ShowModelPosition(s, e);
+  else SoundFieldLostFocus(e, c);
+}
+
+}  // namespace vpm
