@@ -3,6 +3,7 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "maps/CoordinateMaps.h"
 #include "prj/ReadPRJ.h"
 #include "processing/ProcessDriver.h"
 #include "project/OpenFileDialog.h"
@@ -77,7 +78,8 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
   } else if (formName == forms::kSoundOptions) {
     SoundOptionsEvent(s, host, c);
   } else if (formName == forms::kStaticSoundOptions) {
-    StaticSoundEvent(s, host, c);
+    if (c == "btnViewCoordinateMap") ViewCoordinateMapClicked(s, host);
+    else StaticSoundEvent(s, host, c);
   } else if (formName == forms::kObjectSoundOptions) {
     ObjectSoundEvent(s, host, c);
   }

@@ -4,6 +4,7 @@
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
+#include "maps/CoordinateMaps.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
@@ -161,6 +162,7 @@ void DeleteStaticSoundEntry(AppState& s, FormView& options) {
 void AddStaticSound(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
   s.AddingStaticSound = true;
+  LoadViewModelPositions(s, host);
   e.SetVisible("btnBack", false);
   e.SetVisible("btnForward", false);
   e.SetVisible("btnDeleteStaticSound", false);

@@ -480,9 +480,7 @@ TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
   p.Scn("Model2", "Position", "120.4,-4.5,310.6").Scn("Model3", "Position", "2.5,3.5,-0.5");
   Start(nullptr);
   FakeFormView& e = E();
-  // The list as the coordinate maps' loader fills it: the model number, ": " and its file.
-  e.ClearList("comboViewModelPositions");
-  for (const char* item : {"1: Rock.slt", "2: Tree.slt", "3: Hay.x"}) e.AddItem("comboViewModelPositions", item);
+  s.Options().Click("btnAddStaticSound");
   e.SetCaption("lblPositionValue", "");
   struct Case {
     const char* text;
@@ -502,6 +500,29 @@ TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
   e.SetCaption("lblPositionValue", "");
   e.onLostFocus("comboViewModelPositions");
   EXPECT_EQ(e.Caption("lblPositionValue"), "120, -4, 311");
+}
+
+TEST_F(StaticSoundEditor, AddFillsTheModelListAndEditKeepsIt) {
+  Start(FileWithSounds(1).c_str());
+  E().AddItem("comboViewModelPositions", "stale");
+  s.Options().Click("btnEditStaticSound");
+  EXPECT_EQ(E().ListCount("comboViewModelPositions"), 1);  // edit does not refill the list
+  s.Options().Click("btnAddStaticSound");
+  ASSERT_EQ(E().ListCount("comboViewModelPositions"), 3);
+  EXPECT_EQ(E().ListItem("comboViewModelPositions", 0), "1: Rock.slt");
+  EXPECT_EQ(E().ListItem("comboViewModelPositions", 2), "3: Hay.x");
+  E().Click("CancelButton");
+  s.Options().Click("btnEditStaticSound");
+  EXPECT_EQ(E().ListCount("comboViewModelPositions"), 3);
+}
+
+TEST_F(StaticSoundEditor, TheMapButtonShowsTheMapOfTheEventType) {
+  p.Event("NATIONAL").Scn("Environment", "TerrainWidth", "5").Scn("Environment", "TerrainWidthScale", "3");
+  Start(nullptr);
+  s.Options().Click("btnAddStaticSound");
+  E().Click("btnViewCoordinateMap");
+  EXPECT_EQ(s.host.shown.back(), forms::kView5X5CoordinateMap);
+  EXPECT_EQ(s.host.Form(forms::kView5X5CoordinateMap).Caption("lbl55"), "(3840,3840)");
 }
 
 }  // namespace

@@ -1,0 +1,309 @@
+// The object sound editor: the model list with its marks, loading, saving and deleting the
+// sound of a model ([Model<n>] of the Sound INI file), the checks of its fields.
+#include <gtest/gtest.h>
+
+#include "ini/IniAccess.h"
+#include "platform/Faults.h"
+#include "platform/FileSystem.h"
+#include "sounds/ObjectSoundEditor.h"
+#include "support/ProjectFixture.h"
+#include "support/SoundSession.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::CrLfLines;
+using vpm::test::ProjectFixture;
+using vpm::test::SoundSession;
+using vpm::test::TempDir;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kSoundFile =
+    "[Sounds]\r\n"
+    "NumStaticSounds=1\r\n"
+    "\r\n"
+    "[StaticSound1]\r\n"
+    "SoundType=Emitter\r\n"
+    "Position=1.0,2.0,3.0\r\n"
+    "SoundResourceFile=Wind01\r\n"
+    "SoundMaxDistance=200.0\r\n"
+    "SoundMinDistance=20.0\r\n"
+    "SoundLooping=T\r\n"
+    "SoundForce2D=F\r\n"
+    "\r\n"
+    "[Model2]\r\n"
+    "SoundResourceFile=CrowdLoop\r\n"
+    "SoundMaxDistance=150.5\r\n"
+    "SoundMinDistance=-10.0\r\n"
+    "SoundLooping=F\r\n"
+    "SoundForce2D=T\r\n"
+    "\r\n"
+    "[Model3]\r\n"
+    "SoundLooping=T\r\n";
+
+class ObjectSoundEditor : public ::testing::Test {
+ protected:
+  void Start(const char* soundText = kSoundFile) {
+    if (soundText) p.SoundText(soundText);
+    ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
+    if (!soundText) s.messages.Answer(MsgAnswer::Yes);
+    s.PressSoundOptions();
+    s.messages.messages.clear();
+    s.Options().Click("btnAddEditObjectSound");
+  }
+  FakeFormView& E() { return s.Object(); }
+  // Picks the list item of model n.
+  void Pick(int n) { E().SetText("comboSelectModel", E().ListItem("comboSelectModel", n - 1)); }
+  Lines Items() {
+    Lines out;
+    for (int i = 0; i < E().ListCount("comboSelectModel"); ++i) out.push_back(E().ListItem("comboSelectModel", i));
+    return out;
+  }
+  Lines FileLines() { return CrLfLines(p.Read("_Sound.ini")); }
+
+  TempDir dir;
+  ProjectFixture p{dir};
+  SoundSession s;
+};
+
+TEST_F(ObjectSoundEditor, ListsEveryModelAndMarksThoseWithASound) {
+  Start();
+  EXPECT_EQ(s.host.shown.back(), forms::kObjectSoundOptions);
+  // Model 3 has only SoundLooping: no sound resource, so no mark.
+  EXPECT_EQ(Items(), (Lines{"Model1: Rock.slt", "* Model2: Tree.slt", "Model3: Hay.x"}));
+  EXPECT_EQ(E().Text("comboSelectModel"), "");
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
+  EXPECT_FALSE(E().Enabled("btnDeleteObjectSound"));
+  EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+}
+
+TEST_F(ObjectSoundEditor, TheListIsRebuiltOnEveryOpening) {
+  Start();
+  E().Click("CancelButton");
+  s.Options().Click("btnAddEditObjectSound");
+  EXPECT_EQ(Items().size(), 3u);
+}
+
+TEST_F(ObjectSoundEditor, PickingAModelShowsItsSound) {
+  Start();
+  Pick(2);
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model2");
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "CrowdLoop");
+  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0150.5");
+  EXPECT_EQ(E().Text("mskSoundMinDistance"), "-0010.0");
+  EXPECT_EQ(E().Text("comboSoundLooping"), "F");
+  EXPECT_EQ(E().Text("comboSoundForce2D"), "T");
+  EXPECT_TRUE(E().Enabled("btnDeleteObjectSound"));
+}
+
+TEST_F(ObjectSoundEditor, PickingAModelWithoutASoundShowsTheDefaults) {
+  Start();
+  Pick(2);
+  Pick(1);
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model1");
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
+  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0000.0");
+  EXPECT_EQ(E().Text("mskSoundMinDistance"), "0000.0");
+  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
+  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
+  EXPECT_FALSE(E().Enabled("btnDeleteObjectSound"));
+}
+
+TEST_F(ObjectSoundEditor, AModelWithOnlyAFlagCanBeDeletedThoughItIsNotMarked) {
+  Start();
+  Pick(3);
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model3");
+  EXPECT_TRUE(E().Enabled("btnDeleteObjectSound"));
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
+}
+
+TEST_F(ObjectSoundEditor, SavingASoundForANewModelAddsItsSectionAtTheEnd) {
+  Start();
+  Pick(1);
+  E().SetText("comboSoundResourceFile", "Heli01");
+  E().SetText("mskSoundMaxDistance", "0300");
+  E().SetText("mskSoundMinDistance", "12.5");
+  E().Click("btnSave");
+  EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+  Lines expected = CrLfLines(kSoundFile);
+  for (const char* l : {"[Model1]", "SoundResourceFile=Heli01", "SoundMaxDistance=300.0", "SoundMinDistance=12.5",
+                        "SoundLooping=T", "SoundForce2D=F"})
+    expected.push_back(l);
+  EXPECT_EQ(FileLines(), expected);
+  EXPECT_FALSE(E().Visible(forms::kObjectSoundOptions));
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
+  EXPECT_EQ(s.Listing(), expected);
+  EXPECT_EQ(s.state.StaticSoundCount, 1);
+}
+
+TEST_F(ObjectSoundEditor, SavingAChangedSoundOverwritesItsKeysInPlace) {
+  Start();
+  Pick(2);
+  E().SetText("comboSoundResourceFile", "radio");
+  E().Click("btnSave");
+  Lines expected = CrLfLines(kSoundFile);
+  // The other keys are written again with the values shown, which are the file's.
+  for (auto& l : expected)
+    if (l == "SoundResourceFile=CrowdLoop") l = "SoundResourceFile=radio";
+  EXPECT_EQ(FileLines(), expected);
+}
+
+TEST_F(ObjectSoundEditor, TheFirstSoundOfAnEmptyFileLeavesTheSoundsSectionOut) {
+  Start(nullptr);
+  Pick(3);
+  E().SetText("comboSoundResourceFile", "MyEngine");
+  E().Click("btnSave");
+  EXPECT_EQ(FileLines(), (Lines{"[Model3]", "SoundResourceFile=MyEngine", "SoundMaxDistance=0.0",
+                                "SoundMinDistance=0.0", "SoundLooping=T", "SoundForce2D=F"}));
+}
+
+TEST_F(ObjectSoundEditor, SaveNeedsAModelAndASound) {
+  struct Case {
+    int model;  // 0: none picked
+    const char* resource;
+  };
+  const Case cases[] = {{0, "Heli01"}, {1, ""}, {0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.model) + " " + c.resource);
+    TempDir caseDir;
+    ProjectFixture cp(caseDir);
+    cp.SoundText(kSoundFile);
+    SoundSession cs;
+    ASSERT_TRUE(cs.Open(cp.Write()));
+    cs.PressSoundOptions();
+    cs.Options().Click("btnAddEditObjectSound");
+    FakeFormView& e = cs.Object();
+    if (c.model) e.SetText("comboSelectModel", e.ListItem("comboSelectModel", c.model - 1));
+    e.SetText("comboSoundResourceFile", c.resource);
+    e.Click("btnSave");
+    ASSERT_EQ(cs.Texts(), Lines{"Form Incomplete!!  Please complete all entries."});
+    EXPECT_EQ(cs.messages.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(cs.messages.messages[0].title, cs.state.MsgTitle);
+    EXPECT_EQ(cp.Read("_Sound.ini"), kSoundFile);
+  }
+}
+
+TEST_F(ObjectSoundEditor, CancelWritesNothing) {
+  Start();
+  Pick(2);
+  E().SetText("comboSoundResourceFile", "radio");
+  E().Click("CancelButton");
+  EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
+  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
+}
+
+TEST_F(ObjectSoundEditor, DeletingASoundRemovesItsSectionAndTheBlankLineAbove) {
+  Start();
+  Pick(2);
+  s.messages.Answer(MsgAnswer::OK);
+  E().Click("btnDeleteObjectSound");
+  ASSERT_EQ(s.Texts(), Lines{"Are you sure you want to delete this entry?"});
+  EXPECT_EQ(s.messages.messages[0].buttons, MsgButtons::OKCancel);
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
+  Lines expected = CrLfLines(kSoundFile);
+  const auto model2 = std::find(expected.begin(), expected.end(), "[Model2]");
+  expected.erase(model2 - 1, model2 + 6);
+  EXPECT_EQ(FileLines(), expected);
+  EXPECT_EQ(s.Listing(), expected);
+  EXPECT_EQ(GetINIString("Sounds", "NumStaticSounds", p.Win("_Sound.ini")), "1");
+  EXPECT_FALSE(E().Visible(forms::kObjectSoundOptions));
+  // Opened again, the model is no longer marked.
+  s.Options().Click("btnAddEditObjectSound");
+  EXPECT_EQ(Items()[1], "Model2: Tree.slt");
+}
+
+TEST_F(ObjectSoundEditor, DeletingTheFirstModelDoesNotTouchModelTen) {
+  p.Models(10, "Rock.slt");
+  Start("[Model1]\r\nSoundResourceFile=radio\r\n[Model10]\r\nSoundResourceFile=tv02\r\n");
+  Pick(1);
+  s.messages.Answer(MsgAnswer::OK);
+  E().Click("btnDeleteObjectSound");
+  EXPECT_EQ(FileLines(), (Lines{"[Model10]", "SoundResourceFile=tv02"}));
+}
+
+TEST_F(ObjectSoundEditor, CancellingTheQuestionKeepsTheSound) {
+  Start();
+  Pick(2);
+  s.messages.Answer(MsgAnswer::Cancel);
+  E().Click("btnDeleteObjectSound");
+  EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
+}
+
+TEST_F(ObjectSoundEditor, AFailedRewriteLeavesTheOldFileWhole) {
+  Start();
+  Pick(2);
+  s.messages.Answer(MsgAnswer::OK);
+  // The keys are deleted; the rewrite of the listing then finds the folder read-only.
+  std::string beforeRewrite;
+  auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    if (op != platform::FileOp::Write || path != p.Win("_Sound.ini")) return 0;
+    const std::string now = p.Read("_Sound.ini");
+    if (now.find("CrowdLoop") != std::string::npos || now.find("SoundForce2D=T") != std::string::npos) return 0;
+    beforeRewrite = now;
+    return 70;
+  });
+  E().Click("btnDeleteObjectSound");
+  platform::SetFaultHook(previous);
+  EXPECT_EQ(s.Texts(), (Lines{"Are you sure you want to delete this entry?",
+                              "Unexpected error in DeleteObjectSoundEntry: Permission denied ( 70)"}));
+  ASSERT_FALSE(beforeRewrite.empty());
+  EXPECT_EQ(p.Read("_Sound.ini"), beforeRewrite);
+  const Lines lines = FileLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[Model2]"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "[StaticSound1]"), lines.end());
+}
+
+TEST_F(ObjectSoundEditor, AFailedSaveKeepsTheEditorOpen) {
+  Start();
+  s.host.Show(forms::kObjectSoundOptions);
+  Pick(1);
+  E().SetText("comboSoundResourceFile", "radio");
+  auto previous = platform::SetFaultHook([](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Write && path.find("_Sound.ini") != std::string::npos ? 61 : 0;
+  });
+  E().Click("btnSave");
+  platform::SetFaultHook(previous);
+  ASSERT_FALSE(s.Texts().empty());
+  EXPECT_EQ(s.Texts().back(), "Unexpected error in SaveObjectSound: Path/File access error ( 75)");
+  EXPECT_TRUE(E().Visible(forms::kObjectSoundOptions));
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "radio");
+  EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
+}
+
+TEST_F(ObjectSoundEditor, BrowseRefusesAnInternalNameAndTakesAnyOther) {
+  Start();
+  dir.Write("Dune/CROWDLOOP.wav", "RIFF");
+  dir.Write("Dune/engine.v2.wav", "RIFF");
+  std::string pick;
+  s.host.onShow[forms::kOpenFile] = [&](FakeFormView& d) {
+    d.SetText("txtFileName", pick);
+    d.Click("btnOpen");
+  };
+  Pick(1);
+  pick = "engine.v2.wav";
+  E().Click("btnBrowseObjectWav");
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "engine.v2");
+  pick = "CROWDLOOP.wav";
+  E().Click("btnBrowseObjectWav");
+  EXPECT_EQ(s.Texts(), Lines{"Invalid File Name!!  There is already an internal Wav file with the same name.  "
+                             "Please rename your Wav file."});
+  EXPECT_EQ(E().Text("comboSoundResourceFile"), "engine.v2");
+}
+
+TEST_F(ObjectSoundEditor, FlagAndNumberBoxesFollowTheirLostFocusRules) {
+  Start();
+  E().SetText("comboSoundLooping", "q");
+  E().onLostFocus("comboSoundLooping");
+  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
+  E().SetText("comboSoundForce2D", "q");
+  E().onLostFocus("comboSoundForce2D");
+  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
+  E().SetText("mskSoundMaxDistance", "75");
+  E().onLostFocus("mskSoundMaxDistance");
+  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0075.0");
+}
+
+}  // namespace
