@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -195,6 +196,43 @@ void QtFormView::SetListIndex(const std::string& c, int index) {
   if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(index);
   else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentIndex(index);
 }
+
+namespace {
+QTableWidget* Grid(QWidget* w) {
+  auto* g = qobject_cast<QTableWidget*>(w);
+  if (!g) {
+    std::fprintf(stderr, "control %s is no grid\n", qPrintable(w->objectName()));
+    std::abort();
+  }
+  return g;
+}
+}  // namespace
+
+void QtFormView::ClearGrid(const std::string& c) { Grid(Widget(c))->clearContents(); }
+int QtFormView::GridRows(const std::string& c) const { return Grid(Widget(c))->rowCount(); }
+void QtFormView::SetGridRows(const std::string& c, int rows) { Grid(Widget(c))->setRowCount(rows > 0 ? rows : 0); }
+
+std::string QtFormView::GridText(const std::string& c, int row, int col) const {
+  QTableWidgetItem* it = Grid(Widget(c))->item(row, col);
+  return it ? ToAnsi(it->text()) : std::string();
+}
+
+void QtFormView::SetGridText(const std::string& c, int row, int col, const std::string& text) {
+  QTableWidget* g = Grid(Widget(c));
+  if (row < 0 || col < 0 || row >= g->rowCount() || col >= g->columnCount()) return;
+  if (QTableWidgetItem* it = g->item(row, col)) it->setText(FromAnsi(text));
+  else g->setItem(row, col, new QTableWidgetItem(FromAnsi(text)));
+}
+
+int QtFormView::GridColWidth(const std::string& c, int col) const {
+  return Grid(Widget(c))->columnWidth(col) * kTwipsPerPixel;
+}
+
+void QtFormView::SetGridColWidth(const std::string& c, int col, int twips) {
+  Grid(Widget(c))->setColumnWidth(col, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
+int QtFormView::GridWidthTwips(const std::string& c) const { return Widget(c)->width() * kTwipsPerPixel; }
 
 // Height of the title bar and borders. Before the window is first shown (start-up sets the main
 // window's height then) and on platforms without decorations the frame is not known yet: the

@@ -35,6 +35,14 @@ class QtFormView : public QObject, public vpm::FormView {
   std::string ListItem(const std::string& control, int index) const override;
   int ListIndex(const std::string& control) const override;
   void SetListIndex(const std::string& control, int index) override;
+  void ClearGrid(const std::string& control) override;
+  int GridRows(const std::string& control) const override;
+  void SetGridRows(const std::string& control, int rows) override;
+  std::string GridText(const std::string& control, int row, int col) const override;
+  void SetGridText(const std::string& control, int row, int col, const std::string& text) override;
+  int GridColWidth(const std::string& control, int col) const override;
+  void SetGridColWidth(const std::string& control, int col, int twips) override;
+  int GridWidthTwips(const std::string& control) const override;
   int HeightTwips() const override;
   void SetHeightTwips(int twips) override;
   void SetBusy(bool busy) override;

@@ -146,6 +146,13 @@ std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
   return win ? *win : std::string();
 }
 
+void QtHost::DoEvents() {
+  if (inDoEvents_) return;
+  inDoEvents_ = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  inDoEvents_ = false;
+}
+
 void QtHost::ShutDown() {
   shuttingDown_ = true;
   for (auto& [name, l] : loaded_)

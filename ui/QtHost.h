@@ -34,6 +34,8 @@ class QtHost : public QObject, public vpm::Host {
   std::string AskFile(const vpm::FileDialogRequest& request) override;
   void ShutDown() override;
   bool ShuttingDown() const override { return shuttingDown_; }
+  /// Processes the pending window events once; a nested call returns at once.
+  void DoEvents() override;
 
   /// The widget of a loaded window (nullptr when not loaded).
   QWidget* Widget(const std::string& formName) const;
@@ -55,6 +57,7 @@ class QtHost : public QObject, public vpm::Host {
   std::map<std::string, Factory> factories_;
   std::map<std::string, Loaded> loaded_;
   bool shuttingDown_ = false;
+  bool inDoEvents_ = false;
 };
 
 /// Turns "PRJ File (*.prj)|*.prj" into Qt's name filters, with each pattern also matching the

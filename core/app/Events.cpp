@@ -3,6 +3,8 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "backup/BackUpDialog.h"
+#include "backup/RestoreDialog.h"
 #include "maps/CoordinateMaps.h"
 #include "prj/ReadPRJ.h"
 #include "processing/ProcessDriver.h"
@@ -50,6 +52,10 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     SoundOptionsClicked(s, host);
   } else if (c == "btnViewPRJdata") {
     ViewPRJdata(s, host);
+  } else if (c == "btnBackUpProject") {
+    BackUpProjectClicked(s, host);
+  } else if (c == "btnRestoreBackUp") {
+    RestoreBackUpClicked(s, host);
   } else if (c == "btnTestEditPRJ") {
     // The Test button does nothing.
   } else {
@@ -82,16 +88,22 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
     else StaticSoundEvent(s, host, c);
   } else if (formName == forms::kObjectSoundOptions) {
     ObjectSoundEvent(s, host, c);
+  } else if (formName == forms::kBackUpProject) {
+    BackUpProjectEvent(s, host, c);
+  } else if (formName == forms::kRestoreBackUp) {
+    RestoreBackUpEvent(s, host, c);
   }
 }
 
 void DispatchDblClick(AppState& s, Host& host, const std::string& formName, const std::string& c) {
-  (void)s;
   if (host.ShuttingDown()) return;
   if (formName == forms::kOpenFile) OpenFileDialogDblClick(host, c);
+  if (formName == forms::kRestoreBackUp) RestoreBackUpDblClick(s, host, c);
 }
 
 bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
+  // A backup being copied keeps its dialog (and so the program) open until it ends.
+  if (BackUpRunning()) return false;
   if (formName == forms::kMain) {
     ShutDown(s, host);
     return true;

@@ -61,4 +61,40 @@ void FakeFormView::SetListIndex(const std::string& c, int index) {
   Changed(c);
 }
 
+void FakeFormView::ClearGrid(const std::string& c) {
+  for (auto& row : controls_[c].cells)
+    for (auto& cell : row) cell.clear();
+}
+
+void FakeFormView::SetGridRows(const std::string& c, int rows) {
+  controls_[c].cells.resize(static_cast<size_t>(std::max(rows, 0)));
+}
+
+std::string FakeFormView::GridText(const std::string& c, int row, int col) const {
+  const Control& ctl = Get(c);
+  if (row < 0 || col < 0 || row >= static_cast<int>(ctl.cells.size())) return "";
+  const auto& cells = ctl.cells[static_cast<size_t>(row)];
+  return col < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(col)] : "";
+}
+
+void FakeFormView::SetGridText(const std::string& c, int row, int col, const std::string& text) {
+  Control& ctl = controls_[c];
+  if (row < 0 || col < 0 || row >= static_cast<int>(ctl.cells.size())) return;
+  auto& cells = ctl.cells[static_cast<size_t>(row)];
+  if (col >= static_cast<int>(cells.size())) cells.resize(static_cast<size_t>(col) + 1);
+  cells[static_cast<size_t>(col)] = text;
+}
+
+int FakeFormView::GridColWidth(const std::string& c, int col) const {
+  const Control& ctl = Get(c);
+  return col >= 0 && col < static_cast<int>(ctl.colWidths.size()) ? ctl.colWidths[static_cast<size_t>(col)] : 0;
+}
+
+void FakeFormView::SetGridColWidth(const std::string& c, int col, int twips) {
+  Control& ctl = controls_[c];
+  if (col < 0) return;
+  if (col >= static_cast<int>(ctl.colWidths.size())) ctl.colWidths.resize(static_cast<size_t>(col) + 1);
+  ctl.colWidths[static_cast<size_t>(col)] = twips;
+}
+
 }  // namespace vpm

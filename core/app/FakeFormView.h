@@ -23,6 +23,9 @@ class FakeFormView : public FormView {
     std::vector<std::string> items;
     int listIndex = -1;
     bool sorted = false;
+    std::vector<std::vector<std::string>> cells;  ///< grid rows of cells
+    std::vector<int> colWidths;                   ///< grid column widths, twips
+    int widthTwips = 0;                           ///< the grid's own width
   };
 
   /// Sets a control's design-time state without raising events.
@@ -49,6 +52,14 @@ class FakeFormView : public FormView {
   std::string ListItem(const std::string& c, int index) const override;
   int ListIndex(const std::string& c) const override { return Get(c).listIndex; }
   void SetListIndex(const std::string& c, int index) override;
+  void ClearGrid(const std::string& c) override;
+  int GridRows(const std::string& c) const override { return static_cast<int>(Get(c).cells.size()); }
+  void SetGridRows(const std::string& c, int rows) override;
+  std::string GridText(const std::string& c, int row, int col) const override;
+  void SetGridText(const std::string& c, int row, int col, const std::string& text) override;
+  int GridColWidth(const std::string& c, int col) const override;
+  void SetGridColWidth(const std::string& c, int col, int twips) override;
+  int GridWidthTwips(const std::string& c) const override { return Get(c).widthTwips; }
   int HeightTwips() const override { return height_; }
   void SetHeightTwips(int twips) override { height_ = twips; }
   void SetBusy(bool busy) override { busy_ = busy; }

@@ -27,6 +27,11 @@ class FakeHost : public Host {
   std::string AskFile(const FileDialogRequest& request) override;
   void ShutDown() override { shutDown_ = true; }
   bool ShuttingDown() const override { return shutDown_; }
+  /// Counts the calls (doEventsCalls) and runs onDoEvents, which stands for what happens meanwhile.
+  void DoEvents() override {
+    ++doEventsCalls;
+    if (onDoEvents) onDoEvents();
+  }
 
   /// What the user does while a window is shown modally.
   std::map<std::string, std::function<void(FakeFormView&)>> onShow;
@@ -38,6 +43,9 @@ class FakeHost : public Host {
   std::vector<std::string> loaded;
   /// Every window shown modally, in order.
   std::vector<std::string> shown;
+  /// How often DoEvents was called, and what happens during each call.
+  int doEventsCalls = 0;
+  std::function<void()> onDoEvents;
 
  private:
   std::map<std::string, FakeFormView> forms_;

@@ -164,9 +164,17 @@ void DeclareOptionalFiles(FakeFormView& f) {
   }
 }
 
+// The restore dialog's grid: its width (440 pixels) and its one header row.
+void DeclareRestoreBackUp(FakeFormView& f) {
+  FakeFormView::Control& grid = f.Declare("MSFlexGrid1");
+  grid.widthTwips = 440 * 15;
+  grid.cells.assign(1, std::vector<std::string>(2));
+}
+
 }  // namespace
 
 void DeclareDesignStates(FakeHost& host) {
+  DeclareRestoreBackUp(host.Form(forms::kRestoreBackUp));
   DeclareMainWindow(host.Form(forms::kMain));
   DeclareAdvancedSettings(host.Form(forms::kAdvancedSettings));
   DeclareOptionalFiles(host.Form(forms::kOptionalFiles));

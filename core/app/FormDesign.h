@@ -7,8 +7,8 @@
 
 namespace vpm {
 
-/// Declares the design-time state of the main window, the Advanced Settings dialog and the
-/// Optional Files dialog on the host's forms (no events are raised). Other dialogs start with
+/// Declares the design-time state of the main window, the Advanced Settings dialog, the
+/// Optional Files dialog and the restore dialog's grid on the host's forms (no events are raised). Other dialogs start with
 /// every control enabled, visible and empty, which is how they are designed.
 void DeclareDesignStates(FakeHost& host);
 

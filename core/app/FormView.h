@@ -50,6 +50,18 @@ class FormView {
   virtual int ListIndex(const std::string& control) const = 0;
   virtual void SetListIndex(const std::string& control, int index) = 0;
 
+  /// Grid (the restore dialog's file grid): row count, cell texts, column widths and the grid's
+  /// own width, both in twips. ClearGrid empties every cell and keeps the rows; SetGridRows
+  /// keeps the texts of the rows that remain. A cell outside the grid reads "".
+  virtual void ClearGrid(const std::string& control) = 0;
+  virtual int GridRows(const std::string& control) const = 0;
+  virtual void SetGridRows(const std::string& control, int rows) = 0;
+  virtual std::string GridText(const std::string& control, int row, int col) const = 0;
+  virtual void SetGridText(const std::string& control, int row, int col, const std::string& text) = 0;
+  virtual int GridColWidth(const std::string& control, int col) const = 0;
+  virtual void SetGridColWidth(const std::string& control, int col, int twips) = 0;
+  virtual int GridWidthTwips(const std::string& control) const = 0;
+
   /// Height of the form in twips.
   virtual int HeightTwips() const = 0;
   virtual void SetHeightTwips(int twips) = 0;

@@ -55,6 +55,9 @@ class Host {
   virtual void ShutDown() = 0;
   /// True once ShutDown has been asked for.
   virtual bool ShuttingDown() const = 0;
+  /// Lets the windows repaint and take the user's input during long work (the runtime's DoEvents).
+  /// A call made while another runs returns at once. Does nothing where there are no windows.
+  virtual void DoEvents() {}
 };
 
 }  // namespace vpm

@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
+#include "backup/RestoreDialog.h"
 #include "checker/InternalFiles.h"
 #include "ini/IniStore.h"
 #include "platform/Registry.h"
@@ -73,6 +74,7 @@ void Main(AppState& s, Host& host) {
   FormView& main = host.Form(forms::kMain);
   main.SetHeightTwips(kMainWindowHeight);
   for (const char* f : kDialogsInLoadOrder) host.Load(f);
+  LoadRestoreBackUp(host.Form(forms::kRestoreBackUp));
 
   main.SetCaption("lblVersion", "Version 1.1");
 

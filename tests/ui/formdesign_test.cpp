@@ -14,6 +14,7 @@
 #include "app/FormDesign.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmOptionalFiles.h"
+#include "forms/frmRestoreBackUp.h"
 #include "forms/frmVelloranProjectManager.h"
 
 namespace {
@@ -53,6 +54,16 @@ TEST(FormDesign, AdvancedSettings) {
 TEST(FormDesign, OptionalFiles) {
   auto form = std::make_unique<frmOptionalFiles>();
   Compare(vpm::forms::kOptionalFiles, form.get());
+}
+
+TEST(FormDesign, RestoreGridHasTheFormsWidthAndHeaderRow) {
+  auto form = std::make_unique<frmRestoreBackUp>();
+  vpm::ui::QtFormView real(form.get());
+  vpm::FakeHost host;
+  vpm::DeclareDesignStates(host);
+  vpm::FakeFormView& fake = host.Form(vpm::forms::kRestoreBackUp);
+  EXPECT_EQ(fake.GridWidthTwips("MSFlexGrid1"), real.GridWidthTwips("MSFlexGrid1"));
+  EXPECT_EQ(fake.GridRows("MSFlexGrid1"), real.GridRows("MSFlexGrid1"));
 }
 
 }  // namespace

@@ -237,6 +237,7 @@ const Control kControls[] = {
 
     {kBak, "lblBackUpProject", Kind::Label, "Backing up all files in project folder to the following location:", kBak},
     {kBak, "txtBackUpProjectPath", Kind::Text, "", kBak},
+    {kBak, "lblBackUpProgress", Kind::Label, "", kBak},
     {kBak, "OKButton", Kind::Button, "OK", kBak},
     {kBak, "CancelButton", Kind::Button, "Cancel", kBak},
 

@@ -1,0 +1,63 @@
+#include "backup/BackUpDialog.h"
+
+#include <chrono>
+
+#include "backup/BackUpCount.h"
+#include "backup/BackUpProject.h"
+#include "runtime/Conversions.h"
+
+namespace vpm {
+namespace {
+
+bool running = false;
+
+// The progress line and the window's events at most this often.
+constexpr std::chrono::milliseconds kProgressInterval{50};
+
+void MakeBackUp(AppState& s, Host& host) {
+  FormView& dialog = host.Form(forms::kBackUpProject);
+  running = true;
+  dialog.SetEnabled("OKButton", false);
+  dialog.SetEnabled("CancelButton", false);
+  dialog.SetBusy(true);
+  auto shown = std::chrono::steady_clock::now() - kProgressInterval;
+  BackUpProject(s, [&](int done, int total, const std::string& name) {
+    const auto now = std::chrono::steady_clock::now();
+    if (done > 0 && done < total && now - shown < kProgressInterval) return;
+    shown = now;
+    dialog.SetCaption("lblBackUpProgress", done < total ? "Copying file " + CStr(done + 1) + " of " + CStr(total) +
+                                                              ": " + name
+                                                        : "Copied " + CStr(total) + " files.");
+    host.DoEvents();
+  });
+  dialog.SetBusy(false);
+  dialog.SetCaption("lblBackUpProgress", "");
+  dialog.SetEnabled("OKButton", true);
+  dialog.SetEnabled("CancelButton", true);
+  running = false;
+}
+
+}  // namespace
+
+bool BackUpRunning() { return running; }
+
+void BackUpProjectClicked(AppState& s, Host& host) {
+  GetNumberOfBackUps(s, host.Form(forms::kMain));
+  FormView& dialog = host.Form(forms::kBackUpProject);
+  dialog.SetText("txtBackUpProjectPath", "");
+  dialog.SetText("txtBackUpProjectPath", s.BackUpBaseName + CStr(s.NextBackUp));
+  host.ShowModal(forms::kBackUpProject);
+}
+
+void BackUpProjectEvent(AppState& s, Host& host, const std::string& c) {
+  if (running) return;
+  if (c == "OKButton") {
+    MakeBackUp(s, host);
+    GetNumberOfBackUps(s, host.Form(forms::kMain));
+    host.Hide(forms::kBackUpProject);
+  } else if (c == "CancelButton") {
+    host.Hide(forms::kBackUpProject);
+  }
+}
+
+}  // namespace vpm

@@ -1,0 +1,43 @@
+#include "backup/RestoreBackUp.h"
+
+#include <algorithm>
+
+#include "app/FormView.h"
+#include "app/Messages.h"
+#include "ini/IniStore.h"
+#include "platform/FileSystem.h"
+#include "platform/FolderBatch.h"
+#include "platform/WinPath.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+
+bool RestoreBackUp(const AppState& s, int k, const CopyProgress& progress) {
+  const std::string folder = s.BackUpBaseName + CStr(k);
+  std::string stoppedAt;
+  try {
+    FlushIniWrites();
+    std::vector<std::string> names = platform::ListFolderFiles(folder);
+    std::sort(names.begin(), names.end(), ListSortsBefore);
+    if (names.empty()) throw RuntimeError(kErrFileNotFound);  // nothing to copy, as the wildcard copy reports
+    const int total = static_cast<int>(names.size());
+    for (int i = 0; i < total; ++i) {
+      const std::string& name = names[static_cast<size_t>(i)];
+      if (progress) progress(i, total, name);
+      stoppedAt = name;
+      platform::CopyFile(platform::JoinWinPath(folder, name), platform::JoinWinPath(s.ProjectFolder, name), true);
+    }
+    if (progress) progress(total, total, "");
+    return true;
+  } catch (...) {
+    std::string text = UnexpectedErrorBlock("RestoreBackUp", CurrentError());
+    if (!stoppedAt.empty())
+      text += "\n\nThe restore stopped at " + stoppedAt +
+              ": the files before it were restored, it and the files after it were left as they were.";
+    MsgBox(text);
+    return false;
+  }
+}
+
+}  // namespace vpm

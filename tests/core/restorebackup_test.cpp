@@ -1,0 +1,236 @@
+// The Restore BackUp Folder dialog: the list of backups with their dates, the file grid, the
+// column widths, restoring a backup over the project, the empty list and failures midway.
+#include "backup/RestoreBackUp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/FormDesign.h"
+#include "backup/RestoreDialog.h"
+#include "platform/Faults.h"
+#include "platform/FileSystem.h"
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
+
+using namespace vpm;
+using vpm::test::ProjectFixture;
+using vpm::test::ProjectSession;
+using vpm::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RestoreBackUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts()); }
+  void TearDown() override { platform::SetFaultHook({}); }
+
+  FakeFormView& Dialog() { return s.host.Form(forms::kRestoreBackUp); }
+
+  // A backup folder k holding the project's four files with the generation in their text.
+  void MakeBackUp(int k, const std::string& generation) {
+    for (const char* suffix : {".scn", ".ini", ".prj", "_Sound.ini"})
+      dir.Write("Dune/Dune_Bak" + std::to_string(k) + "/Dune" + suffix, generation + suffix);
+  }
+  // Opens the restore dialog; `inside` is what the user does there.
+  void OpenRestore(std::function<void(FakeFormView&)> inside) {
+    s.host.onShow[forms::kRestoreBackUp] = std::move(inside);
+    s.Main().Click("btnRestoreBackUp");
+  }
+
+  TempDir dir;
+  ProjectFixture p{dir};
+  ProjectSession s;
+};
+
+TEST_F(RestoreBackUpTest, TheDialogListsTheBackUpsAndOpensOnTheNewest) {
+  for (int k = 1; k <= 3; ++k) MakeBackUp(k, "g" + std::to_string(k));
+  dir.Write("Dune/Dune_Bak3/Extra.txt", "x");
+  std::vector<std::string> items, files;
+  int selected = -2;
+  std::vector<std::vector<std::string>> grid;
+  OpenRestore([&](FakeFormView& f) {
+    for (int i = 0; i < f.ListCount("lstBackUpList"); ++i) items.push_back(f.ListItem("lstBackUpList", i));
+    for (int i = 0; i < f.ListCount("File1"); ++i) files.push_back(f.ListItem("File1", i));
+    selected = f.ListIndex("lstBackUpList");
+    for (int r = 0; r < f.GridRows("MSFlexGrid1"); ++r)
+      grid.push_back({f.GridText("MSFlexGrid1", r, 0), f.GridText("MSFlexGrid1", r, 1)});
+  });
+  ASSERT_EQ(items.size(), 3u);
+  for (int k = 1; k <= 3; ++k)
+    EXPECT_EQ(items[k - 1], "Dune_bak" + std::to_string(k) + "  -  Date Last Modified: " +
+                                platform::FileDateTime(p.Win("_Bak" + std::to_string(k))));
+  EXPECT_EQ(selected, 2);
+  EXPECT_EQ(files, (std::vector<std::string>{"Dune.ini", "Dune.prj", "Dune.scn", "Dune_Sound.ini", "Extra.txt"}));
+  ASSERT_EQ(grid.size(), 6u);
+  EXPECT_EQ(grid[0], (std::vector<std::string>{"File Name", "Modified"}));
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(grid[i + 1][0], files[i]);
+    EXPECT_EQ(grid[i + 1][1], platform::FileDateTime(p.Win("_Bak3") + "\\" + files[i]));
+  }
+  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "3");
+}
+
+TEST_F(RestoreBackUpTest, ClickingABackUpListsItsFiles) {
+  MakeBackUp(1, "g1");
+  dir.Write("Dune/Dune_Bak2/Only.txt", "one file");
+  std::vector<std::string> afterClick;
+  OpenRestore([&](FakeFormView& f) {
+    f.SetListIndex("lstBackUpList", 0);
+    for (int r = 1; r < f.GridRows("MSFlexGrid1"); ++r) afterClick.push_back(f.GridText("MSFlexGrid1", r, 0));
+  });
+  EXPECT_EQ(afterClick, (std::vector<std::string>{"Dune.ini", "Dune.prj", "Dune.scn", "Dune_Sound.ini"}));
+}
+
+TEST_F(RestoreBackUpTest, TheGridHasTwoRowsUntilThereAreTwoFiles) {
+  struct Case {
+    int files, rows;
+  } cases[] = {{0, 2}, {1, 2}, {2, 3}, {5, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    const std::string folder = "Grid" + std::to_string(c.files);
+    fs::create_directories(dir.Native(folder));
+    for (int i = 0; i < c.files; ++i) dir.Write(folder + "/f" + std::to_string(i) + ".txt", "x");
+    Dialog().SetGridRows("MSFlexGrid1", 9);
+    Dialog().SetGridText("MSFlexGrid1", 1, 0, "stale");
+    UpdateBackUpFileInfo(Dialog(), dir.Win(folder));
+    EXPECT_EQ(Dialog().GridRows("MSFlexGrid1"), c.rows);
+    EXPECT_EQ(Dialog().GridText("MSFlexGrid1", 0, 0), "File Name");
+    EXPECT_EQ(Dialog().GridText("MSFlexGrid1", 1, 0), c.files ? "f0.txt" : "");
+    EXPECT_EQ(Dialog().ListCount("File1"), c.files);
+  }
+}
+
+TEST(RestoreBackUpLoad, GridColumnsShareTheWidthLessTheBorders) {
+  struct Case {
+    int width, column;
+  } cases[] = {{6600, 3250}, {6602, 3250}, {6604, 3252}, {101, 0}};
+  for (const Case& c : cases) {
+    FakeFormView f;
+    f.Declare("MSFlexGrid1").widthTwips = c.width;
+    LoadRestoreBackUp(f);
+    EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 0), c.column) << c.width;
+    EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 1), c.column) << c.width;
+  }
+  FakeHost host;
+  DeclareDesignStates(host);
+  LoadRestoreBackUp(host.Form(forms::kRestoreBackUp));
+  EXPECT_EQ(host.Form(forms::kRestoreBackUp).GridColWidth("MSFlexGrid1", 0), 3250);
+}
+
+TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers) {
+  for (int k = 1; k <= 3; ++k) MakeBackUp(k, "g" + std::to_string(k));
+  dir.Write("Dune/Newer.txt", "made after the backups");
+  s.messages.Answer(MsgAnswer::OK);
+  bool visibleAfter = true;
+  OpenRestore([&](FakeFormView& f) {
+    f.SetListIndex("lstBackUpList", 1);
+    f.Click("OKButton");
+    visibleAfter = f.Visible(forms::kRestoreBackUp);
+  });
+  EXPECT_FALSE(visibleAfter);
+  ASSERT_EQ(s.messages.messages.size(), 2u);
+  EXPECT_EQ(s.messages.messages[0].text,
+            "Continue to restore project BAK2?  All current files with the same name will be overwritten!!");
+  EXPECT_EQ(s.messages.messages[0].buttons, MsgButtons::OKCancel);
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
+  EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
+  EXPECT_EQ(s.messages.messages[1].text, "Restore Complete!  Please reload your project or open another one.");
+  EXPECT_EQ(s.messages.messages[1].title, s.state.MsgTitle);
+  for (const char* suffix : {".scn", ".ini", ".prj", "_Sound.ini"}) EXPECT_EQ(p.Read(suffix), std::string("g2") + suffix);
+  EXPECT_EQ(dir.Read("Dune/Newer.txt"), "made after the backups");
+  EXPECT_TRUE(fs::exists(p.Native(".tdf")));
+  // The window is back in its state without a project.
+  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled("btnRestoreBackUp"));
+  EXPECT_EQ(s.state.BackUpCount, 0);
+}
+
+TEST_F(RestoreBackUpTest, CancelOnTheQuestionChangesNothing) {
+  MakeBackUp(1, "g1");
+  const std::string scn = p.Read(".scn");
+  s.messages.Answer(MsgAnswer::Cancel);
+  bool visibleAfter = false;
+  OpenRestore([&](FakeFormView& f) {
+    f.Click("OKButton");
+    visibleAfter = f.Visible(forms::kRestoreBackUp);
+  });
+  EXPECT_TRUE(visibleAfter);
+  EXPECT_EQ(s.Texts().size(), 1u);
+  EXPECT_EQ(p.Read(".scn"), scn);
+  EXPECT_TRUE(s.Main().Enabled("btnProcess"));
+}
+
+TEST_F(RestoreBackUpTest, ADoubleClickRestoresAsOKDoes) {
+  MakeBackUp(1, "g1");
+  MakeBackUp(2, "g2");
+  s.messages.Answer(MsgAnswer::OK);
+  OpenRestore([&](FakeFormView& f) {
+    f.SetListIndex("lstBackUpList", 0);
+    f.DblClick("lstBackUpList");
+  });
+  EXPECT_EQ(s.Texts().front(), "Continue to restore project BAK1?  All current files with the same name will be overwritten!!");
+  EXPECT_EQ(p.Read(".scn"), "g1.scn");
+  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+}
+
+TEST_F(RestoreBackUpTest, WithoutBackUpsTheListIsEmptyAndOKDoesNothing) {
+  const std::string scn = p.Read(".scn");
+  int items = -1, rows = -1;
+  std::string header;
+  OpenRestore([&](FakeFormView& f) {
+    items = f.ListCount("lstBackUpList");
+    rows = f.GridRows("MSFlexGrid1");
+    header = f.GridText("MSFlexGrid1", 0, 0);
+    f.Click("OKButton");
+    f.DblClick("lstBackUpList");
+  });
+  EXPECT_EQ(items, 0);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(header, "File Name");
+  EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+  EXPECT_EQ(p.Read(".scn"), scn);
+  EXPECT_TRUE(s.Main().Enabled("btnProcess"));
+}
+
+// A restore that stops midway names the file: the files before it are restored, it and the ones
+// after it are as they were; no completion is reported, and the window is reset.
+TEST_F(RestoreBackUpTest, ARestoreFailingMidwaySaysWhereItStopped) {
+  MakeBackUp(1, "g1");
+  const std::string prjBytes = p.Read(".prj"), scn = p.Read(".scn");
+  platform::SetFaultHook([](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Copy && path.find("Dune.prj") != std::string::npos &&
+                   path.find("_Bak") == std::string::npos
+               ? 61
+               : 0;
+  });
+  s.messages.Answer(MsgAnswer::OK);
+  OpenRestore([&](FakeFormView& f) { f.Click("OKButton"); });
+  platform::SetFaultHook({});
+  ASSERT_EQ(s.Texts().size(), 2u);
+  EXPECT_EQ(s.Texts()[1],
+            "Unexpected error in RestoreBackUp \n\n 61 - Disk full\n\nThe restore stopped at Dune.prj: the files "
+            "before it were restored, it and the files after it were left as they were.");
+  EXPECT_FALSE(s.messages.messages[1].title.has_value());
+  EXPECT_EQ(p.Read(".ini"), "g1.ini");
+  EXPECT_EQ(p.Read(".prj"), prjBytes);
+  EXPECT_EQ(p.Read(".scn"), scn);
+  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(Dialog().Visible(forms::kRestoreBackUp));
+}
+
+TEST_F(RestoreBackUpTest, AReadOnlyProjectFileStopsTheRestoreThere) {
+  MakeBackUp(1, "g1");
+  platform::SetAttr(p.Win(".prj"), 33);
+  EXPECT_FALSE(RestoreBackUp(s.state, 1));
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{"Unexpected error in RestoreBackUp \n\n 70 - Permission denied\n\nThe "
+                                                "restore stopped at Dune.prj: the files before it were restored, it "
+                                                "and the files after it were left as they were."});
+  EXPECT_EQ(p.Read(".ini"), "g1.ini");
+  EXPECT_NE(p.Read(".prj"), "g1.prj");
+  platform::SetAttr(p.Win(".prj"), 32);
+}
+
+}  // namespace
