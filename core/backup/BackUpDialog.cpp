@@ -25,9 +25,9 @@ void MakeBackUp(AppState& s, Host& host) {
     const auto now = std::chrono::steady_clock::now();
     if (done > 0 && done < total && now - shown < kProgressInterval) return;
     shown = now;
-    dialog.SetCaption("lblBackUpProgress", done < total ? "Copying file " + CStr(done + 1) + " of " + CStr(total) +
-                                                              ": " + name
-                                                        : "Copied " + CStr(total) + " files.");
+    dialog.SetCaption("lblBackUpProgress", done < total
+                                               ? "Copying file " + CStr(done + 1) + " of " + CStr(total) + ": " + name
+                                               : "Copied " + CStr(total) + " files.");
     host.DoEvents();
   });
   dialog.SetBusy(false);
@@ -39,7 +39,9 @@ void MakeBackUp(AppState& s, Host& host) {
 
 }  // namespace
 
-bool BackUpRunning() { return running; }
+bool BackUpRunning() {
+  return running;
+}
 
 void BackUpProjectClicked(AppState& s, Host& host) {
   GetNumberOfBackUps(s, host.Form(forms::kMain));

@@ -54,8 +54,8 @@ void CopyProjectFiles(const AppState& s, const std::string& work, const CopyProg
 // `undone` tells whether the folders have their old names again.
 void Rotate(const AppState& s, const std::string& work, const std::string& dropped, bool& undone) {
   const std::string& base = s.BackUpBaseName;
-  const std::string moves[][2] = {{base + "1", dropped}, {base + "2", base + "1"}, {base + "3", base + "2"},
-                                  {work, base + "3"}};
+  const std::string moves[][2] = {
+      {base + "1", dropped}, {base + "2", base + "1"}, {base + "3", base + "2"}, {work, base + "3"}};
   int done = 0;
   try {
     for (const auto& move : moves) {
@@ -77,8 +77,12 @@ void Rotate(const AppState& s, const std::string& work, const std::string& dropp
 
 }  // namespace
 
-std::string BackUpWorkFolder(const AppState& s) { return s.BackUpBaseName + "_InProgress"; }
-std::string BackUpDroppedFolder(const AppState& s) { return s.BackUpBaseName + "_Dropped"; }
+std::string BackUpWorkFolder(const AppState& s) {
+  return s.BackUpBaseName + "_InProgress";
+}
+std::string BackUpDroppedFolder(const AppState& s) {
+  return s.BackUpBaseName + "_Dropped";
+}
 
 bool BackUpProject(const AppState& s, const CopyProgress& progress) {
   const std::string work = BackUpWorkFolder(s);
@@ -116,12 +120,16 @@ bool BackUpProject(const AppState& s, const CopyProgress& progress) {
         RemoveIfPresent(work);
         break;
       case Outcome::Tangled:
-        text += "No backup was made, and the backup folders could not all be given back their names: the "
-                "oldest backup may be in " + dropped + ".";
+        text +=
+            "No backup was made, and the backup folders could not all be given back their names: the "
+            "oldest backup may be in " +
+            dropped + ".";
         break;
       case Outcome::Made:
-        text += "The new backup is in " + s.BackUpBaseName + "3, but the oldest backup could not be removed "
-                "completely from " + dropped + ".";
+        text += "The new backup is in " + s.BackUpBaseName +
+                "3, but the oldest backup could not be removed "
+                "completely from " +
+                dropped + ".";
         break;
     }
     MsgBox(text);

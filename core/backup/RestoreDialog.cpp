@@ -31,8 +31,9 @@ void RestoreSelected(AppState& s, Host& host) {
   if (index < 0) return;  // no backup listed
   const int k = index + 1;
   UpdateBackUpFileInfo(restore, s.BackUpBaseName + CStr(k));
-  if (MsgBox("Continue to restore project BAK" + CStr(k) + "?  All current files with the same name will be overwritten!!",
-             MsgButtons::OKCancel, MsgIcon::None, s.MsgTitle) != MsgAnswer::OK)
+  if (MsgBox(
+          "Continue to restore project BAK" + CStr(k) + "?  All current files with the same name will be overwritten!!",
+          MsgButtons::OKCancel, MsgIcon::None, s.MsgTitle) != MsgAnswer::OK)
     return;
   restore.SetBusy(true);
   const bool restored = RestoreBackUp(s, k);
@@ -60,8 +61,8 @@ void GetBackUpInfo(const AppState& s, FormView& restore) {
     ResetGrid(restore);
     for (int k = 1; k <= s.BackUpCount; ++k) {
       const std::string folder = s.BackUpBaseName + CStr(k);
-      restore.AddItem(kList, s.ProjectName + "_bak" + CStr(k) + "  -  Date Last Modified: " +
-                                 platform::FileDateTime(folder));
+      restore.AddItem(kList,
+                      s.ProjectName + "_bak" + CStr(k) + "  -  Date Last Modified: " + platform::FileDateTime(folder));
       restore.SetListIndex(kList, k - 1);
     }
   } catch (...) {

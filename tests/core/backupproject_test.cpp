@@ -209,8 +209,10 @@ TEST_F(BackUpProjectTest, TheOldestNotFullyRemovedIsReportedButTheNewBackUpStand
   platform::SetFaultHook({});
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"Unexpected error in BackUpProject \n\n 70 - Permission denied\n\nThe "
                                                 "new backup is in " +
-                                                p.Win("_Bak") + "3, but the oldest backup could not be removed "
-                                                "completely from " + p.Win("_Bak_Dropped") + "."});
+                                                p.Win("_Bak") +
+                                                "3, but the oldest backup could not be removed "
+                                                "completely from " +
+                                                p.Win("_Bak_Dropped") + "."});
   EXPECT_EQ(GenerationIn(1), "generation 2");
   EXPECT_EQ(GenerationIn(2), "generation 3");
   EXPECT_EQ(GenerationIn(3), "generation 4");

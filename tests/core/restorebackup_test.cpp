@@ -139,7 +139,8 @@ TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers)
   EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
   EXPECT_EQ(s.messages.messages[1].text, "Restore Complete!  Please reload your project or open another one.");
   EXPECT_EQ(s.messages.messages[1].title, s.state.MsgTitle);
-  for (const char* suffix : {".scn", ".ini", ".prj", "_Sound.ini"}) EXPECT_EQ(p.Read(suffix), std::string("g2") + suffix);
+  for (const char* suffix : {".scn", ".ini", ".prj", "_Sound.ini"})
+    EXPECT_EQ(p.Read(suffix), std::string("g2") + suffix);
   EXPECT_EQ(dir.Read("Dune/Newer.txt"), "made after the backups");
   EXPECT_TRUE(fs::exists(p.Native(".tdf")));
   // The window is back in its state without a project.
@@ -171,7 +172,8 @@ TEST_F(RestoreBackUpTest, ADoubleClickRestoresAsOKDoes) {
     f.SetListIndex("lstBackUpList", 0);
     f.DblClick("lstBackUpList");
   });
-  EXPECT_EQ(s.Texts().front(), "Continue to restore project BAK1?  All current files with the same name will be overwritten!!");
+  EXPECT_EQ(s.Texts().front(),
+            "Continue to restore project BAK1?  All current files with the same name will be overwritten!!");
   EXPECT_EQ(p.Read(".scn"), "g1.scn");
   EXPECT_FALSE(s.Main().Enabled("btnProcess"));
 }
