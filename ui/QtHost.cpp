@@ -19,6 +19,13 @@ namespace vpm::ui {
 QtHost::QtHost(vpm::AppState& state) : state_(state) {}
 
 QtHost::~QtHost() {
+  // A control losing the focus while its window is destroyed raises no more events: the
+  // handlers would look up controls that are already gone.
+  for (auto& [name, l] : loaded_)
+    if (l.widget) l.widget->removeEventFilter(this);
+  for (auto& [name, l] : loaded_)
+    if (l.widget)
+      for (QWidget* child : l.widget->findChildren<QWidget*>()) child->removeEventFilter(this);
   for (auto& [name, l] : loaded_)
     if (l.widget) delete l.widget.data();
 }

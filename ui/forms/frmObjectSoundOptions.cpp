@@ -1,5 +1,7 @@
 #include "frmObjectSoundOptions.h"
 
+#include <QComboBox>
+
 #include "FixedPitchFont.h"
 #include "MaskedEdit.h"
 #include "ui_frmObjectSoundOptions.h"
@@ -13,6 +15,11 @@ frmObjectSoundOptions::frmObjectSoundOptions(QWidget* parent)
   for (QLineEdit* box : {u.mskSoundMaxDistance, u.mskSoundMinDistance}) {
     vpm::ui::SetFixedPointMask(*box, 4, 1);
     box->setFont(fixed);
+  }
+  // Free text stays as typed: no completion from the list, and Enter adds nothing to it.
+  for (QComboBox* combo : {u.comboSoundResourceFile, u.comboSoundLooping, u.comboSoundForce2D}) {
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
   }
   FinishLoad();
 }

@@ -1,0 +1,254 @@
+// The sound dialogs on the real windows: the Sound Options button, three static sounds added
+// through the static sound editor, stepped through with Back and Forward, the second deleted;
+// an object sound attached to a model and removed again. Modal dialogs are driven from inside
+// their own event loops by zero-delay timers, as a user's clicks arrive there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+
+#include "QtHost.h"
+#include "app/AppState.h"
+#include "app/MainWindowReset.h"
+#include "app/Messages.h"
+#include "app/Startup.h"
+#include "forms/frmObjectSoundOptions.h"
+#include "forms/frmOpenFile.h"
+#include "forms/frmSoundOptions.h"
+#include "forms/frmStaticSoundOptions.h"
+#include "forms/frmVelloranProjectManager.h"
+#include "ini/IniAccess.h"
+#include "sounds/SoundResourceList.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+namespace forms = vpm::forms;
+
+namespace {
+
+class SoundsUi : public ::testing::Test {
+ protected:
+  SoundsUi() : host(state) {
+    host.Register(forms::kMain, [] { return new frmVelloranProjectManager(); });
+    host.Register(forms::kOpenFile, [] { return new frmOpenFile(); });
+    host.Register(forms::kSoundOptions, [] { return new frmSoundOptions(); });
+    host.Register(forms::kStaticSoundOptions, [] { return new frmStaticSoundOptions(); });
+    host.Register(forms::kObjectSoundOptions, [] { return new frmObjectSoundOptions(); });
+    state.PI = 4.0 * std::atan(1.0);
+    host.Load(forms::kMain);
+    for (const char* f : {forms::kObjectSoundOptions, forms::kOpenFile, forms::kSoundOptions, forms::kStaticSoundOptions})
+      host.Load(f);
+    host.Show(forms::kMain);
+    vpm::ResetMainWindow(state, host.Form(forms::kMain));
+    vpm::LoadSoundResourceList(host.Form(forms::kStaticSoundOptions));
+    vpm::LoadSoundResourceList(host.Form(forms::kObjectSoundOptions));
+    vpm::GetInternalCUBfiles(host.Form(forms::kMain));
+    host.Form(forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+  }
+  ~SoundsUi() override { host.Hide(forms::kMain); }
+
+  template <typename T>
+  T* W(const char* form, const char* name) {
+    T* w = host.Widget(form)->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << form << " " << name;
+    return w;
+  }
+  void Click(const char* form, const char* button) { QTest::mouseClick(W<QPushButton>(form, button), Qt::LeftButton); }
+  // Clicks a button that shows a modal dialog; `inside` runs while that dialog is shown.
+  void ClickIntoModal(const char* form, const char* button, const char* dialog, std::function<void()> inside) {
+    bool ran = false;
+    QTimer::singleShot(0, [&, dialog] {
+      EXPECT_TRUE(host.Widget(dialog)->isVisible()) << dialog;
+      inside();
+      ran = true;
+    });
+    Click(form, button);
+    EXPECT_TRUE(ran) << dialog;
+    EXPECT_FALSE(host.Widget(dialog)->isVisible()) << dialog;
+  }
+  void Type(QWidget* box, const QString& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(box)) {
+      e->setFocus();
+      e->selectAll();
+      QTest::keyClicks(e, text);
+    } else if (auto* c = qobject_cast<QComboBox*>(box)) {
+      c->setFocus();
+      c->lineEdit()->selectAll();
+      QTest::keyClicks(c->lineEdit(), text);
+    }
+  }
+  QStringList Listing() {
+    QStringList out;
+    auto* list = W<QListWidget>(forms::kSoundOptions, "lstSoundINI");
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  }
+  std::string Sound(const std::string& section, const std::string& key) {
+    return vpm::GetINIString(section, key, p.Win("_Sound.ini"));
+  }
+  // Fills the static sound editor as a user would: position, resource, distances.
+  void FillStatic(const QString& x, const QString& resource, const QString& max) {
+    const char* e = forms::kStaticSoundOptions;
+    Type(W<QLineEdit>(e, "mskPositionX"), x);
+    Type(W<QLineEdit>(e, "mskPositionY"), "-4.5");
+    Type(W<QLineEdit>(e, "mskPositionZ"), "310");
+    Type(W<QComboBox>(e, "comboSoundResourceFile"), resource);
+    Type(W<QLineEdit>(e, "mskSoundMaxDistance"), max);
+    Type(W<QLineEdit>(e, "mskSoundMinDistance"), "20");
+  }
+
+  TempDir dir;
+  ProjectFixture p{dir};
+  vpm::AppState state;
+  vpm::MessageRecorder messages;
+  vpm::ScopedMessenger scoped{&messages};
+  vpm::ui::QtHost host;
+};
+
+TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundComesAndGoes) {
+  const std::string prj = p.Write();
+  host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
+  Click(forms::kMain, "btnBrowseProjectFile");
+  ASSERT_TRUE(W<QPushButton>(forms::kMain, "btnSoundOptions")->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  const char* opts = forms::kSoundOptions;
+  const char* st = forms::kStaticSoundOptions;
+  const char* ob = forms::kObjectSoundOptions;
+
+  messages.Answer(vpm::MsgAnswer::Yes);  // create the Sound INI file
+  ClickIntoModal(forms::kMain, "btnSoundOptions", opts, [&] {
+    EXPECT_EQ(W<QLabel>(opts, "lblSoundINIFile")->text(), "Dune_Sound.ini  -  File Listing:");
+    EXPECT_FALSE(W<QPushButton>(opts, "btnEditStaticSound")->isEnabled());
+
+    // Three static sounds.
+    const QString resources[3] = {"Wind01", "radio", "MyLoop"};
+    for (int i = 0; i < 3; ++i) {
+      ClickIntoModal(opts, "btnAddStaticSound", st, [&, i] {
+        EXPECT_EQ(W<QGroupBox>(st, "frameStaticSound")->title(), QString("StaticSound%1").arg(i + 1));
+        EXPECT_TRUE(W<QPushButton>(st, "btnBack")->isHidden());
+        EXPECT_TRUE(W<QPushButton>(st, "btnDeleteStaticSound")->isHidden());
+        EXPECT_EQ(W<QLineEdit>(st, "mskPositionX")->text(), "0000.0");
+        EXPECT_EQ(W<QComboBox>(st, "comboSoundResourceFile")->count(), vpm::kInternalSoundCount);
+        FillStatic(QString::number(100 * (i + 1)), resources[i], QString::number(200 + i));
+        Click(st, "btnSave");
+      });
+    }
+    EXPECT_EQ(W<QLabel>(opts, "lblNumStaticSounds")->text(), "3");
+    EXPECT_TRUE(W<QPushButton>(opts, "btnEditStaticSound")->isEnabled());
+    EXPECT_TRUE(Listing().contains("Position=300.0,-4.5,310.0")) << Listing().join("|").toStdString();
+
+    // Step through them and delete the second.
+    ClickIntoModal(opts, "btnEditStaticSound", st, [&] {
+      auto* back = W<QPushButton>(st, "btnBack");
+      auto* forward = W<QPushButton>(st, "btnForward");
+      auto* frame = W<QGroupBox>(st, "frameStaticSound");
+      auto* resource = W<QComboBox>(st, "comboSoundResourceFile");
+      EXPECT_FALSE(back->isHidden());
+      EXPECT_EQ(frame->title(), "StaticSound1");
+      EXPECT_EQ(resource->currentText(), "Wind01");
+      EXPECT_EQ(W<QLineEdit>(st, "mskPositionY")->text(), "-0004.5");
+      EXPECT_FALSE(back->isEnabled());
+      EXPECT_TRUE(forward->isEnabled());
+      QTest::mouseClick(forward, Qt::LeftButton);
+      QTest::mouseClick(forward, Qt::LeftButton);
+      EXPECT_EQ(frame->title(), "StaticSound3");
+      EXPECT_EQ(resource->currentText(), "MyLoop");
+      EXPECT_EQ(W<QLineEdit>(st, "mskSoundMaxDistance")->text(), "0202.0");
+      EXPECT_TRUE(back->isEnabled());
+      EXPECT_FALSE(forward->isEnabled());
+      QTest::mouseClick(back, Qt::LeftButton);
+      EXPECT_EQ(frame->title(), "StaticSound2");
+      EXPECT_EQ(resource->currentText(), "radio");
+      EXPECT_TRUE(back->isEnabled());
+      EXPECT_TRUE(forward->isEnabled());
+      messages.Answer(vpm::MsgAnswer::OK);
+      Click(st, "btnDeleteStaticSound");
+    });
+    EXPECT_EQ(W<QLabel>(opts, "lblNumStaticSounds")->text(), "2");
+
+    // A sound for model 2, then removed again.
+    ClickIntoModal(opts, "btnAddEditObjectSound", ob, [&] {
+      auto* models = W<QComboBox>(ob, "comboSelectModel");
+      ASSERT_EQ(models->count(), 3);
+      EXPECT_EQ(models->itemText(1), "Model2: Tree.slt");
+      EXPECT_FALSE(W<QPushButton>(ob, "btnDeleteObjectSound")->isEnabled());
+      models->setCurrentIndex(1);
+      EXPECT_EQ(W<QGroupBox>(ob, "frameModelNumber")->title(), "Model2");
+      Type(W<QComboBox>(ob, "comboSoundResourceFile"), "CrowdLoop");
+      Type(W<QLineEdit>(ob, "mskSoundMaxDistance"), "150");
+      Click(ob, "btnSave");
+    });
+    EXPECT_TRUE(Listing().contains("[Model2]"));
+    ClickIntoModal(opts, "btnAddEditObjectSound", ob, [&] {
+      auto* models = W<QComboBox>(ob, "comboSelectModel");
+      EXPECT_EQ(models->itemText(1), "* Model2: Tree.slt");
+      models->setCurrentIndex(1);
+      EXPECT_EQ(W<QComboBox>(ob, "comboSoundResourceFile")->currentText(), "CrowdLoop");
+      EXPECT_EQ(W<QLineEdit>(ob, "mskSoundMaxDistance")->text(), "0150.0");
+      EXPECT_TRUE(W<QPushButton>(ob, "btnDeleteObjectSound")->isEnabled());
+      messages.Answer(vpm::MsgAnswer::OK);
+      Click(ob, "btnDeleteObjectSound");
+    });
+    EXPECT_FALSE(Listing().contains("[Model2]"));
+    Click(opts, "OKButton");
+  });
+
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                  "You have not created a sound INI file for this project.  Do you want to create one now?",
+                                  "Are you sure you want to delete this entry?",
+                                  "Are you sure you want to delete this entry?"}));
+  // The file holds sound 1 and, as sound 2, what was sound 3.
+  EXPECT_EQ(Sound("Sounds", "NumStaticSounds"), "2");
+  EXPECT_EQ(Sound("StaticSound1", "SoundResourceFile"), "Wind01");
+  EXPECT_EQ(Sound("StaticSound1", "Position"), "100.0,-4.5,310.0");
+  EXPECT_EQ(Sound("StaticSound2", "SoundResourceFile"), "MyLoop");
+  EXPECT_EQ(Sound("StaticSound2", "Position"), "300.0,-4.5,310.0");
+  EXPECT_EQ(Sound("StaticSound2", "SoundMaxDistance"), "202.0");
+  const std::string text = p.Read("_Sound.ini");
+  EXPECT_EQ(text.find("[StaticSound3]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[Model2]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("radio"), std::string::npos) << text;
+}
+
+TEST_F(SoundsUi, FlagAndNumberBoxesAreCheckedWhenTheFocusLeaves) {
+  p.SoundText("");
+  const std::string prj = p.Write();
+  host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
+  Click(forms::kMain, "btnBrowseProjectFile");
+  const char* st = forms::kStaticSoundOptions;
+  ClickIntoModal(forms::kMain, "btnSoundOptions", forms::kSoundOptions, [&] {
+    ClickIntoModal(forms::kSoundOptions, "btnAddStaticSound", st, [&] {
+      QApplication::setActiveWindow(host.Widget(st));
+      auto* looping = W<QComboBox>(st, "comboSoundLooping");
+      auto* force = W<QComboBox>(st, "comboSoundForce2D");
+      auto* max = W<QLineEdit>(st, "mskSoundMaxDistance");
+      Type(looping, "x");
+      Type(force, "t");
+      EXPECT_EQ(looping->currentText(), "T");  // left for the force box
+      Type(max, "75");
+      EXPECT_EQ(force->currentText(), "t");  // a lower-case t passes
+      Type(W<QLineEdit>(st, "mskSoundMinDistance"), "1");
+      EXPECT_EQ(max->text(), "0075.0");
+      // Typed text is neither completed from the list nor added to it.
+      auto* resource = W<QComboBox>(st, "comboSoundResourceFile");
+      Type(resource, "win");
+      EXPECT_EQ(resource->currentText(), "win");
+      EXPECT_EQ(resource->insertPolicy(), QComboBox::NoInsert);
+      Click(st, "CancelButton");
+    });
+    Click(forms::kSoundOptions, "OKButton");
+  });
+  EXPECT_EQ(p.Read("_Sound.ini"), "");
+}
+
+}  // namespace
