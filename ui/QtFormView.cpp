@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,9 +156,14 @@ void QtFormView::AddItem(const std::string& c, const std::string& item) {
     }
     l->insertItem(row, FromAnsi(item));
   } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-    QString text = cb->currentText();
+    // As with the classic combo box, adding an item changes neither the text nor the choice and
+    // raises no change event (Qt would choose the first item added to an empty list).
+    const QSignalBlocker quiet(cb);
+    const QString text = cb->currentText();
+    const int index = cb->currentIndex();
     cb->addItem(FromAnsi(item));
     if (cb->isEditable()) cb->setEditText(text);
+    else cb->setCurrentIndex(index);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -23,6 +24,7 @@
 #include "app/Startup.h"
 #include "forms/CoordinateMapPicture.h"
 #include "forms/frmOpenFile.h"
+#include "forms/frmStaticSoundOptions.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
@@ -42,6 +44,7 @@ class CoordinateMapsUi : public ::testing::Test {
     host.Register(vpm::forms::kOpenFile, [] { return new frmOpenFile(); });
     host.Register(vpm::forms::kView3X3CoordinateMap, [] { return new frmView3X3CoordinateMap(); });
     host.Register(vpm::forms::kView5X5CoordinateMap, [] { return new frmView5X5CoordinateMap(); });
+    host.Register(vpm::forms::kStaticSoundOptions, [] { return new frmStaticSoundOptions(); });
     state.PI = 4.0 * std::atan(1.0);
     host.Load(vpm::forms::kMain);
     host.Load(vpm::forms::kView3X3CoordinateMap);
@@ -130,6 +133,27 @@ TEST_F(CoordinateMapsUi, ChangedScaleShowsOnTheNextOpening) {
   EXPECT_EQ(ShowMap().captions.at("lbl11"), "(768,768)");
   p.Scn("Environment", "TerrainWidthScale", "2.5").Write();
   EXPECT_EQ(ShowMap().captions.at("lbl11"), "(640,640)");
+}
+
+TEST_F(CoordinateMapsUi, ModelListIsFilledWithoutChoosingAModel) {
+  ProjectFixture p(dir, "Valley");
+  p.Models(3, "Rock.slt,Tree.slt,Hay.x").Scn("Environment", "TerrainWidth", "5");
+  ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
+  host.Load(vpm::forms::kStaticSoundOptions);
+  QWidget* editor = host.Widget(vpm::forms::kStaticSoundOptions);
+  auto* combo = editor->findChild<QComboBox*>("comboViewModelPositions");
+  ASSERT_NE(combo, nullptr);
+  vpm::LoadViewModelPositions(state, host);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), "1: Rock.slt");
+  EXPECT_EQ(combo->itemText(2), "3: Hay.x");
+  // The list is filled, its text stays empty and no model's position is looked up.
+  EXPECT_EQ(combo->currentText(), "");
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_EQ(editor->findChild<QLabel*>("lblPositionValue")->text(), "");
+  // Choosing a model still shows its position.
+  combo->setCurrentIndex(1);
+  EXPECT_NE(editor->findChild<QLabel*>("lblPositionValue")->text(), "");
 }
 
 // The pictures: the size of their form, a corner mark under every label's top-left edge, the main
