@@ -22,6 +22,28 @@ namespace vpm::ui {
 QtFormView::QtFormView(QWidget* form) : QObject(form), form_(form) {
   for (QWidget* w : form->findChildren<QWidget*>())
     if (!w->objectName().isEmpty()) Connect(w);
+  for (QTimer* t : form->findChildren<QTimer*>()) {
+    const std::string name = t->objectName().toStdString();
+    if (name.empty()) continue;
+    connect(t, &QTimer::timeout, this, [this, name] {
+      if (onChange) onChange(name);
+    });
+  }
+}
+
+QTimer* QtFormView::Timer(const std::string& name) const {
+  return form_->findChild<QTimer*>(QString::fromStdString(name));
+}
+
+void QtFormView::SetTimerInterval(const std::string& c, int ms) {
+  if (QTimer* t = Timer(c)) t->setInterval(ms);
+  else Widget(c);  // aborts: no such control
+}
+
+int QtFormView::TimerInterval(const std::string& c) const {
+  if (QTimer* t = Timer(c)) return t->interval();
+  Widget(c);
+  return 0;
 }
 
 void QtFormView::Connect(QWidget* w) {
@@ -55,8 +77,19 @@ QWidget* QtFormView::Widget(const std::string& control) const {
   std::abort();
 }
 
-bool QtFormView::Enabled(const std::string& c) const { return Widget(c)->isEnabled(); }
-void QtFormView::SetEnabled(const std::string& c, bool e) { Widget(c)->setEnabled(e); }
+bool QtFormView::Enabled(const std::string& c) const {
+  if (QTimer* t = Timer(c)) return t->isActive();
+  return Widget(c)->isEnabled();
+}
+
+void QtFormView::SetEnabled(const std::string& c, bool e) {
+  if (QTimer* t = Timer(c)) {
+    if (!e) t->stop();
+    else if (!t->isActive()) t->start();  // a timer enabled again counts afresh
+    return;
+  }
+  Widget(c)->setEnabled(e);
+}
 // Visible as the program set it (a control of a hidden form still counts as visible).
 bool QtFormView::Visible(const std::string& c) const {
   QWidget* w = Widget(c);

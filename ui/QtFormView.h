@@ -4,6 +4,7 @@
 // FormView::onChange so the core's handlers run.
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/FormView.h"
@@ -46,12 +47,16 @@ class QtFormView : public QObject, public vpm::FormView {
   int HeightTwips() const override;
   void SetHeightTwips(int twips) override;
   void SetBusy(bool busy) override;
+  void SetTimerInterval(const std::string& timer, int milliseconds) override;
+  int TimerInterval(const std::string& timer) const override;
 
   /// The widget of a control; aborts with a clear message when the form has no such control.
   QWidget* Widget(const std::string& control) const;
 
  private:
   void Connect(QWidget* w);
+  /// The form's timer of that name, or nullptr.
+  QTimer* Timer(const std::string& name) const;
   int FrameHeight() const;
   QPointer<QWidget> form_;
 };

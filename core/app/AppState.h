@@ -49,6 +49,13 @@ struct AppState {
   int LogFileNum = 0;
   bool TexturesProcessed = false;
   int MakeCmpRunning = 0;  ///< the makecmp runner's running flag
+
+  // The makecmp runner.
+  int32_t MakeCmpTicks = 0;         ///< 0 while waiting for the tool; 1 or more once it has finished
+  std::string MakeCmpLogFull;       ///< the tool's log in ObjectTGAfolder
+  int64_t MakeCmpTaskID = 0;        ///< the task the tool runs as
+  bool MakeCmpWindowFound = false;  ///< the tool's window was found and asked to close
+  int MakeCmpTimeLimit = 45000;     ///< ms from the runner window's showing to giving up (tests shorten it)
   int StaticSoundCount = 0;
   // The static sound editor: the section shown in edit mode, and whether it adds a new sound.
   int CurrentStaticSound = 0;

@@ -15,6 +15,7 @@
 #include "sounds/SoundOptions.h"
 #include "sounds/StaticSoundEditor.h"
 #include "textures/Completion.h"
+#include "textures/MakeCmpRunner.h"
 #include "textures/TextureStep.h"
 
 namespace vpm {
@@ -92,6 +93,8 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
     BackUpProjectEvent(s, host, c);
   } else if (formName == forms::kRestoreBackUp) {
     RestoreBackUpEvent(s, host, c);
+  } else if (formName == forms::kRunMakeCmp) {
+    RunMakeCmpEvent(s, host, c);
   }
 }
 

@@ -14,6 +14,29 @@ const FakeFormView::Control& FakeFormView::Get(const std::string& c) const {
   return it == controls_.end() ? kNone : it->second;
 }
 
+void FakeFormView::SetEnabled(const std::string& c, bool e) {
+  Control& ctl = controls_[c];
+  if (e && !ctl.enabled) ctl.elapsed = 0;  // a timer enabled again counts afresh
+  ctl.enabled = e;
+}
+
+std::map<std::string, int64_t> FakeFormView::DueTimers() const {
+  std::map<std::string, int64_t> due;
+  for (const auto& [name, ctl] : controls_)
+    if (ctl.interval > 0 && ctl.enabled) due[name] = std::max<int64_t>(0, ctl.interval - ctl.elapsed);
+  return due;
+}
+
+void FakeFormView::CountTimers(int64_t ms) {
+  for (auto& [name, ctl] : controls_)
+    if (ctl.interval > 0 && ctl.enabled) ctl.elapsed += ms;
+}
+
+void FakeFormView::RaiseTimer(const std::string& c) {
+  controls_[c].elapsed = 0;
+  Changed(c);
+}
+
 void FakeFormView::SetValue(const std::string& c, int v) {
   Control& ctl = controls_[c];
   if (ctl.value == v) return;

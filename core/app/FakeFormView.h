@@ -2,6 +2,7 @@
 // A window made of plain values: every control exists on first use, enabled and visible, with
 // value 0 and empty texts. Tests and headless runs use it in place of a real form; `Declare`
 // sets a control's design-time state.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@ class FakeFormView : public FormView {
     std::vector<std::vector<std::string>> cells;  ///< grid rows of cells
     std::vector<int> colWidths;                   ///< grid column widths, twips
     int widthTwips = 0;                           ///< the grid's own width
+    int interval = 0;     ///< a timer's interval in ms (0: not a timer, or never ticks)
+    int64_t elapsed = 0;  ///< ms a timer has counted since it was enabled or last raised
   };
 
   /// Sets a control's design-time state without raising events.
@@ -34,7 +37,7 @@ class FakeFormView : public FormView {
   bool Has(const std::string& name) const { return controls_.count(name) != 0; }
 
   bool Enabled(const std::string& c) const override { return Get(c).enabled; }
-  void SetEnabled(const std::string& c, bool e) override { controls_[c].enabled = e; }
+  void SetEnabled(const std::string& c, bool e) override;
   bool Visible(const std::string& c) const override { return Get(c).visible; }
   void SetVisible(const std::string& c, bool v) override { controls_[c].visible = v; }
   int Value(const std::string& c) const override { return Get(c).value; }
@@ -63,6 +66,14 @@ class FakeFormView : public FormView {
   int HeightTwips() const override { return height_; }
   void SetHeightTwips(int twips) override { height_ = twips; }
   void SetBusy(bool busy) override { busy_ = busy; }
+  void SetTimerInterval(const std::string& c, int ms) override { controls_[c].interval = ms; }
+  int TimerInterval(const std::string& c) const override { return Get(c).interval; }
+  /// The enabled timers (interval above 0) and the ms each still has to count before its event.
+  std::map<std::string, int64_t> DueTimers() const;
+  /// Lets `ms` pass for every enabled timer (none reaches its event on the way).
+  void CountTimers(int64_t ms);
+  /// Restarts the timer's count and raises its event.
+  void RaiseTimer(const std::string& c);
   bool Busy() const { return busy_; }
 
  private:

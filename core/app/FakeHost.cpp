@@ -34,6 +34,33 @@ void FakeHost::ShowModal(const std::string& formName) {
   f.SetVisible(formName, false);
 }
 
+void FakeHost::AdvanceTime(int64_t ms) {
+  while (ms >= 0) {
+    // The timer that falls due first within the remaining time.
+    std::string form, timer;
+    int64_t wait = ms + 1;
+    for (auto& [formName, f] : forms_)
+      for (const auto& [name, due] : f.DueTimers())
+        if (due < wait) {
+          wait = due;
+          form = formName;
+          timer = name;
+        }
+    if (form.empty()) break;
+    for (auto& [formName, f] : forms_) f.CountTimers(wait);
+    ms -= wait;
+    forms_[form].RaiseTimer(timer);
+  }
+  if (ms > 0)
+    for (auto& [formName, f] : forms_) f.CountTimers(ms);
+}
+
+bool FakeHost::TimersRunning() const {
+  for (const auto& [formName, f] : forms_)
+    if (!f.DueTimers().empty()) return true;
+  return false;
+}
+
 std::string FakeHost::AskFile(const FileDialogRequest& request) {
   fileRequests.push_back(request);
   if (fileAnswers.empty()) return "";

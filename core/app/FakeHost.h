@@ -33,6 +33,13 @@ class FakeHost : public Host {
     if (onDoEvents) onDoEvents();
   }
 
+  /// Lets `ms` milliseconds of the timers' time pass: every enabled timer of every window raises
+  /// its event each time its interval has been counted, earliest first (by window and timer name
+  /// when two fall due together), as the window timers of a running program would.
+  void AdvanceTime(int64_t ms);
+  /// True while any window has an enabled timer.
+  bool TimersRunning() const;
+
   /// What the user does while a window is shown modally.
   std::map<std::string, std::function<void(FakeFormView&)>> onShow;
   /// Answers of the file dialog, first first.

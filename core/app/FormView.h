@@ -69,6 +69,12 @@ class FormView {
   /// Wait cursor on (busy) or off.
   virtual void SetBusy(bool busy) = 0;
 
+  /// Timer controls: while enabled (SetEnabled/Enabled under the timer's name) a timer raises its
+  /// event (onChange with its name) every interval; enabling a stopped timer starts its count
+  /// afresh, and a timer's event never interrupts a running handler.
+  virtual void SetTimerInterval(const std::string& timer, int milliseconds) = 0;
+  virtual int TimerInterval(const std::string& timer) const = 0;
+
   /// Called with the control's name after its value, text or list index changed, and after a
   /// button's click (see Click). The window's owner dispatches to the handlers.
   std::function<void(const std::string& control)> onChange;

@@ -1,8 +1,10 @@
 #include "app/Headless.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 
 #include "app/AppState.h"
@@ -218,6 +220,9 @@ struct Refusal {
   std::string text;
 };
 
+// How often the timers of a texture run are looked at, in ms.
+constexpr int kTimerStep = 50;
+
 class Session {
  public:
   Session(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
@@ -252,6 +257,11 @@ class Session {
       return kExitIncomplete;
     }
     Window().Click("btnProcess");
+    // A texture run goes on under the runner window's timers: let their time pass as it passes.
+    while (host_.TimersRunning()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTimerStep));
+      host_.AdvanceTime(kTimerStep);
+    }
     for (const Message& m : recorder_.messages)
       if (m.text == kComplete) return kExitComplete;
     return kExitIncomplete;

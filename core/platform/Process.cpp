@@ -347,7 +347,7 @@ std::vector<TaskWindow> TaskWindows() {
   table.Refresh();
   std::vector<TaskWindow> windows;
   for (const auto& t : table.tasks)
-    if (t.running && t.titled) windows.push_back({t.id, t.firstLine});
+    if (t.running && t.titled && !t.closing) windows.push_back({t.id, t.firstLine});
   return windows;
 }
 

@@ -58,7 +58,7 @@ struct TaskWindow {
 /// EnumWindows: the windows of the running tasks, in the order they were started. A task has a
 /// window once it has printed its first line (a line end ends the title; a carriage return
 /// before it is dropped; a program whose output ends without a line end is titled by what it
-/// printed). Tasks that have ended have no window.
+/// printed). Tasks that have ended, or have been asked to close, have no window.
 std::vector<TaskWindow> TaskWindows();
 
 /// WM_CLOSE: asks a running task to end by closing its standard input and sending SIGTERM to its

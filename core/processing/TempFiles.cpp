@@ -32,6 +32,11 @@ void DeleteTempObjects(const AppState& s) {
   }
 }
 
+void TempCleanUp(const AppState& s) {
+  if (s.DeleteTempFiles) DeleteTempFiles(s);
+  if (s.DeleteTempObjects) DeleteTempObjects(s);
+}
+
 void RestoreAttributes(const std::string& file, int boxValue) {
   if (boxValue == 1)
     platform::SetAttr(file, kAttrReadOnlyArchive);

@@ -17,6 +17,10 @@ void DeleteTempFiles(const AppState& state);
 /// error shows "Unexpected error in DeleteTempObjects " ... as DeleteTempFiles does.
 void DeleteTempObjects(const AppState& state);
 
+/// The clean-up after a failed step: DeleteTempFiles when the setting DeleteTempFiles is on, then
+/// DeleteTempObjects when DeleteTempObjects is on.
+void TempCleanUp(const AppState& state);
+
 /// Gives a project file the attributes its read-only box asks for: box value 1 read-only plus
 /// archive (33), 0 archive only (32), 2 (greyed) leaves them. Throws RuntimeError.
 void RestoreAttributes(const std::string& file, int boxValue);

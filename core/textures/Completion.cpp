@@ -1,12 +1,11 @@
 #include "textures/Completion.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "app/Launcher.h"
 #include "app/MainWindowReset.h"
 #include "app/Messages.h"
+#include "app/Pause.h"
 #include "checker/ChangeLog.h"
 #include "checker/FileChecker.h"
 #include "ini/ProfileFlush.h"
@@ -24,16 +23,6 @@ ChangeLogViewer& Viewer() {
     LaunchFile("Notepad.exe", log, folder);
   };
   return viewer;
-}
-
-CompletionPause& Pause() {
-  static CompletionPause pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  return pause;
-}
-
-void TempCleanUp(const AppState& s) {
-  if (s.DeleteTempFiles) DeleteTempFiles(s);
-  if (s.DeleteTempObjects) DeleteTempObjects(s);
 }
 
 // The last section of the log: only the status line. A log that cannot be written has already
@@ -55,10 +44,6 @@ void ShowChangeLog(const AppState& s) {
 
 ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer) {
   return std::exchange(Viewer(), std::move(viewer));
-}
-
-CompletionPause SetCompletionPause(CompletionPause pause) {
-  return std::exchange(Pause(), std::move(pause));
 }
 
 void Command2Clicked(AppState& s, Host& host) {
@@ -87,7 +72,7 @@ void Command2Clicked(AppState& s, Host& host) {
 void CopyAndCleanUpFiles(AppState& s) {
   bool sectionOpen = false;
   try {
-    if (Pause()) Pause()(1000);
+    Pause(1000);
     const std::pair<const std::string*, const std::string*> results[] = {
         {&s.PALfileFull, &s.PALfileName}, {&s.CMPfileFull, &s.CMPfileName}, {&s.TEXfileFull, &s.TEXfileName}};
     for (const auto& [full, name] : results)

@@ -38,8 +38,4 @@ void ProcessingIncomplete(AppState& state, Host& host);
 using ChangeLogViewer = std::function<void(const std::string& log, const std::string& folder)>;
 ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer);
 
-/// The pause before the texture results are copied (1000 ms by default); tests replace it.
-using CompletionPause = std::function<void(int milliseconds)>;
-CompletionPause SetCompletionPause(CompletionPause pause);
-
 }  // namespace vpm

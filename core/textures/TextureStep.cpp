@@ -1,9 +1,8 @@
 #include "textures/TextureStep.h"
 
-#include "app/Messages.h"
-#include "processing/StepReport.h"
 #include "processing/TempFiles.h"
-#include "textures/Completion.h"
+#include "textures/MakeCmpRunner.h"
+#include "textures/TextureJob.h"
 
 namespace vpm {
 
@@ -11,18 +10,16 @@ void Command1Clicked(AppState& s, Host& host) {
   FormView& main = host.Form(forms::kMain);
   main.SetBusy(true);
   if (s.ProcessingError) {
-    if (s.DeleteTempFiles) DeleteTempFiles(s);
-    if (s.DeleteTempObjects) DeleteTempObjects(s);
+    TempCleanUp(s);
   } else {
     s.TexturesProcessed = false;
-    s.ProcessingError = true;
-    s.StatusMessage = kTexturesNotAvailable;
-    try {
-      LogStatusSection(s);
-    } catch (...) {
-    }
-    MsgBox(s.StatusMessage, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
-    Command2Clicked(s, host);
+    ProcessMakeCMPfiles(s, main);
+  }
+  if (s.ProcessingError) {
+    TempCleanUp(s);
+  } else {
+    main.SetEnabled(forms::kMain, false);
+    RunMakeCMP(s, host);
   }
   main.SetBusy(false);
 }

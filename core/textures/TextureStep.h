@@ -5,16 +5,10 @@
 
 namespace vpm {
 
-/// The message of a run that asks for textures while this version cannot process them.
-inline constexpr const char* kTexturesNotAvailable =
-    "Texture processing is not available in this version of Velloran Project Manager.  Untick \"Process Texures\" "
-    "to process the project without its textures.";
-
-/// Command1: after an earlier failure removes the temporary files (under the settings) and ends.
-/// Otherwise the texture job would be prepared and makecmp run; this version has no texture
-/// processing yet, so the run ends as a texture run that failed ends: TexturesProcessed False,
-/// ProcessingError raised, the message recorded in the change log and shown critical, and
-/// completion (Command2) reports the run as incomplete.
+/// Command1: after an earlier failure removes the temporary files (under the settings) and ends
+/// the run there. Otherwise prepares the texture job (ProcessMakeCMPfiles); when that fails, the
+/// same clean-up ends the run (its message has been shown); when it succeeds, disables the main
+/// window and starts the makecmp runner, which completes the run through Command2.
 void Command1Clicked(AppState& state, Host& host);
 
 }  // namespace vpm

@@ -37,7 +37,9 @@ TEST(Completion, WithoutTheLogTheErrorReportIsShort) {
   ProgramSession s(dir, {"GenerateLogFile=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Process();  // textures ticked: the texture step fails
+  s.TexturesWillFail();
+  s.Process();
+  s.RunTimers();
   EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.");
   EXPECT_EQ(s.messages.messages.back().icon, MsgIcon::Critical);
   EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
@@ -81,7 +83,9 @@ TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
   EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "the project stays loaded";
   EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 2);
   ASSERT_TRUE(s.Open(prj));
-  s.Process();  // textures ticked: the run fails
+  s.TexturesWillFail();
+  s.Process();
+  s.RunTimers();
   EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.  Please check your log file.");
   EXPECT_FALSE(s.Main().Enabled("btnProcess"));
   EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 0);

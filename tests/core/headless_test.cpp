@@ -9,10 +9,13 @@
 
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "support/TextureFixture.h"
+#include "textures/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -111,15 +114,32 @@ TEST_F(Headless, WarningsOfTheWindowGoToStandardErrorOnePerLine) {
                 "the ENV file to your \\Zodirezi\\SX folder for this to work."}));
 }
 
-TEST_F(Headless, TexturesTickedEndWithErrors) {
+TEST_F(Headless, TexturesTickedWithoutMakeCmpEndWithErrors) {
   ProjectFixture p(dir);
   p.Write();
+  const std::string program = platform::AppPath();
+  std::filesystem::create_directories(dir.Native("Program"));
+  platform::SetAppLocation(dir.Win("Program"), "vpm");
   EXPECT_EQ(Run({p.Native(".prj")}), 1);
+  platform::SetAppLocation(program, "vpm");
   EXPECT_TRUE(out.str().empty());
-  const auto lines = ErrLines();
-  ASSERT_EQ(lines.size(), 2u) << err.str();
-  EXPECT_EQ(lines[0].rfind("critical: Texture processing is not available", 0), 0u);
-  EXPECT_EQ(lines[1], "critical: Errors found: VPM Processing Incomplete.  Please check your log file.");
+  EXPECT_EQ(ErrLines(), std::vector<std::string>{std::string("critical: ") + kMakeCmpMissing});
+}
+
+TEST_F(Headless, TexturesAreBuiltByMakeCmpBesideTheProgram) {
+  ProjectFixture p(dir);
+  p.Models(2, "Rock.slt");
+  p.Write();
+  test::WriteSlt(dir, "Editor/UserModels", "Rock", {"Rock.tga"});
+  dir.Write("Editor/UserModels/Rock.tga", test::SmallTga(3));
+  const std::string program = platform::AppPath();
+  std::filesystem::create_directories(dir.Native("Program"));
+  std::filesystem::copy_file(test::MakeCmpStandIn(), dir.Native("Program/makecmp.exe"));
+  platform::SetAppLocation(dir.Win("Program"), "vpm");
+  EXPECT_EQ(Run({p.Native(".prj")}), 0) << err.str();
+  platform::SetAppLocation(program, "vpm");
+  EXPECT_EQ(out.str(), "VPM Processing Complete!\n");
+  for (const char* result : {".pal", ".cmp", ".tex"}) EXPECT_FALSE(p.Read(result).empty()) << result;
 }
 
 TEST_F(Headless, ARunStoppedBeforeItStartsChangesNothing) {

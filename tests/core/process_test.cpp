@@ -182,6 +182,8 @@ TEST_F(ProcessTest, ProgramIgnoringTheCloseRequestIsKilledWithItsChildren) {
   ASSERT_FALSE(ProcessGone(child));
 
   ASSERT_TRUE(CloseTask(task));
+  EXPECT_TRUE(TaskRunning(task));
+  EXPECT_FALSE(TitleOf(task).has_value()) << "a window asked to close is no longer listed";
   ASSERT_TRUE(WaitUntil([&] { return !TaskRunning(task); }));
   EXPECT_EQ(TaskExitCode(task), 128 + SIGKILL);
   EXPECT_TRUE(Reaped(pid));

@@ -3,6 +3,7 @@
 // project's files are never lost or half written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "textures/TextureStep.h"
+#include "textures/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -201,7 +202,7 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "no completion: the project stays open";
 }
 
-TEST(ProcessDriver, TexturesTickedReachTheTextureStep) {
+TEST(ProcessDriver, TexturesTickedWithoutMakeCmpEndAtTheTextureStep) {
   TempDir dir;
   ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
@@ -210,16 +211,15 @@ TEST(ProcessDriver, TexturesTickedReachTheTextureStep) {
   const std::string scn = p.Read(".scn");
   s.messages.messages.clear();
   s.Process();
-  ASSERT_EQ(s.Texts(),
-            (std::vector<std::string>{kTexturesNotAvailable,
-                                      "Errors found: VPM Processing Incomplete.  Please check your log file."}));
+  ASSERT_EQ(s.Texts(), (std::vector<std::string>{kMakeCmpMissing}));
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(s.messages.messages[1].icon, MsgIcon::Critical);
   EXPECT_NE(p.Read(".scn"), scn) << "the SCN and INI work was done before the texture step";
   const std::string log = p.Read("_Changes.txt");
-  EXPECT_NE(log.find("\r\n\r\n\r\n" + std::string(kTexturesNotAvailable) + "\r\n"), std::string::npos) << log;
-  EXPECT_FALSE(s.Main().Enabled("btnProcess")) << "the window is reset after the run";
-  EXPECT_EQ(s.logsShown.size(), 1u);
+  EXPECT_NE(log.find("\r\n\r\n\r\n" + std::string(kMakeCmpMissing) + "\r\n"), std::string::npos) << log;
+  EXPECT_EQ(std::count(s.host.loaded.begin(), s.host.loaded.end(), forms::kRunMakeCmp), 0)
+      << "the runner never started";
+  EXPECT_TRUE(s.Main().Enabled(forms::kMain));
+  EXPECT_TRUE(s.logsShown.empty()) << "no completion report follows a failed preparation";
 }
 
 TEST(ProcessDriver, ProcessingTwiceGivesTheSameFiles) {

@@ -1,12 +1,16 @@
 #include "support/ProgramSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/FormDesign.h"
 #include "app/Startup.h"
+#include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
+#include "support/TextureFixture.h"
 
 namespace vpm::test {
 
@@ -25,7 +29,11 @@ ProgramSession::ProgramSession(const TempDir& dir, const std::vector<std::string
   WriteUserRegistry(user);
   previousViewer_ = SetChangeLogViewer(
       [this](const std::string& log, const std::string& folder) { logsShown.emplace_back(log, folder); });
-  previousPause_ = SetCompletionPause([](int) {});
+  previousPause_ = SetPause([](int) {});
+  previousAppPath_ = platform::AppPath();
+  previousAppExe_ = platform::AppExeName();
+  std::filesystem::create_directories(dir.Native("Program"));
+  platform::SetAppLocation(dir.Win("Program"), "vpm");
   DeclareDesignStates(host);
   host.Wire(state);
   vpm::Main(state, host);
@@ -33,7 +41,8 @@ ProgramSession::ProgramSession(const TempDir& dir, const std::vector<std::string
 
 ProgramSession::~ProgramSession() {
   SetChangeLogViewer(previousViewer_);
-  SetCompletionPause(previousPause_);
+  SetPause(previousPause_);
+  platform::SetAppLocation(previousAppPath_, previousAppExe_);
   WriteMachineRegistry({});
   WriteUserRegistry({});
 }
@@ -46,6 +55,38 @@ bool ProgramSession::Open(const std::string& prjWin) {
 
 void ProgramSession::Process() {
   Main().Click("btnProcess");
+}
+
+void ProgramSession::InstallMakeCmp(const std::string& nativeTool) {
+  const std::filesystem::path to = dir_.Native("Program/makecmp.exe");
+  std::filesystem::copy_file(nativeTool.empty() ? MakeCmpStandIn() : nativeTool, to,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(to, std::filesystem::perms::owner_all);
+}
+
+void ProgramSession::TexturesWillFail() {
+  for (const char* model : {"Rock", "Tree"}) WriteSlt(dir_, "Editor/UserModels", model, {});
+  InstallMakeCmp(HangingMakeCmp(dir_));
+}
+
+void ProgramSession::RunTimers(int stepMs, int realMs, int64_t limitMs) {
+  for (int64_t t = 0; t < limitMs && host.TimersRunning(); t += stepMs) {
+    if (realMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(realMs));
+    host.AdvanceTime(stepMs);
+  }
+}
+
+std::string HangingMakeCmp(const TempDir& dir) {
+  return dir.Write("hanging-makecmp.sh",
+                   "#!/bin/sh\necho 'ColorMapper and TextureMap processor 0.0 (hangs)'\nexec cat >/dev/null\n");
+}
+
+std::string MakeCmpStandIn() {
+#ifdef VPM_MAKECMP_EXE
+  return VPM_MAKECMP_EXE;
+#else
+  return "";
+#endif
 }
 
 std::string TestDataFolder() {

@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/FakeHost.h"
 #include "app/Messages.h"
+#include "app/Pause.h"
 #include "support/TempDir.h"
 #include "textures/Completion.h"
 
@@ -32,6 +33,18 @@ class ProgramSession {
 
   FakeFormView& Main() { return host.Form(forms::kMain); }
   std::vector<std::string> Texts() const { return messages.Texts(); }
+  /// The program's own folder (Windows path): an empty folder of the TempDir, where the program
+  /// looks for makecmp.exe.
+  std::string ProgramFolderWin() const { return dir_.Win("Program"); }
+  /// Puts the texture compiler stand-in (the built makecmp.exe), or the given native file, into
+  /// the program's folder as makecmp.exe.
+  void InstallMakeCmp(const std::string& nativeTool = "");
+  /// Makes the texture step of the default fixture's runs fail at the time limit: its SLT models
+  /// (Rock, Tree) without textures, and a makecmp.exe that shows its window but never finishes.
+  void TexturesWillFail();
+  /// Lets the timers run (steps of `stepMs`, each after `realMs` of real time) until no window
+  /// has a timer running or `limitMs` of timer time have passed.
+  void RunTimers(int stepMs = 1000, int realMs = 0, int64_t limitMs = 120000);
   /// UserModels of the registered editor (Windows path).
   std::string UserModelsWin() const { return dir_.Win("Editor\\UserModels"); }
 
@@ -45,8 +58,15 @@ class ProgramSession {
   const TempDir& dir_;
   ScopedMessenger scoped_{&messages};
   ChangeLogViewer previousViewer_;
-  CompletionPause previousPause_;
+  PauseHook previousPause_;
+  std::string previousAppPath_, previousAppExe_;
 };
+
+/// A makecmp.exe standing in for a tool that opens its window and never finishes (a shell script).
+std::string HangingMakeCmp(const TempDir& dir);
+
+/// The built texture compiler stand-in (native path).
+std::string MakeCmpStandIn();
 
 /// The folder of the test data (tests/data).
 std::string TestDataFolder();

@@ -28,13 +28,12 @@ void frmRunMakeCmp::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;  // the window manager restoring the window is no new load
   // Each run loads the window afresh: 1000 twips from the screen's top and left edges.
   vpm::ui::PlaceAtTwips(*this, 1000, 1000);
-  timer1_->stop();
-  timer2_->start();
 }
 
 void frmRunMakeCmp::hideEvent(QHideEvent* event) {
   ClassicDialog::hideEvent(event);
   if (event->spontaneous()) return;  // minimised, not unloaded
+  // An unloaded window's timers stop with it.
   timer1_->stop();
   timer2_->stop();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The status window shown while the texture compiler runs. Timer1 (1000 ms) polls the tool's
-// log and is stopped whenever the window is shown; Timer2 (45000 ms) is the time limit of the
-// whole run and starts afresh each time the window is shown. Both stop when it is hidden.
+// The status window shown while the texture compiler runs. Its two timers, Timer1 (1000 ms, polls
+// the tool's log) and Timer2 (45000 ms, the time limit of the whole run), are started and stopped
+// by the runner; both stop when the window is hidden (unloaded).
 #include <QTimer>
 #include <memory>
 

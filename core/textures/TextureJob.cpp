@@ -1,0 +1,105 @@
+#include "textures/TextureJob.h"
+
+#include "app/Pause.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
+#include "ini/ProfileFlush.h"
+#include "platform/FileSystem.h"
+#include "platform/WinPath.h"
+#include "processing/StepReport.h"
+#include "runtime/Conversions.h"
+#include "runtime/UnexpectedError.h"
+
+namespace vpm {
+namespace {
+
+void ReportMissing(AppState& s, const std::string& path) {
+  FailStep(s, "Cannot find file:  " + path + "  Please verify your SLT files.");
+}
+
+// The job file's keys, in the order makecmp's users know them.
+void WriteJobFile(const AppState& s) {
+  const std::string& job = s.UserModelsINIfull;
+  const std::pair<const char*, std::string> palette[] = {{"TotalFileSets", "1"},
+                                                         {"FileSet_1", "*.tga"},
+                                                         {"IncludePalette", "NONE"},
+                                                         {"NumberOfColors", "256"},
+                                                         {"OutputPalFilename", s.PALfileName},
+                                                         {"OutputCmpFilename", s.CMPfileName}};
+  const std::pair<const char*, std::string> textures[] = {{"TotalFileSets", "1"},
+                                                          {"FileSet_1", "*.tga"},
+                                                          {"OutputFormat_1", "CompressedLZW555MM"},
+                                                          {"OutputTexFilename_1", s.TEXfileName}};
+  for (const auto& [key, value] : palette)
+    if (!WriteINIString("CreatePalette", key, value, job)) throw RuntimeError(75);
+  for (const auto& [key, value] : textures)
+    if (!WriteINIString("TextureMap", key, value, job)) throw RuntimeError(75);
+  FlushProfileCache(job);
+}
+
+}  // namespace
+
+std::string MakeCmpExe() {
+  return platform::AppPath() + "\\makecmp.exe";
+}
+
+void AddUnique(std::vector<std::string>& set, const std::string& path) {
+  for (const std::string& p : set)
+    if (EqualsNoCase(p, path)) return;
+  set.push_back(path);
+}
+
+std::vector<std::string> SltSet(const AppState& s, const FormView& main) {
+  std::vector<std::string> slts;
+  const int n = main.ListCount("lstSCNdata1");
+  for (int i = 0; i < n; ++i)
+    AddUnique(slts, s.UserModelsPath + "\\" + GetElement(main.ListItem("lstSCNdata1", i), "|", 0) + ".slt");
+  return slts;
+}
+
+std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::string>& slts) {
+  std::vector<std::string> textures;
+  for (const std::string& slt : slts) {
+    const int32_t n = CLng(Val(GetINIString("Materials", "NumberOfMaterials", slt)));
+    for (int32_t i = 0; i < n; ++i)
+      AddUnique(textures, s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
+  }
+  return textures;
+}
+
+void ProcessMakeCMPfiles(AppState& s, FormView& main) {
+  try {
+    if (!platform::FileExists(MakeCmpExe())) {
+      FailStep(s, kMakeCmpMissing);
+    } else {
+      const std::vector<std::string> slts = SltSet(s, main);
+      for (const std::string& slt : slts)
+        if (!platform::FileExists(slt)) ReportMissing(s, slt);
+      if (!s.ProcessingError) {
+        const std::vector<std::string> textures = TextureSet(s, slts);
+        if (platform::FolderExists(s.ObjectTGAfolder)) platform::DeleteFolder(s.ObjectTGAfolder);
+        platform::CreateFolder(s.ObjectTGAfolder);
+        for (const std::string& texture : textures) {
+          if (platform::FileExists(texture))
+            platform::CopyFile(texture, s.ObjectTGAfolder + "\\" + GetFileName(texture), true);
+          else
+            ReportMissing(s, texture);
+        }
+        if (!s.ProcessingError) WriteJobFile(s);
+      }
+    }
+    if (platform::FileExists(s.UserModelsINIfull)) FlushProfileCache(s.UserModelsINIfull);
+    Pause(2000);
+  } catch (...) {
+    FailStep(s, UnexpectedErrorBlock("ProcessMakeCMPfiles", CurrentError()));
+  }
+  if (s.ProcessingError) {
+    try {
+      LogStatusSection(s);
+    } catch (...) {
+      // The log reports its own write failures; the run already stops here.
+    }
+  }
+}
+
+}  // namespace vpm

@@ -1,0 +1,38 @@
+#pragma once
+// The texture job of a processing run: the SLT models the scene uses, the texture maps they
+// name, copied into the project's work folder (<project>_ObjectTGA), and the job file
+// (VPM_UserModels.ini) that tells makecmp to build one palette and one texture file from them.
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/FormView.h"
+
+namespace vpm {
+
+/// The message shown when makecmp.exe is not in the program's folder.
+inline constexpr const char* kMakeCmpMissing =
+    "Cannot find makecmp.exe where you installed Velloran Project Manager.  Please Skipping texture processing...";
+
+/// The program's own makecmp.exe (in the program's folder).
+std::string MakeCmpExe();
+
+/// Adds `path` to `set` unless a path equal to it without regard to case is already there.
+void AddUnique(std::vector<std::string>& set, const std::string& path);
+
+/// The SLT files of the scene's models: UserModelsPath\<base name>.slt for each entry of
+/// lstSCNdata1 (the text before its first "|"), first seen first, each once.
+std::vector<std::string> SltSet(const AppState& state, const FormView& main);
+
+/// The texture maps the SLT files name (UserModelsPath\<TextureMap> of each material), first
+/// seen first, each once. Throws RuntimeError when a count cannot be read as a number.
+std::vector<std::string> TextureSet(const AppState& state, const std::vector<std::string>& slts);
+
+/// Prepares the job: makecmp.exe present, every SLT file present (one critical message per
+/// missing one), the work folder made afresh with the textures copied in (one message per missing
+/// texture), the job file written and flushed, a pause of 2000 ms. Any failure raises
+/// ProcessingError with its message shown critical (other failures: "Unexpected error in
+/// ProcessMakeCMPfiles " ...) and, when the log is generated, records the message in the change log.
+void ProcessMakeCMPfiles(AppState& state, FormView& main);
+
+}  // namespace vpm

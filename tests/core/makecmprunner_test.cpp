@@ -1,0 +1,228 @@
+// The makecmp runner: the tool started on its job, its prompt answered, its log watched once a
+// second, its window closed, completion reached, and the time limit when it never finishes. The
+// timers run on the plain-value windows' clock; the tools are real programs (the stand-in, or a
+// script that never finishes).
+#include "textures/MakeCmpRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/Pause.h"
+#include "ini/IniAccess.h"
+#include "platform/Process.h"
+#include "platform/WinPath.h"
+#include "platform/WindowsFolder.h"
+#include "support/ProgramSession.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+#include "support/TextureFixture.h"
+#include "textures/TextureJob.h"
+
+using namespace vpm;
+using vpm::test::ProgramSession;
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+constexpr const char* kIncomplete = "Errors found: VPM Processing Incomplete.  Please check your log file.";
+
+// Waits (up to 5 s) for a task to end: a closed tool is reaped by the process layer's monitor.
+bool Ends(platform::TaskId task) {
+  for (int i = 0; i < 100 && platform::TaskRunning(task); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return !platform::TaskRunning(task);
+}
+
+TEST(IsMakeCmpDone, OnlyALineThatBeginsWithTheCompletionTextCounts) {
+  TempDir dir;
+  AppState s;
+  s.MakeCmpLogFull = dir.Win("makecmp.log");
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Processing Rock.tga\r\nDone processing 2 textures.\r\n", true},
+      {"Done processing", true},
+      {"a\nb\nDone processing\n", true},
+      {"Processing Rock.tga\r\n  Done processing\r\n", false},
+      {"done processing\r\n", false},
+      {"DONE PROCESSING\r\n", false},
+      {"Done process\r\n", false},
+      {"Not Done processing\r\n", false},
+      {"", false},
+  };
+  for (const auto& [text, done] : cases) {
+    dir.Write("makecmp.log", text);
+    EXPECT_EQ(IsMakeCmpDone(s), done) << text;
+  }
+  std::filesystem::remove(dir.Native("makecmp.log"));
+  EXPECT_FALSE(IsMakeCmpDone(s)) << "a missing log";
+}
+
+TEST(CloseMakeCmpWindow, ClosesTheFirstWindowWhoseTitleBeginsWithTheToolsTitle) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"ColorMapper and TextureMap processor", true},
+      {"ColorMapper and TextureMap processor 1.1 (VPM stand-in)", true},
+      {"ColorMapper and TextureMap processo", false},
+      {"colormapper and texturemap processor", false},
+      {" ColorMapper and TextureMap processor", false},
+  };
+  for (const auto& [title, closes] : cases) {
+    const platform::TaskId other = platform::StartTask("Z:\\bin\\sh", {"-c", "echo 'Some other window'; exec cat"});
+    const platform::TaskId task = platform::StartTask("Z:\\bin\\sh", {"-c", "echo '" + title + "'; exec cat"});
+    for (int i = 0; i < 100 && platform::TaskWindows().size() < 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AppState s;
+    CloseMakeCmpWindow(s);
+    EXPECT_EQ(s.MakeCmpWindowFound, closes) << title;
+    if (closes) {
+      EXPECT_TRUE(Ends(task)) << title;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(platform::TaskRunning(task)) << title;
+    }
+    EXPECT_TRUE(platform::TaskRunning(other)) << "other windows are left alone";
+    platform::CloseTask(task);
+    platform::CloseTask(other);
+    EXPECT_TRUE(Ends(task) && Ends(other));
+  }
+}
+
+// A project whose two SLT models name three textures, and a session with the stand-in installed.
+class TextureRun : public ::testing::Test {
+ protected:
+  TextureRun() : s(dir, {"RunFileChecker=0"}), p(dir) {
+    test::WriteSlt(dir, "Editor/UserModels", "Rock", {"Stone.tga", "Moss.tga"});
+    test::WriteSlt(dir, "Editor/UserModels", "Tree", {"Moss.tga", "Bark.tga"});
+    int seed = 1;
+    for (const char* t : {"Stone.tga", "Moss.tga", "Bark.tga"})
+      dir.Write(std::string("Editor/UserModels/") + t, test::SmallTga(seed++, 16));
+    prj = p.Write();
+  }
+  void Open() {
+    ASSERT_TRUE(s.Open(prj));
+    ASSERT_EQ(s.Main().Value("chkProcessTextures"), 1);
+    s.messages.messages.clear();
+  }
+  FakeFormView& Runner() { return s.host.Form(forms::kRunMakeCmp); }
+  // Waits (up to 5 s) until the started tool has shown its window, as it has long done when its
+  // log reports completion.
+  bool ToolWindowShown() {
+    for (int i = 0; i < 100; ++i) {
+      for (const platform::TaskWindow& w : platform::TaskWindows())
+        if (w.task == s.state.MakeCmpTaskID) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  TempDir dir;
+  ProgramSession s;
+  ProjectFixture p;
+  std::string prj;
+};
+
+TEST_F(TextureRun, TheStandInBuildsTheTexturesAndTheRunCompletes) {
+  s.InstallMakeCmp();
+  dir.Write("Program/makecmp.log", "a log of an earlier start");
+  Open();
+  s.Process();
+  EXPECT_FALSE(s.Main().Enabled(forms::kMain)) << "the main window waits for the tool";
+  EXPECT_FALSE(Runner().Enabled(forms::kRunMakeCmp));
+  EXPECT_EQ(Runner().Caption("lblStatus"), "Processing:\r\n" + s.state.UserModelsINIfull);
+  EXPECT_FALSE(dir.Exists("Program/makecmp.log"));
+  EXPECT_EQ(GetINIString("Defaults", "IniFileName", "makecmp.ini"), s.state.UserModelsINIfull);
+  const platform::TaskId tool = s.state.MakeCmpTaskID;
+  ASSERT_NE(tool, 0);
+  s.RunTimers(100, 100);  // timer time as it passes
+
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_TRUE(s.state.MakeCmpWindowFound);
+  EXPECT_TRUE(Ends(tool)) << "the tool's window was closed";
+  EXPECT_TRUE(s.Main().Enabled(forms::kMain));
+  EXPECT_FALSE(Runner().Visible(forms::kRunMakeCmp));
+  for (const char* result : {"Dune/Dune.pal", "Dune/Dune.cmp", "Dune/Dune.tex"})
+    EXPECT_GT(dir.Read(result).size(), 0u) << result;
+  const std::string log = p.Read("_Changes.txt");
+  const size_t section = log.find("Data from Rainbow's makecmp.log file...\r\n");
+  ASSERT_NE(section, std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nDone processing", section), std::string::npos) << log;
+  for (const char* t : {"Stone.tga", "Moss.tga", "Bark.tga"}) EXPECT_NE(log.find(t, section), std::string::npos) << t;
+}
+
+TEST_F(TextureRun, AToolThatNeverFinishesFailsAtTheTimeLimitAndIsEnded) {
+  s.TexturesWillFail();
+  s.state.MakeCmpTimeLimit = 45000;
+  Open();
+  s.Process();
+  const platform::TaskId tool = s.state.MakeCmpTaskID;
+  ASSERT_TRUE(platform::TaskRunning(tool));
+  s.host.AdvanceTime(44999);
+  EXPECT_TRUE(s.Texts().empty()) << "44 polls found no completion line";
+  s.host.AdvanceTime(1);
+  EXPECT_EQ(s.Texts(), (Strings{kMakeCmpFailed, kIncomplete}));
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
+  EXPECT_FALSE(s.host.TimersRunning());
+  EXPECT_TRUE(Ends(tool)) << "a tool that was given up on does not linger";
+  EXPECT_NE(p.Read("_Changes.txt").find(std::string("\r\n") + kMakeCmpFailed + "\r\n"), std::string::npos);
+  EXPECT_FALSE(dir.Exists("Dune/Dune.pal"));
+}
+
+TEST_F(TextureRun, ACompletionLineWithLeadingBlanksDoesNotCountAndALateOneIsIgnored) {
+  s.TexturesWillFail();
+  Open();
+  s.Process();
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Processing\r\n  Done processing\r\n");
+  s.host.AdvanceTime(45000);
+  EXPECT_EQ(s.Texts(), (Strings{kMakeCmpFailed, kIncomplete}));
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing\r\n");
+  s.host.AdvanceTime(5000);
+  EXPECT_EQ(s.Texts(), (Strings{kMakeCmpFailed, kIncomplete})) << "the run has already failed";
+}
+
+TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextPoll) {
+  s.TexturesWillFail();
+  Open();
+  s.Process();
+  const platform::TaskId tool = s.state.MakeCmpTaskID;
+  ASSERT_TRUE(ToolWindowShown());
+  s.host.AdvanceTime(3000);
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing (0 textures)\r\n");
+  s.host.AdvanceTime(999);
+  EXPECT_TRUE(s.Texts().empty());
+  s.host.AdvanceTime(1);
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_TRUE(s.state.MakeCmpWindowFound);
+  EXPECT_TRUE(s.state.TexturesProcessed);
+  EXPECT_TRUE(Ends(tool));
+}
+
+TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
+  s.InstallMakeCmp();
+  Open();
+  // The tool disappears after the job was prepared, before the runner starts it.
+  PauseHook previous = SetPause([this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); });
+  s.Process();
+  SetPause(previous);
+  EXPECT_EQ(s.Texts(), Strings{kMakeCmpMissing});
+  EXPECT_EQ(s.state.MakeCmpTaskID, 0);
+  s.host.AdvanceTime(45000);
+  EXPECT_EQ(s.Texts(), (Strings{kMakeCmpMissing, kMakeCmpFailed, kIncomplete}));
+  for (const Message& m : s.messages.messages) EXPECT_EQ(m.icon, MsgIcon::Critical);
+}
+
+TEST_F(TextureRun, AMissingTextureStopsTheRunBeforeTheTool) {
+  s.InstallMakeCmp();
+  std::filesystem::remove(dir.Native("Editor/UserModels/Moss.tga"));
+  Open();
+  s.Process();
+  EXPECT_EQ(s.Texts(),
+            Strings{"Cannot find file:  " + s.UserModelsWin() + "\\Moss.tga  Please verify your SLT files."});
+  EXPECT_EQ(s.state.MakeCmpTaskID, 0);
+  EXPECT_FALSE(s.host.TimersRunning());
+  EXPECT_TRUE(platform::TaskWindows().empty());
+}
+
+}  // namespace
