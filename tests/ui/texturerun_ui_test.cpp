@@ -1,0 +1,146 @@
+// A textured run on the real windows: Process starts the texture compiler stand-in, the runner
+// window's own timers (the event loop's) watch it, and the run completes with the results copied
+// into the project, while the windows keep taking events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+
+#include "QtHost.h"
+#include "app/AppState.h"
+#include "app/MainWindowReset.h"
+#include "app/Messages.h"
+#include "app/Pause.h"
+#include "app/Startup.h"
+#include "forms/frmRunMakeCmp.h"
+#include "forms/frmVelloranProjectManager.h"
+#include "platform/Process.h"
+#include "platform/WinPath.h"
+#include "support/ProgramSession.h"
+#include "support/ProjectFixture.h"
+#include "support/TempDir.h"
+#include "support/TextureFixture.h"
+#include "textures/Completion.h"
+#include "textures/MakeCmpRunner.h"
+
+using vpm::test::ProjectFixture;
+using vpm::test::TempDir;
+
+namespace {
+
+class TextureRunUi : public ::testing::Test {
+ protected:
+  TextureRunUi() : host(state) {
+    host.Register(vpm::forms::kMain, [] { return new frmVelloranProjectManager(); });
+    host.Register(vpm::forms::kRunMakeCmp, [] { return new frmRunMakeCmp(); });
+    previousPath = vpm::platform::AppPath();
+    previousExe = vpm::platform::AppExeName();
+    std::filesystem::create_directories(dir.Native("Program"));
+    vpm::platform::SetAppLocation(dir.Win("Program"), "vpm");
+    previousPause = vpm::SetPause(nullptr);
+    previousViewer = vpm::SetChangeLogViewer(nullptr);
+    state.PI = 4.0 * std::atan(1.0);
+    state.GenerateLogFile = true;
+    state.DeleteTempFiles = true;
+    state.DeleteTempObjects = true;
+    state.UserModelsPath = dir.Win("UserModels");
+    vpm::test::WriteSlt(dir, "UserModels", "Rock", {"Stone.tga", "Moss.tga"});
+    vpm::test::WriteSlt(dir, "UserModels", "Tree", {"Bark.tga"});
+    int seed = 1;
+    for (const char* t : {"Stone.tga", "Moss.tga", "Bark.tga"})
+      dir.Write(std::string("UserModels/") + t, vpm::test::SmallTga(seed++, 32));
+    host.Load(vpm::forms::kMain);
+    host.Show(vpm::forms::kMain);
+    vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
+    vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
+    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+  }
+  ~TextureRunUi() override {
+    host.Hide(vpm::forms::kMain);
+    vpm::SetChangeLogViewer(previousViewer);
+    vpm::SetPause(previousPause);
+    vpm::platform::SetAppLocation(previousPath, previousExe);
+  }
+  QWidget* Main() { return host.Widget(vpm::forms::kMain); }
+  void OpenAndProcess(const std::string& prj) {
+    host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
+    QTest::mouseClick(Main()->findChild<QPushButton*>("btnBrowseProjectFile"), Qt::LeftButton);
+    ASSERT_TRUE(Main()->findChild<QPushButton*>("btnProcess")->isEnabled());
+    ASSERT_TRUE(Main()->findChild<QCheckBox*>("chkProcessTextures")->isChecked());
+    messages.messages.clear();
+    QTest::mouseClick(Main()->findChild<QPushButton*>("btnProcess"), Qt::LeftButton);
+  }
+  bool RunOver() const {
+    for (const auto& m : messages.messages)
+      if (m.text == "VPM Processing Complete!" || m.text.rfind("Errors found", 0) == 0) return true;
+    return false;
+  }
+
+  TempDir dir;
+  vpm::AppState state;
+  vpm::MessageRecorder messages;
+  vpm::ScopedMessenger scoped{&messages};
+  vpm::ui::QtHost host;
+  vpm::PauseHook previousPause;
+  vpm::ChangeLogViewer previousViewer;
+  std::string previousPath, previousExe;
+};
+
+TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
+  std::filesystem::copy_file(vpm::test::MakeCmpStandIn(), dir.Native("Program/makecmp.exe"));
+  ProjectFixture p(dir);
+  OpenAndProcess(p.Write());
+
+  // Process returned while the tool works: the runner window is up, the main window waits.
+  QWidget* runner = host.Widget(vpm::forms::kRunMakeCmp);
+  ASSERT_NE(runner, nullptr);
+  EXPECT_TRUE(runner->isVisible());
+  EXPECT_FALSE(runner->isEnabled());
+  EXPECT_FALSE(Main()->isEnabled());
+  EXPECT_EQ(runner->windowTitle(), "Run MakeCMP");
+  EXPECT_TRUE(runner->findChild<QLabel*>("lblStatus")->text().startsWith("Processing:"));
+  EXPECT_TRUE(runner->findChild<QTimer*>("Timer1")->isActive());
+  EXPECT_TRUE(runner->findChild<QTimer*>("Timer2")->isActive());
+  const vpm::platform::TaskId tool = state.MakeCmpTaskID;
+
+  // The event loop keeps running (a zero timer of ours fires) while the tool works.
+  int ticks = 0;
+  QTimer responsive;
+  QObject::connect(&responsive, &QTimer::timeout, [&] { ++ticks; });
+  responsive.start(10);
+  QTRY_VERIFY_WITH_TIMEOUT(RunOver(), 20000);
+  EXPECT_GT(ticks, 50) << "the windows took events while the tool worked";
+
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"VPM Processing Complete!"});
+  EXPECT_FALSE(runner->isVisible());
+  EXPECT_TRUE(Main()->isEnabled());
+  EXPECT_FALSE(runner->findChild<QTimer*>("Timer1")->isActive());
+  EXPECT_FALSE(runner->findChild<QTimer*>("Timer2")->isActive());
+  for (const char* result : {".pal", ".cmp", ".tex"}) EXPECT_FALSE(p.Read(result).empty()) << result;
+  EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA")) << "DeleteTempObjects is on";
+  QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
+  EXPECT_NE(p.Read("_Changes.txt").find("Data from Rainbow's makecmp.log file..."), std::string::npos);
+}
+
+TEST_F(TextureRunUi, AToolThatNeverFinishesEndsAtTheTimeLimit) {
+  std::filesystem::copy_file(vpm::test::HangingMakeCmp(dir), dir.Native("Program/makecmp.exe"));
+  std::filesystem::permissions(dir.Native("Program/makecmp.exe"), std::filesystem::perms::owner_all);
+  state.MakeCmpTimeLimit = 2500;  // the program gives the tool 45000 ms
+  ProjectFixture p(dir);
+  OpenAndProcess(p.Write());
+  const vpm::platform::TaskId tool = state.MakeCmpTaskID;
+  ASSERT_NE(tool, 0);
+  QTRY_VERIFY_WITH_TIMEOUT(RunOver(), 20000);
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{vpm::kMakeCmpFailed,
+                                                         "Errors found: VPM Processing Incomplete.  Please check your log file."}));
+  EXPECT_TRUE(Main()->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
+}
+
+}  // namespace
