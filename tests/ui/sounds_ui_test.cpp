@@ -117,6 +117,7 @@ class SoundsUi : public ::testing::Test {
 };
 
 TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundComesAndGoes) {
+  p.Scn("Model2", "Position", "120.4,-4.5,310.6");
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
   Click(forms::kMain, "btnBrowseProjectFile");
@@ -139,6 +140,14 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
         EXPECT_TRUE(W<QPushButton>(st, "btnDeleteStaticSound")->isHidden());
         EXPECT_EQ(W<QLineEdit>(st, "mskPositionX")->text(), "0000.0");
         EXPECT_EQ(W<QComboBox>(st, "comboSoundResourceFile")->count(), vpm::kInternalSoundCount);
+        auto* positions = W<QComboBox>(st, "comboViewModelPositions");
+        EXPECT_EQ(positions->count(), 3);
+        EXPECT_EQ(positions->currentIndex(), -1);
+        if (i == 0) {
+          EXPECT_EQ(W<QLabel>(st, "lblPositionValue")->text(), "");
+          positions->setCurrentIndex(1);
+          EXPECT_EQ(W<QLabel>(st, "lblPositionValue")->text(), "120, -4, 311");
+        }
         FillStatic(QString::number(100 * (i + 1)), resources[i], QString::number(200 + i));
         Click(st, "btnSave");
       });
@@ -181,6 +190,9 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
       auto* models = W<QComboBox>(ob, "comboSelectModel");
       ASSERT_EQ(models->count(), 3);
       EXPECT_EQ(models->itemText(1), "Model2: Tree.slt");
+      // No model is chosen until the user picks one.
+      EXPECT_EQ(models->currentIndex(), -1);
+      EXPECT_EQ(W<QGroupBox>(ob, "frameModelNumber")->title(), "Model Number");
       EXPECT_FALSE(W<QPushButton>(ob, "btnDeleteObjectSound")->isEnabled());
       models->setCurrentIndex(1);
       EXPECT_EQ(W<QGroupBox>(ob, "frameModelNumber")->title(), "Model2");
