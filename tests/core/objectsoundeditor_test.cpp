@@ -306,4 +306,25 @@ TEST_F(ObjectSoundEditor, FlagAndNumberBoxesFollowTheirLostFocusRules) {
   EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0075.0");
 }
 
+TEST_F(ObjectSoundEditor, ALargeSceneListsEveryModelWithItsMark) {
+  // Both files are large enough for the INI engine's own reader.
+  const int models = 2000;
+  p.Models(models, "Rock.slt,Tree.slt");
+  std::string sound;
+  for (int n = 1; n <= models; n += 3)
+    sound += "[Model" + std::to_string(n) +
+             "]\r\nSoundResourceFile=radio\r\nSoundMaxDistance=150.0\r\nSoundMinDistance=10.0\r\n"
+             "SoundLooping=T\r\nSoundForce2D=F\r\n\r\n";
+  ASSERT_GT(sound.size(), static_cast<size_t>(kIniStoreReadSize));
+  Start(sound.c_str());
+  const Lines items = Items();
+  ASSERT_EQ(items.size(), static_cast<size_t>(models));
+  EXPECT_EQ(items[0], "* Model1: Rock.slt");
+  EXPECT_EQ(items[1], "Model2: Tree.slt");
+  EXPECT_EQ(items[1998], "* Model1999: Rock.slt");
+  EXPECT_EQ(items[1999], "Model2000: Tree.slt");
+  EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& i) { return i.rfind("* ", 0) == 0; }),
+            667);
+}
+
 }  // namespace

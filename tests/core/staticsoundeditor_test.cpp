@@ -327,6 +327,25 @@ TEST_F(StaticSoundDelete, TenSoundsDeletingTheFirstKeepsSoundTen) {
   EXPECT_EQ(GetINIString("StaticSound9", "SoundResourceFile", p.Win("_Sound.ini")), "sound9");
 }
 
+TEST_F(StaticSoundDelete, ALargeFileWrittenThroughTheIniStoreKeepsItsNumberingGapFree) {
+  // 400 sounds make a file well above the size from which the INI engine rewrites files itself.
+  const int count = 400;
+  const std::string text = FileWithSounds(count);
+  ASSERT_GT(text.size(), static_cast<size_t>(kIniStoreWriteSize));
+  Delete(count, 2);
+  ASSERT_EQ(s.Texts(), Lines{"Are you sure you want to delete this entry?"});
+  const std::string file = p.Win("_Sound.ini");
+  EXPECT_EQ(GetINIString("Sounds", "NumStaticSounds", file), "399");
+  EXPECT_EQ(GetINIString("StaticSound2", "SoundResourceFile", file), "sound400");
+  EXPECT_EQ(GetINIString("StaticSound2", "Position", file), "400.0,-4.5,310.0");
+  EXPECT_EQ(GetINIString("StaticSound399", "SoundResourceFile", file), "sound399");
+  const Lines lines = FileLines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "[StaticSound400]"), lines.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[StaticSound2]"), 1);
+  EXPECT_EQ(lines.size(), CrLfLines(text).size() - 9);
+  EXPECT_EQ(s.state.StaticSoundCount, 399);
+}
+
 TEST_F(StaticSoundDelete, CancelKeepsTheSoundAndTheEditor) {
   Start(FileWithSounds(2).c_str());
   s.Options().Click("btnEditStaticSound");
