@@ -8,9 +8,13 @@
 
 namespace vpm {
 
-std::string DisplayNumber(const std::string& text) { return Format(Val(text), "0000.0"); }
+std::string DisplayNumber(const std::string& text) {
+  return Format(Val(text), "0000.0");
+}
 
-std::string StoredNumber(const std::string& text) { return Format(Val(text), "0.0"); }
+std::string StoredNumber(const std::string& text) {
+  return Format(Val(text), "0.0");
+}
 
 void SoundFieldLostFocus(FormView& f, const std::string& c) {
   if (c == "comboSoundLooping" || c == "comboSoundForce2D") {
@@ -33,9 +37,10 @@ void BrowseSoundWav(const AppState& s, Host& host, FormView& f) {
   const int count = f.ListCount("comboSoundResourceFile");
   for (int i = 0; i < count; ++i) {
     if (EqualsNoCase(base, f.ListItem("comboSoundResourceFile", i))) {
-      MsgBox("Invalid File Name!!  There is already an internal Wav file with the same name.  Please rename your "
-             "Wav file.",
-             MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+      MsgBox(
+          "Invalid File Name!!  There is already an internal Wav file with the same name.  Please rename your "
+          "Wav file.",
+          MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
       return;
     }
   }

@@ -2,6 +2,7 @@
 
 namespace vpm {
 
+// clang-format off
 const char* const kInternalSoundNames[kInternalSoundCount] = {
     "airplane01",    "airplane02",     "airplane03",         "airplaneidle03", "Applause01",    "Applause02",
     "Applause03",    "auto",           "baby01",             "bedsprings02",   "biomech01",     "bonus",
@@ -19,6 +20,7 @@ const char* const kInternalSoundNames[kInternalSoundCount] = {
     "Waypoint",      "whenitrains",    "Wind01",             "windgenerator",  "windgenerator02", "windmill",
     "WRECK01",       "WRECK02",        "WRECK03",            "WRECK04",        "WRECK05",       "WRECK06",
     "zepplin"};
+// clang-format on
 
 void LoadSoundResourceList(FormView& editor) {
   for (const char* name : kInternalSoundNames) editor.AddItem("comboSoundResourceFile", name);

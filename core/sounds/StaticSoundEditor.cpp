@@ -17,7 +17,9 @@ namespace {
 
 const char* const kPositionBoxes[3] = {"mskPositionX", "mskPositionY", "mskPositionZ"};
 
-std::string SectionName(int i) { return "StaticSound" + CStr(i); }
+std::string SectionName(int i) {
+  return "StaticSound" + CStr(i);
+}
 
 // Back and Forward enabled by where the shown sound stands among the sounds.
 void SetNavigation(const AppState& s, FormView& e) {
@@ -102,15 +104,14 @@ bool SaveStaticSound(AppState& s, FormView& e) {
     // Every value is worked out before the first write, so a number that cannot be read
     // leaves the file as it was.
     const std::string section = e.Caption("frameStaticSound");
-    const std::string values[7] = {
-        e.Caption("lblSoundType"),
-        StoredNumber(e.Text("mskPositionX")) + "," + StoredNumber(e.Text("mskPositionY")) + "," +
-            StoredNumber(e.Text("mskPositionZ")),
-        e.Text("comboSoundResourceFile"),
-        StoredNumber(e.Text("mskSoundMaxDistance")),
-        StoredNumber(e.Text("mskSoundMinDistance")),
-        e.Text("comboSoundLooping"),
-        e.Text("comboSoundForce2D")};
+    const std::string values[7] = {e.Caption("lblSoundType"),
+                                   StoredNumber(e.Text("mskPositionX")) + "," + StoredNumber(e.Text("mskPositionY")) +
+                                       "," + StoredNumber(e.Text("mskPositionZ")),
+                                   e.Text("comboSoundResourceFile"),
+                                   StoredNumber(e.Text("mskSoundMaxDistance")),
+                                   StoredNumber(e.Text("mskSoundMinDistance")),
+                                   e.Text("comboSoundLooping"),
+                                   e.Text("comboSoundForce2D")};
     if (s.AddingStaticSound) {
       s.StaticSoundCount = s.StaticSoundCount + 1;
       PutSoundINIString("Sounds", "NumStaticSounds", CStr(s.StaticSoundCount), file);
@@ -226,8 +227,10 @@ void StaticSoundEvent(AppState& s, Host& host, const std::string& c) {
 
 void StaticSoundLostFocus(AppState& s, Host& host, const std::string& c) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
-  if (c == "comboViewModelPositions") ShowModelPosition(s, e);
-  else SoundFieldLostFocus(e, c);
+  if (c == "comboViewModelPositions")
+    ShowModelPosition(s, e);
+  else
+    SoundFieldLostFocus(e, c);
 }
 
 }  // namespace vpm

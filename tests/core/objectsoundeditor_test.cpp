@@ -1,11 +1,12 @@
 // The object sound editor: the model list with its marks, loading, saving and deleting the
 // sound of a model ([Model<n>] of the Sound INI file), the checks of its fields.
+#include "sounds/ObjectSoundEditor.h"
+
 #include <gtest/gtest.h>
 
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
-#include "sounds/ObjectSoundEditor.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
@@ -323,8 +324,7 @@ TEST_F(ObjectSoundEditor, ALargeSceneListsEveryModelWithItsMark) {
   EXPECT_EQ(items[1], "Model2: Tree.slt");
   EXPECT_EQ(items[1998], "* Model1999: Rock.slt");
   EXPECT_EQ(items[1999], "Model2000: Tree.slt");
-  EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& i) { return i.rfind("* ", 0) == 0; }),
-            667);
+  EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& i) { return i.rfind("* ", 0) == 0; }), 667);
 }
 
 }  // namespace

@@ -61,11 +61,13 @@ TEST(SoundOptions, AFileThatCannotBeCreatedIsReportedAndNoDialogOpens) {
   SoundSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   s.messages.Answer(MsgAnswer::Yes);
-  auto previous = platform::SetFaultHook(
-      [](platform::FileOp op, const std::string& path) { return op == platform::FileOp::Write && path.find("_Sound") != std::string::npos ? 61 : 0; });
+  auto previous = platform::SetFaultHook([](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Write && path.find("_Sound") != std::string::npos ? 61 : 0;
+  });
   s.PressSoundOptions();
   platform::SetFaultHook(previous);
-  EXPECT_EQ(s.Texts(), (std::vector<std::string>{kCreateQuestion, "Unexpected error in btnSoundOptions: Disk full ( 61)"}));
+  EXPECT_EQ(s.Texts(),
+            (std::vector<std::string>{kCreateQuestion, "Unexpected error in btnSoundOptions: Disk full ( 61)"}));
   EXPECT_FALSE(s.messages.messages[1].title.has_value());
   EXPECT_FALSE(dir.Exists("Dune/Dune_Sound.ini"));
   EXPECT_TRUE(s.host.shown.empty());
@@ -102,7 +104,8 @@ TEST(SoundOptions, TheCountAndTheEditButtonFollowNumStaticSounds) {
     SCOPED_TRACE(c.count ? c.count : "(no section)");
     TempDir dir;
     ProjectFixture p(dir);
-    p.SoundText(c.count ? std::string("[Sounds]\r\nNumStaticSounds=") + c.count + "\r\n" : "[Model1]\r\nSoundLooping=T\r\n");
+    p.SoundText(c.count ? std::string("[Sounds]\r\nNumStaticSounds=") + c.count + "\r\n"
+                        : "[Model1]\r\nSoundLooping=T\r\n");
     SoundSession s;
     ASSERT_TRUE(s.Open(p.Write()));
     s.PressSoundOptions();
@@ -195,6 +198,7 @@ TEST(ListingLines, SplitsAtEveryKindOfLineEnd) {
   }
 }
 
+// clang-format off
 const std::vector<std::string> kExpectedSoundNames = {
     "airplane01",  "airplane02",    "airplane03",     "airplaneidle03", "Applause01",    "Applause02",
     "Applause03",  "auto",          "baby01",         "bedsprings02",   "biomech01",     "bonus",
@@ -212,6 +216,7 @@ const std::vector<std::string> kExpectedSoundNames = {
     "Waypoint",    "whenitrains",   "Wind01",         "windgenerator",  "windgenerator02", "windmill",
     "WRECK01",     "WRECK02",       "WRECK03",        "WRECK04",        "WRECK05",       "WRECK06",
     "zepplin"};
+// clang-format on
 
 std::vector<std::string> Items(const FormView& f, const std::string& control) {
   std::vector<std::string> out;

@@ -1,11 +1,12 @@
 // The static sound editor: adding, editing, stepping through and deleting [StaticSound<i>]
 // sections, the checks of its fields and the model position lookup.
+#include "sounds/StaticSoundEditor.h"
+
 #include <gtest/gtest.h>
 
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
-#include "sounds/StaticSoundEditor.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
@@ -22,9 +23,14 @@ using Lines = std::vector<std::string>;
 
 // The section lines of static sound i as the editor writes them.
 Lines SoundSection(int i, const std::string& resource, const std::string& position = "1.0,2.0,3.0") {
-  return {"[StaticSound" + std::to_string(i) + "]", "SoundType=Emitter", "Position=" + position,
-          "SoundResourceFile=" + resource,          "SoundMaxDistance=200.0", "SoundMinDistance=20.0",
-          "SoundLooping=T",                          "SoundForce2D=F"};
+  return {"[StaticSound" + std::to_string(i) + "]",
+          "SoundType=Emitter",
+          "Position=" + position,
+          "SoundResourceFile=" + resource,
+          "SoundMaxDistance=200.0",
+          "SoundMinDistance=20.0",
+          "SoundLooping=T",
+          "SoundForce2D=F"};
 }
 
 Lines Join(std::initializer_list<Lines> parts) {
@@ -129,10 +135,10 @@ TEST_F(StaticSoundEditor, TheFirstSoundOfAnEmptyFileCreatesBothSections) {
   EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound1");
   E().SetText("comboSoundResourceFile", "CrowdLoop");
   E().Click("btnSave");
-  EXPECT_EQ(FileLines(), Join({{"[Sounds]", "NumStaticSounds=1"},
-                               {"[StaticSound1]", "SoundType=Emitter", "Position=0.0,0.0,0.0",
-                                "SoundResourceFile=CrowdLoop", "SoundMaxDistance=0.0", "SoundMinDistance=0.0",
-                                "SoundLooping=T", "SoundForce2D=F"}}));
+  EXPECT_EQ(FileLines(),
+            Join({{"[Sounds]", "NumStaticSounds=1"},
+                  {"[StaticSound1]", "SoundType=Emitter", "Position=0.0,0.0,0.0", "SoundResourceFile=CrowdLoop",
+                   "SoundMaxDistance=0.0", "SoundMinDistance=0.0", "SoundLooping=T", "SoundForce2D=F"}}));
   EXPECT_TRUE(s.Options().Enabled("btnEditStaticSound"));
 }
 
@@ -155,8 +161,8 @@ TEST_F(StaticSoundEditor, NumbersAreStoredInTheirFileFormat) {
     const char* typed;
     const char* stored;
   };
-  const Case cases[] = {{"", "0.0"},         {"0000.0", "0.0"},   {"0120.0", "120.0"}, {"12.34", "12.3"},
-                        {"-4.5", "-4.5"},    {"9999.9", "9999.9"}, {"7abc", "7.0"},    {"abc", "0.0"},
+  const Case cases[] = {{"", "0.0"},         {"0000.0", "0.0"},    {"0120.0", "120.0"}, {"12.34", "12.3"},
+                        {"-4.5", "-4.5"},    {"9999.9", "9999.9"}, {"7abc", "7.0"},     {"abc", "0.0"},
                         {"-0004.5", "-4.5"}, {".5", "0.5"}};
   Start(nullptr);
   for (const Case& c : cases) {
@@ -216,8 +222,8 @@ TEST_F(StaticSoundEditor, BackAndForwardStepThroughTheSounds) {
     int current;
     bool back, forward;
   };
-  const Step steps[] = {{"btnForward", 2, true, true},  {"btnForward", 3, true, false}, {"btnForward", 3, true, false},
-                        {"btnBack", 2, true, true},     {"btnBack", 1, false, true},    {"btnBack", 1, false, true}};
+  const Step steps[] = {{"btnForward", 2, true, true}, {"btnForward", 3, true, false}, {"btnForward", 3, true, false},
+                        {"btnBack", 2, true, true},    {"btnBack", 1, false, true},    {"btnBack", 1, false, true}};
   int previous = 1;
   for (const Step& st : steps) {
     SCOPED_TRACE(std::string(st.button) + " to " + std::to_string(st.current));
@@ -433,11 +439,10 @@ TEST_F(StaticSoundEditor, FlagBoxesTakeTheirDefaultWhenLeftWithOtherText) {
     const char* typed;
     const char* left;
   };
-  const Case cases[] = {{"comboSoundLooping", "x", "T"},  {"comboSoundLooping", "", "T"},
-                        {"comboSoundLooping", "f", "f"},  {"comboSoundLooping", "F", "F"},
-                        {"comboSoundLooping", "TT", "T"}, {"comboSoundForce2D", "x", "F"},
-                        {"comboSoundForce2D", "t", "t"},  {"comboSoundForce2D", "T", "T"},
-                        {"comboSoundForce2D", "yes", "F"}};
+  const Case cases[] = {
+      {"comboSoundLooping", "x", "T"}, {"comboSoundLooping", "", "T"},   {"comboSoundLooping", "f", "f"},
+      {"comboSoundLooping", "F", "F"}, {"comboSoundLooping", "TT", "T"}, {"comboSoundForce2D", "x", "F"},
+      {"comboSoundForce2D", "t", "t"}, {"comboSoundForce2D", "T", "T"},  {"comboSoundForce2D", "yes", "F"}};
   Start(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.typed);
@@ -505,7 +510,8 @@ TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
     const char* text;
     const char* shown;
   };
-  const Case cases[] = {{"2: Tree.slt", "120, -4, 311"}, {"3: HAY.X", "2, 4, 0"}, {"2", "2, 4, 0"}, {"9: x", "2, 4, 0"}};
+  const Case cases[] = {
+      {"2: Tree.slt", "120, -4, 311"}, {"3: HAY.X", "2, 4, 0"}, {"2", "2, 4, 0"}, {"9: x", "2, 4, 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     e.SetText("comboViewModelPositions", c.text);

@@ -47,7 +47,8 @@ class SoundsUi : public ::testing::Test {
     host.Register(forms::kObjectSoundOptions, [] { return new frmObjectSoundOptions(); });
     state.PI = 4.0 * std::atan(1.0);
     host.Load(forms::kMain);
-    for (const char* f : {forms::kObjectSoundOptions, forms::kOpenFile, forms::kSoundOptions, forms::kStaticSoundOptions})
+    for (const char* f :
+         {forms::kObjectSoundOptions, forms::kOpenFile, forms::kSoundOptions, forms::kStaticSoundOptions})
       host.Load(f);
     host.Show(forms::kMain);
     vpm::ResetMainWindow(state, host.Form(forms::kMain));
@@ -121,7 +122,8 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
   Click(forms::kMain, "btnBrowseProjectFile");
-  ASSERT_TRUE(W<QPushButton>(forms::kMain, "btnSoundOptions")->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  ASSERT_TRUE(W<QPushButton>(forms::kMain, "btnSoundOptions")->isEnabled())
+      << ::testing::PrintToString(messages.Texts());
   const char* opts = forms::kSoundOptions;
   const char* st = forms::kStaticSoundOptions;
   const char* ob = forms::kObjectSoundOptions;
@@ -215,10 +217,10 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
     Click(opts, "OKButton");
   });
 
-  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
-                                  "You have not created a sound INI file for this project.  Do you want to create one now?",
-                                  "Are you sure you want to delete this entry?",
-                                  "Are you sure you want to delete this entry?"}));
+  EXPECT_EQ(messages.Texts(),
+            (std::vector<std::string>{
+                "You have not created a sound INI file for this project.  Do you want to create one now?",
+                "Are you sure you want to delete this entry?", "Are you sure you want to delete this entry?"}));
   // The file holds sound 1 and, as sound 2, what was sound 3.
   EXPECT_EQ(Sound("Sounds", "NumStaticSounds"), "2");
   EXPECT_EQ(Sound("StaticSound1", "SoundResourceFile"), "Wind01");
