@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/DemoInstallation.h"
+#include "app/Headless.h"
 #include "ini/IniAccess.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
@@ -131,6 +133,8 @@ class Job {
   // Runs the tool as the program does; returns when its log holds the completion line (the
   // tool is then closed, and reaped before the next run starts).
   platform::TaskId RunTool() const {
+    // The program's own runs point makecmp.ini at their jobs: point it at this one again.
+    platform::WritePrivateProfileStringA("Defaults", "IniFileName", job_.c_str(), "makecmp.ini");
     const std::string log = folder_ + "/makecmp.log";
     fs::remove(log);
     platform::TaskId task = platform::StartTask(*platform::ToWindows(ToolPath()));
@@ -233,6 +237,62 @@ void BM_MakeCmpSteps(benchmark::State& state) {
   state.counters["tex_ms"] = texture / n;
 }
 BENCHMARK(BM_MakeCmpSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A whole textured run of the program (the headless command) on the demo track whose models
+// name the same 200 textures, against the same run without textures and against the tool's own
+// time on those textures: what the program adds around the tool (preparing the work folder and
+// job, its fixed pauses of 2000 ms and 1000 ms, polling the log once a second, copying the
+// results and the tool's log back).
+void BM_TexturedRunAroundTheTool(benchmark::State& state) {
+  Job& job = TheJob();
+  const DemoResult demo = EnsureDemoInstallation();
+  if (!demo.error.empty()) throw std::runtime_error(demo.error);
+  const std::string userModels = DemoFolderNative() + "/Velloran/UserModels";
+  std::vector<fs::path> slts;
+  for (const auto& e : fs::directory_iterator(userModels))
+    if (e.path().extension() == ".slt") slts.push_back(e.path());
+  if (slts.empty()) throw std::runtime_error("no SLT models in " + userModels);
+  // The 200 textures, shared out among the demo's SLT models.
+  for (size_t m = 0; m < slts.size(); ++m) {
+    std::ostringstream slt;
+    std::vector<std::string> mine;
+    for (size_t i = m; i < job.files().size(); i += slts.size()) mine.push_back(fs::path(job.files()[i]).filename());
+    slt << "[Materials]\r\nNumberOfMaterials=" << mine.size() << "\r\n\r\n";
+    for (size_t i = 0; i < mine.size(); ++i)
+      slt << "[Material - " << i << "]\r\nTextureMap=" << mine[i] << "\r\n\r\n";
+    std::ofstream(slts[m], std::ios::binary) << slt.str();
+  }
+  for (const auto& f : job.files()) fs::copy_file(f, userModels + "/" + fs::path(f).filename().string(), fs::copy_options::overwrite_existing);
+  platform::SetAppLocation(*platform::ToWindows(fs::path(ToolPath()).parent_path().string()), "vpm");
+  const std::string prj = *platform::ToNative(demo.trackPrjWin);
+
+  double textured = 0, plain = 0, tool = 0;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    // With textures first: the run without them needs the CMP and TEX files in the project.
+    auto t0 = Clock::now();
+    const int codeTextured = RunProcessCommand({prj}, out, err);
+    auto t1 = Clock::now();
+    const int code = RunProcessCommand({prj, "--no-textures"}, out, err);
+    auto t2 = Clock::now();
+    if (code != 0 || codeTextured != 0) throw std::runtime_error("processing failed: " + err.str());
+    platform::TaskId task = job.RunTool();
+    auto t3 = Clock::now();
+    while (platform::TaskRunning(task)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    textured += Seconds(t1 - t0);
+    plain += Seconds(t2 - t1);
+    tool += Seconds(t3 - t2);
+    state.SetIterationTime(Seconds(t1 - t0));
+  }
+  const double n = static_cast<double>(state.iterations()) / 1000;
+  state.counters["run_without_textures_ms"] = plain / n;
+  state.counters["run_with_textures_ms"] = textured / n;
+  state.counters["tool_alone_ms"] = tool / n;
+  state.counters["added_by_program_ms"] = (textured - plain - tool) / n;
+  state.counters["added_without_pauses_ms"] = (textured - plain - tool) / n - 3000;
+  state.counters["added_per_tool_time"] = (textured - plain - tool) / tool;
+}
+BENCHMARK(BM_TexturedRunAroundTheTool)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
