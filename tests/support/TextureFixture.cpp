@@ -1,5 +1,7 @@
 #include "support/TextureFixture.h"
 
+#include "app/DemoInstallation.h"
+
 namespace vpm::test {
 
 void WriteSlt(const TempDir& dir, const std::string& userModels, const std::string& name,
@@ -11,20 +13,8 @@ void WriteSlt(const TempDir& dir, const std::string& userModels, const std::stri
 }
 
 std::string SmallTga(int seed, int size) {
-  std::string tga(18, '\0');
-  tga[2] = 2;  // uncompressed true colour
-  tga[12] = static_cast<char>(size & 0xFF);
-  tga[13] = static_cast<char>(size >> 8);
-  tga[14] = static_cast<char>(size & 0xFF);
-  tga[15] = static_cast<char>(size >> 8);
-  tga[16] = 24;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      tga += static_cast<char>((seed * 40 + x * 16) & 0xFF);  // blue
-      tga += static_cast<char>((seed * 90 + y * 16) & 0xFF);  // green
-      tga += static_cast<char>((seed * 150) & 0xFF);          // red
-    }
-  return tga;
+  return SampleTGABytes(size, size, static_cast<unsigned char>(seed * 150), static_cast<unsigned char>(seed * 90),
+                        static_cast<unsigned char>(seed * 40));
 }
 
 }  // namespace vpm::test

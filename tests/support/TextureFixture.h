@@ -13,7 +13,7 @@ namespace vpm::test {
 void WriteSlt(const TempDir& dir, const std::string& userModels, const std::string& name,
               const std::vector<std::string>& textures);
 
-/// An uncompressed 24-bit TGA of `size` x `size` pixels in a colour made from `seed`.
+/// An uncompressed 24-bit TGA of `size` x `size` pixels, shades of a colour made from `seed`.
 std::string SmallTga(int seed, int size = 8);
 
 }  // namespace vpm::test
