@@ -199,6 +199,21 @@ TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextPoll) {
   EXPECT_TRUE(Ends(tool));
 }
 
+TEST_F(TextureRun, WithoutTheToolsWindowNothingIsClosedAndTheRunCompletes) {
+  s.InstallMakeCmp(dir.Write("untitled.sh", "#!/bin/sh\necho 'Some other window'\nexec cat >/dev/null\n"));
+  Open();
+  s.Process();
+  const platform::TaskId tool = s.state.MakeCmpTaskID;
+  ASSERT_TRUE(ToolWindowShown());
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing\r\n");
+  s.host.AdvanceTime(1000);
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_FALSE(s.state.MakeCmpWindowFound);
+  EXPECT_TRUE(platform::TaskRunning(tool)) << "no window matched: nothing was closed";
+  platform::CloseTask(tool);
+  EXPECT_TRUE(Ends(tool));
+}
+
 TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
   s.InstallMakeCmp();
   Open();
