@@ -110,7 +110,9 @@ void RunMakeCMP(AppState& s, Host& host) {
     s.TexturesProcessed = false;
     FailStep(s, kMakeCmpMissing);
   }
-  Runner(host).SetEnabled("Timer1", true);
+  // The time limit may have ended the run while the message above was open: then there is
+  // nothing left to poll for.
+  if (Runner(host).Visible(forms::kRunMakeCmp)) Runner(host).SetEnabled("Timer1", true);
 }
 
 bool IsMakeCmpDone(const AppState& s) {

@@ -228,6 +228,20 @@ TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
   for (const Message& m : s.messages.messages) EXPECT_EQ(m.icon, MsgIcon::Critical);
 }
 
+TEST_F(TextureRun, ATimeLimitReachedWhileTheMissingToolMessageIsOpenEndsThePolling) {
+  s.InstallMakeCmp();
+  Open();
+  PauseHook previous = SetPause([this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); });
+  // The user leaves the message open: the window timers go on meanwhile.
+  s.messages.onMessage = [this](const Message& m) {
+    if (m.text == kMakeCmpMissing) s.host.AdvanceTime(45000);
+  };
+  s.Process();
+  SetPause(previous);
+  EXPECT_EQ(s.Texts(), (Strings{kMakeCmpMissing, kMakeCmpFailed, kIncomplete}));
+  EXPECT_FALSE(s.host.TimersRunning()) << "nothing is polled once the run has ended";
+}
+
 TEST_F(TextureRun, AMissingTextureStopsTheRunBeforeTheTool) {
   s.InstallMakeCmp();
   std::filesystem::remove(dir.Native("Editor/UserModels/Moss.tga"));
