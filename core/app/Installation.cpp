@@ -62,4 +62,12 @@ bool CheckUserModelsForTDfiles(const AppState& state, std::vector<std::string>* 
   return true;
 }
 
+bool UserModelsClean(const AppState& s, FormView& main) {
+  std::vector<std::string> listed;
+  const bool clean = CheckUserModelsForTDfiles(s, &listed);
+  main.ClearList("fList");
+  for (const auto& name : listed) main.AddItem("fList", name);
+  return clean;
+}
+
 }  // namespace vpm

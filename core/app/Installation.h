@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/FormView.h"
 
 namespace vpm {
 
@@ -20,5 +21,9 @@ bool GetInstallPaths(AppState& state);
 /// Lists the numbered SLT copies ("*_TD_*.slt") found directly in UserModels into `listed` (the
 /// main window's file list) and refuses with a critical message when there is at least one.
 bool CheckUserModelsForTDfiles(const AppState& state, std::vector<std::string>* listed = nullptr);
+
+/// CheckUserModelsForTDfiles with what it finds shown in the main window's file list (fList,
+/// cleared first). True when UserModels holds no numbered copies.
+bool UserModelsClean(const AppState& state, FormView& main);
 
 }  // namespace vpm

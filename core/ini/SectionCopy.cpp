@@ -1,6 +1,7 @@
 #include "ini/SectionCopy.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "app/Messages.h"
 #include "ini/IniAccess.h"
@@ -13,33 +14,19 @@
 namespace vpm {
 namespace {
 
+// The section copy's buffers: 4095 characters through the profile functions, 8191 through the
+// IniStore.
+constexpr uint32_t kProfileBuffer = 4095;
+constexpr int32_t kStoreBuffer = 8191;
+
 bool CopySection(const char* procedure, bool append, const std::string& section, const std::string& source,
                  const std::string& destination) {
   try {
-    const std::string path = platform::ProfilePath(source);
-    FlushPendingWritesFor(path);
-    std::string buffer;
-    int64_t count;
-    if (!ReadsThroughStore(platform::FileLen(path))) {
-      buffer.assign(4096, '\0');
-      count = platform::GetPrivateProfileSectionA(section.c_str(), buffer.data(), 4095, path.c_str());
-    } else {
-      count = GetINISectionEm(section, buffer, 8191, path);
-    }
-    if (count < 1) return false;
-    std::string out = "[" + section + "]\r\n";
-    // Lines up to the first empty entry: the end of the list, or a blank line of the section.
-    for (size_t start = 0; start < buffer.size();) {
-      size_t nul = buffer.find('\0', start);
-      if (nul == std::string::npos) nul = buffer.size();
-      if (nul == start) break;
-      out.append(buffer, start, nul - start);
-      out += "\r\n";
-      start = nul + 1;
-    }
+    const std::optional<std::string> out = SectionCopyText(section, source);
+    if (!out) return false;
     FlushPendingWritesFor(destination);
-    if (append) platform::AppendFile(destination, out);
-    else platform::WriteFileAtomic(destination, out);
+    if (append) platform::AppendFile(destination, *out);
+    else platform::WriteFileAtomic(destination, *out);
     platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, destination.c_str());
     return true;
   } catch (const RuntimeError& e) {
@@ -49,6 +36,35 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
 }
 
 }  // namespace
+
+std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count) {
+  if (count < 1) return std::nullopt;
+  std::string out = "[" + section + "]\r\n";
+  // Lines up to the first empty entry: the end of the list, or a blank line of the section.
+  for (size_t start = 0; start < buffer.size();) {
+    size_t nul = buffer.find('\0', start);
+    if (nul == std::string::npos) nul = buffer.size();
+    if (nul == start) break;
+    out.append(buffer, start, nul - start);
+    out += "\r\n";
+    start = nul + 1;
+  }
+  return out;
+}
+
+std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source) {
+  const std::string path = platform::ProfilePath(source);
+  FlushPendingWritesFor(path);
+  std::string buffer;
+  int64_t count;
+  if (!ReadsThroughStore(platform::FileLen(path))) {
+    buffer.assign(kProfileBuffer + 1, '\0');
+    count = platform::GetPrivateProfileSectionA(section.c_str(), buffer.data(), kProfileBuffer, path.c_str());
+  } else {
+    count = GetINISectionEm(section, buffer, kStoreBuffer, path);
+  }
+  return SectionBufferText(section, buffer, count);
+}
 
 bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination) {
   return CopySection("CopyINISectionToFile", false, section, source, destination);

@@ -1,5 +1,7 @@
 #pragma once
 // Copying one section of an INI-format file into another file.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vpm {
@@ -11,6 +13,15 @@ namespace vpm {
 /// untouched, when the section is missing or empty. An error shows "Unexpected error in
 /// CopyINISectionToFile " number " - " description and returns false.
 bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
+
+/// What copying the section of `source` writes: "[section]" and the section's lines, each ended
+/// by CR LF, read with the copy's buffers up to the first empty entry. nullopt when the section is
+/// missing or empty. Throws RuntimeError when the source cannot be read.
+std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source);
+
+/// The copied text for a section buffer as GetPrivateProfileSection fills it (`count` as it
+/// returns; below 1 gives nullopt).
+std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count);
 
 /// The same, but the header and lines are added at the end of destination (created if needed).
 /// Errors show "Unexpected error in AppendINISectionToFile " ...

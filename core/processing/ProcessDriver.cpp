@@ -21,15 +21,6 @@
 namespace vpm {
 namespace {
 
-// The numbered-copy check, listing what it finds in the main window's file list.
-bool UserModelsClean(const AppState& s, FormView& main) {
-  std::vector<std::string> listed;
-  const bool clean = CheckUserModelsForTDfiles(s, &listed);
-  main.ClearList("fList");
-  for (const auto& name : listed) main.AddItem("fList", name);
-  return clean;
-}
-
 bool MayStart(AppState& s, FormView& main) {
   if (main.Text("comboCubeFile").empty() && (s.EventType > 1 || main.Value("chkAddCubeFile") > 0)) {
     MsgBox("Please enter a Cube file", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);

@@ -4,17 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "ini/SectionCopy.h"
+
 namespace vpm {
 
-/// What copying the section of `source` writes: "[section]" and the section's lines, each ended
-/// by CR LF, read with the same buffers and up to the same first empty entry as the copy reads
-/// them (the profile functions below 65535 bytes, the IniStore from there on). nullopt when the
-/// section is missing or empty (the copy then returns False). Throws RuntimeError when the
-/// source cannot be read.
-std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source);
-
-/// The same for a source whose bytes are given, shorter than 65535 bytes (read as the profile
-/// functions read a file with these bytes).
+/// SectionCopyText (ini/SectionCopy.h) for a source whose bytes are given, shorter than 65535
+/// bytes (read as the profile functions read a file with these bytes).
 std::optional<std::string> SectionCopyTextOf(const std::string& section, const std::string& bytes);
 
 /// AppendINISectionToFile(section, source, destination) for a destination kept in memory:

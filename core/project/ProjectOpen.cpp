@@ -24,15 +24,6 @@ void Enable(FormView& f, std::initializer_list<const char*> names) {
   for (const char* n : names) f.SetEnabled(n, true);
 }
 
-// The numbered SLT copies check, listing what it finds in the main window's file list.
-bool UserModelsClean(const AppState& s, FormView& main) {
-  std::vector<std::string> listed;
-  const bool clean = CheckUserModelsForTDfiles(s, &listed);
-  main.ClearList("fList");
-  for (const auto& name : listed) main.AddItem("fList", name);
-  return clean;
-}
-
 }  // namespace
 
 void EnableProjectControls(const AppState& s, FormView& f) {

@@ -2,26 +2,16 @@
 
 #include <QComboBox>
 
-#include "FixedPitchFont.h"
-#include "MaskedEdit.h"
+#include "SoundEditorBoxes.h"
 #include "ui_frmStaticSoundOptions.h"
 
 frmStaticSoundOptions::frmStaticSoundOptions(QWidget* parent)
     : ClassicDialog(parent), ui_(std::make_unique<Ui::frmStaticSoundOptions>()) {
   auto& u = *ui_;
   u.setupUi(this);
-  // Numbers with the mask "####.#", in the fixed-pitch font of the text fields.
-  const QFont fixed = vpm::ui::FixedPitchFont(9);
-  for (QLineEdit* box :
-       {u.mskPositionX, u.mskPositionY, u.mskPositionZ, u.mskSoundMaxDistance, u.mskSoundMinDistance}) {
-    vpm::ui::SetFixedPointMask(*box, 4, 1);
-    box->setFont(fixed);
-  }
-  // Free text stays as typed: no completion from the list, and Enter adds nothing to it.
-  for (QComboBox* combo : {u.comboSoundResourceFile, u.comboSoundLooping, u.comboSoundForce2D}) {
-    combo->setCompleter(nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-  }
+  vpm::ui::PrepareSoundEditorBoxes(
+      {u.mskPositionX, u.mskPositionY, u.mskPositionZ, u.mskSoundMaxDistance, u.mskSoundMinDistance},
+      {u.comboSoundResourceFile, u.comboSoundLooping, u.comboSoundForce2D});
   FinishLoad();
 }
 
