@@ -43,28 +43,26 @@ std::string MakeCmpExe() {
   return platform::AppPath() + "\\makecmp.exe";
 }
 
-void AddUnique(std::vector<std::string>& set, const std::string& path) {
-  for (const std::string& p : set)
-    if (EqualsNoCase(p, path)) return;
-  set.push_back(path);
+void PathSet::Add(const std::string& path) {
+  if (keys_.insert(UCase(path)).second) paths_.push_back(path);
 }
 
 std::vector<std::string> SltSet(const AppState& s, const FormView& main) {
-  std::vector<std::string> slts;
+  PathSet slts;
   const int n = main.ListCount("lstSCNdata1");
   for (int i = 0; i < n; ++i)
-    AddUnique(slts, s.UserModelsPath + "\\" + GetElement(main.ListItem("lstSCNdata1", i), "|", 0) + ".slt");
-  return slts;
+    slts.Add(s.UserModelsPath + "\\" + GetElement(main.ListItem("lstSCNdata1", i), "|", 0) + ".slt");
+  return slts.Paths();
 }
 
 std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::string>& slts) {
-  std::vector<std::string> textures;
+  PathSet textures;
   for (const std::string& slt : slts) {
     const int32_t n = CLng(Val(GetINIString("Materials", "NumberOfMaterials", slt)));
     for (int32_t i = 0; i < n; ++i)
-      AddUnique(textures, s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
+      textures.Add(s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
   }
-  return textures;
+  return textures.Paths();
 }
 
 void ProcessMakeCMPfiles(AppState& s, FormView& main) {

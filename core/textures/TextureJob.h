@@ -3,6 +3,7 @@
 // name, copied into the project's work folder (<project>_ObjectTGA), and the job file
 // (VPM_UserModels.ini) that tells makecmp to build one palette and one texture file from them.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/AppState.h"
@@ -17,8 +18,17 @@ inline constexpr const char* kMakeCmpMissing =
 /// The program's own makecmp.exe (in the program's folder).
 std::string MakeCmpExe();
 
-/// Adds `path` to `set` unless a path equal to it without regard to case is already there.
-void AddUnique(std::vector<std::string>& set, const std::string& path);
+/// Full paths in first-seen order, each once: a path equal to one already held without regard
+/// to case is not added again.
+class PathSet {
+ public:
+  void Add(const std::string& path);
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+ private:
+  std::vector<std::string> paths_;
+  std::unordered_set<std::string> keys_;  // the held paths in upper case
+};
 
 /// The SLT files of the scene's models: UserModelsPath\<base name>.slt for each entry of
 /// lstSCNdata1 (the text before its first "|"), first seen first, each once.

@@ -1,7 +1,5 @@
 #include "frmObjectSoundOptions.h"
 
-#include <QComboBox>
-
 #include "SoundEditorBoxes.h"
 #include "ui_frmObjectSoundOptions.h"
 

@@ -1,7 +1,5 @@
 #include "frmStaticSoundOptions.h"
 
-#include <QComboBox>
-
 #include "SoundEditorBoxes.h"
 #include "ui_frmStaticSoundOptions.h"
 
