@@ -1,15 +1,64 @@
 // The program's entry point. `vpm process ...` runs without a display and is dispatched before
-// any Qt object exists; everything else starts the windows.
+// any Qt object exists; so are --help, --version and a wrong command line. Everything else
+// starts the windows, or hands the project to a window that already runs.
+#include <QCoreApplication>
+#include <QString>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Program.h"
+#include "SingleInstance.h"
 #include "app/Headless.h"
+#include "app/WindowCommandLine.h"
+
+namespace {
+
+constexpr int kExitUsage = 64;
+
+// The project as a path a window with another working folder can use: a native path made
+// absolute here; a Windows path (drive letter) is left as typed.
+QString ForHandOver(const std::string& project) {
+  if (project.empty()) return {};
+  if (project.size() >= 2 && project[1] == ':') return QString::fromStdString(project);
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(project, ec);
+  return QString::fromStdString(ec ? project : absolute.string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "process") == 0)
     return vpm::RunProcessCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-  return vpm::ui::RunProgram(argc, argv);
+
+  const vpm::WindowCommandLine cl = vpm::ParseWindowCommandLine(argv[0], std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.action) {
+    case vpm::WindowCommandLine::Action::Help:
+      std::cout << vpm::WindowUsage();
+      return 0;
+    case vpm::WindowCommandLine::Action::Version:
+      std::cout << "vpm (Velloran Project Manager) " << VPM_VERSION << '\n';
+      return 0;
+    case vpm::WindowCommandLine::Action::Usage:
+      std::cerr << "vpm: " << cl.error << "\n\n" << vpm::WindowUsage();
+      return kExitUsage;
+    case vpm::WindowCommandLine::Action::Run:
+      break;
+  }
+
+  {
+    // Asking a running window needs no display.
+    int noArgs = 1;
+    QCoreApplication probe(noArgs, argv);
+    if (vpm::ui::HandOverToRunningWindow(vpm::ui::SingleInstanceSocketName(), ForHandOver(cl.project))) return 0;
+  }
+  std::vector<std::string> toolkit = cl.toolkitArgs;
+  std::vector<char*> toolkitArgv;
+  for (std::string& a : toolkit) toolkitArgv.push_back(a.data());
+  toolkitArgv.push_back(nullptr);
+  int toolkitArgc = static_cast<int>(toolkit.size());
+  return vpm::ui::RunProgram(toolkitArgc, toolkitArgv.data(), {.project = cl.project, .singleInstance = true});
 }

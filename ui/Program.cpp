@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
+#include "AppIdentity.h"
 #include "QtHost.h"
 #include "QtMessenger.h"
+#include "SingleInstance.h"
 #include "app/AppState.h"
 #include "app/Startup.h"
 #include "forms/frmAdvancedSettings.h"
@@ -20,6 +23,7 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
+#include "project/OpenNamedProject.h"
 
 namespace vpm::ui {
 namespace {
@@ -29,11 +33,30 @@ void Add(QtHost& host, const char* name) {
   host.Register(name, [] { return new Form(); });
 }
 
+// A file handed over by a later start: the main window comes to the front, and the file is
+// opened as soon as no handler is at work and no dialog is open (a Process run, a message box).
+void TakeHandedOver(vpm::AppState& state, QtHost& host, const QString& project) {
+  if (host.ShuttingDown()) return;
+  if (QWidget* main = host.Widget(vpm::forms::kMain)) {
+    if (main->isMinimized()) main->showNormal();
+    main->raise();
+    main->activateWindow();
+  }
+  if (project.isEmpty()) return;
+  QWidget* main = host.Widget(vpm::forms::kMain);
+  if (host.InDoEvents() || QApplication::activeModalWidget() || (main && !main->isEnabled())) {
+    QTimer::singleShot(500, &host, [&state, &host, project] { TakeHandedOver(state, host, project); });
+    return;
+  }
+  vpm::OpenNamedProject(state, host, project.toStdString());
+}
+
 }  // namespace
 
-int RunProgram(int argc, char** argv, bool quitWhenShown) {
+int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  SetApplicationIdentity();
 
   vpm::AppState state;
   QtMessenger messenger;
@@ -56,7 +79,14 @@ int RunProgram(int argc, char** argv, bool quitWhenShown) {
 
   vpm::Main(state, host);
   if (host.ShuttingDown()) return 0;
-  if (quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
+  std::unique_ptr<SingleInstanceServer> server;
+  if (options.singleInstance)
+    server = std::make_unique<SingleInstanceServer>(SingleInstanceSocketName(), [&state, &host](const QString& project) {
+      TakeHandedOver(state, host, project);
+    });
+  if (!options.project.empty())
+    QTimer::singleShot(0, &host, [&state, &host, &options] { vpm::OpenNamedProject(state, host, options.project); });
+  if (options.quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
   return QApplication::exec();
 }
 

@@ -36,6 +36,8 @@ class QtHost : public QObject, public vpm::Host {
   bool ShuttingDown() const override { return shuttingDown_; }
   /// Processes the pending window events once; a nested call returns at once.
   void DoEvents() override;
+  /// True while DoEvents runs, that is while a handler of the core is at work.
+  bool InDoEvents() const { return inDoEvents_; }
 
   /// The widget of a loaded window (nullptr when not loaded).
   QWidget* Widget(const std::string& formName) const;

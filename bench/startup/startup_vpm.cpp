@@ -1,4 +1,4 @@
 // The program, ending as soon as its main window has been shown (start-up benchmark).
 #include "Program.h"
 
-int main(int argc, char** argv) { return vpm::ui::RunProgram(argc, argv, true); }
+int main(int argc, char** argv) { return vpm::ui::RunProgram(argc, argv, {.quitWhenShown = true}); }

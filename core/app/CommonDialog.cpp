@@ -8,7 +8,8 @@ namespace vpm {
 std::string ShowCommonDialog(AppState& state, Host& host, const std::string& title, const std::string& initDir,
                              const std::string& filter, int filterIndex, bool saveFlag, const std::string& fileName) {
   FileDialogRequest request{title, initDir, filter, filterIndex, saveFlag, fileName};
-  std::string chosen = host.AskFile(request);
+  const std::optional<std::string> preset = host.TakeFileAnswer();
+  std::string chosen = preset ? *preset : host.AskFile(request);
   if (chosen.empty()) return "";
   // The dialog leaves the current folder at the chosen file's folder.
   size_t slash = chosen.rfind('\\');

@@ -2,7 +2,9 @@
 // What the core asks of the program around it: its windows by name, showing a dialog modally,
 // the system's file dialog, and ending the program. The Qt program implements it with real
 // windows; FakeHost implements it over plain-value forms for tests and headless runs.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/FormView.h"
 
@@ -58,6 +60,16 @@ class Host {
   /// Lets the windows repaint and take the user's input during long work (the runtime's DoEvents).
   /// A call made while another runs returns at once. Does nothing where there are no windows.
   virtual void DoEvents() {}
+
+  /// Answers the next file dialog with this file (a Windows path) instead of showing it: a
+  /// project named on the command line, or handed over by a second start of the program, goes
+  /// the Browse button's own way.
+  void AnswerNextFileDialog(std::string winPath) { nextFileAnswer_ = std::move(winPath); }
+  /// The answer set by AnswerNextFileDialog, once.
+  std::optional<std::string> TakeFileAnswer() { return std::exchange(nextFileAnswer_, std::nullopt); }
+
+ private:
+  std::optional<std::string> nextFileAnswer_;
 };
 
 }  // namespace vpm
