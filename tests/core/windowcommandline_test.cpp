@@ -39,7 +39,7 @@ TEST(WindowCommandLine, ReadsFilesHelpVersionAndTheToolkitsOwnOptions) {
       {{"--", "-odd.prj"}, Action::Run, "-odd.prj", {"vpm"}},
       {{"--bogus"}, Action::Usage, "", {"vpm"}},
       {{"-x"}, Action::Usage, "", {"vpm"}},
-      {{"-platform"}, Action::Usage, "", {"vpm"}},
+      {{"-platform"}, Action::Usage, "", {"vpm", "-platform"}},
       {{"a.prj", "b.prj"}, Action::Usage, "a.prj", {"vpm"}},
       {{""}, Action::Usage, "", {"vpm"}},
   };
@@ -93,9 +93,10 @@ TEST(ArgumentPath, SaysWhyAFileCannotBeUsed) {
     EXPECT_EQ(r.problem, c.problem) << c.given;
     EXPECT_FALSE(r.winPath) << c.given;
   }
-  if (::geteuid() != 0)  // the superuser reads any file
+  if (::geteuid() != 0) {  // the superuser reads any file
     EXPECT_EQ(platform::ResolveArgumentPath(dir.Native("Dune/Locked.prj")).problem,
               platform::ArgumentProblem::Unreadable);
+  }
 }
 
 TEST(OpenNamedProject, OpensTheFileTheBrowseButtonsWay) {

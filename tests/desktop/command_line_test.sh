@@ -29,4 +29,8 @@ track=$("$demo" | sed -n 's/^Open the sample track: //p')
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/velloran-project-manager.socket" ] && break; sleep 0.1; done
 out=$(timeout 10 "$vpm" "$track" 2>&1); check "a second start hands its file over" 0 $? "ok$out" 'ok'
 kill -0 $first 2>/dev/null; check "the first window still runs" 0 $? "ok" 'ok'
+# The window opened it the Browse button's way: the default folder is now the track's folder.
+settings="$XDG_CONFIG_HOME/Velloran Project Manager/user.reg"
+for _ in $(seq 50); do grep -qs 'DefaultDir.*DemoTrack' "$settings" && break; sleep 0.1; done
+out=$(grep -s 'DefaultDir' "$settings"); check "the running window opened the handed project" 0 $? "$out" 'DemoTrack'
 exit $fail

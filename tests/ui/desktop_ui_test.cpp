@@ -22,7 +22,7 @@ namespace {
 TEST(DesktopUi, EveryWindowShowsTheApplicationIconAtEachRenderedSize) {
   vpm::ui::SetApplicationIdentity();
   EXPECT_EQ(QGuiApplication::desktopFileName(), QString(vpm::ui::kDesktopId));
-  vpm::forms::frmReadPRJ form;
+  frmReadPRJ form;
   const QList<QSize> sizes = form.windowIcon().availableSizes();
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
   EXPECT_FALSE(form.windowIcon().pixmap(48, 48).toImage().isNull());
