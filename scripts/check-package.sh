@@ -21,7 +21,7 @@ rm -f "$dir"/velloran-project-manager_*.deb
 (cd "$dir" && cpack -G DEB >&2)
 deb=$(ls "$dir"/velloran-project-manager_*.deb)
 echo "== package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$deb"
 
 $sudo dpkg -r velloran-project-manager >/dev/null 2>&1 || true
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb"

@@ -1,7 +1,6 @@
 #include "app/Headless.h"
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "app/FormDesign.h"
 #include "app/Messages.h"
 #include "app/Startup.h"
+#include "platform/ArgumentPath.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "textures/Completion.h"
@@ -269,16 +269,24 @@ class Session {
 
   FakeFormView& Window() { return host_.Form(forms::kMain); }
 
+  // The project as named: a native path, or a Windows path of the drive map.
   std::optional<std::string> ProjectPath(const std::string& given) {
-    std::error_code ec;
-    const std::filesystem::path native = std::filesystem::absolute(given, ec).lexically_normal();
-    if (ec || !std::filesystem::is_regular_file(native, ec)) {
-      err_ << "vpm process: cannot find the project file " << given << '\n';
-      return std::nullopt;
+    const platform::ArgumentPath named = platform::ResolveArgumentPath(given);
+    switch (named.problem) {
+      case platform::ArgumentProblem::None:
+        return named.winPath;
+      case platform::ArgumentProblem::NoDrive:
+        err_ << "vpm process: " << given << " lies on no drive the program knows\n";
+        break;
+      case platform::ArgumentProblem::Unreadable:
+        err_ << "vpm process: cannot read the project file " << given << '\n';
+        break;
+      case platform::ArgumentProblem::Missing:
+      case platform::ArgumentProblem::NotAFile:
+        err_ << "vpm process: cannot find the project file " << given << '\n';
+        break;
     }
-    std::optional<std::string> win = platform::ToWindows(native.string());
-    if (!win) err_ << "vpm process: " << given << " lies on no drive the program knows\n";
-    return win;
+    return std::nullopt;
   }
 
   // The box must be usable, unless it already shows what is asked.

@@ -114,6 +114,13 @@ TEST_F(Headless, WarningsOfTheWindowGoToStandardErrorOnePerLine) {
                 "the ENV file to your \\Zodirezi\\SX folder for this to work."}));
 }
 
+TEST_F(Headless, TakesTheProjectByItsWindowsPathToo) {
+  ProjectFixture p(dir);
+  p.Write();
+  EXPECT_EQ(Run({p.Win(".prj"), "--no-textures"}), 0) << err.str();
+  EXPECT_EQ(out.str(), "VPM Processing Complete!\n");
+}
+
 TEST_F(Headless, TexturesTickedWithoutMakeCmpEndWithErrors) {
   ProjectFixture p(dir);
   p.Write();
