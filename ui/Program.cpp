@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "DocumentViewer.h"
 #include "QtHost.h"
 #include "QtMessenger.h"
 #include "app/AppState.h"
@@ -38,6 +39,7 @@ int RunProgram(int argc, char** argv, bool quitWhenShown) {
   vpm::AppState state;
   QtMessenger messenger;
   vpm::ScopedMessenger scoped(&messenger);
+  DocumentViewers documents;
   QtHost host(state);
   using namespace vpm::forms;
   Add<frmVelloranProjectManager>(host, kMain);
