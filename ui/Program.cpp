@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AppIdentity.h"
+#include "DocumentViewer.h"
 #include "QtHost.h"
 #include "QtMessenger.h"
 #include "SingleInstance.h"
@@ -61,6 +62,7 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   vpm::AppState state;
   QtMessenger messenger;
   vpm::ScopedMessenger scoped(&messenger);
+  DocumentViewers documents;
   QtHost host(state);
   using namespace vpm::forms;
   Add<frmVelloranProjectManager>(host, kMain);

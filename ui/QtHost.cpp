@@ -3,15 +3,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QHideEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
 #include "app/Events.h"
+#include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 
 namespace vpm::ui {
@@ -116,6 +120,45 @@ bool QtHost::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+namespace {
+
+// The file dialog also takes a typed Windows path ("Z:\home\ann\Dune\Dune.prj", as the
+// program itself shows paths): its Open button is usable once the path names an existing file,
+// and the drive table turns it into the native file before the dialog takes it. Native paths
+// and names go to the dialog as they are.
+class WinPathFileDialog : public QFileDialog {
+ public:
+  WinPathFileDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+    setOption(QFileDialog::DontUseNativeDialog);  // the typed name must pass through accept()
+    if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+      connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (NativeFileOf(text).isEmpty()) return;
+        if (auto* buttons = findChild<QDialogButtonBox*>("buttonBox"))
+          if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) open->setEnabled(true);
+      });
+  }
+  void accept() override {
+    if (auto* edit = findChild<QLineEdit*>("fileNameEdit")) {
+      const QString native = NativeFileOf(edit->text());
+      if (!native.isEmpty()) edit->setText(native);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  // The native file a typed Windows path names, when it exists; "" otherwise.
+  static QString NativeFileOf(const QString& text) {
+    const std::string typed = ToAnsi(text.trimmed());
+    if (typed.empty() || typed[0] == '/') return "";
+    const auto win = vpm::platform::TypedPathToWindows(typed);
+    if (!win || !vpm::platform::FileExists(*win)) return "";
+    const auto native = vpm::platform::ToNative(*win);
+    return native ? QString::fromStdString(*native) : QString();
+  }
+};
+
+}  // namespace
+
 QStringList QtNameFilters(const std::string& filter) {
   QStringList parts = FromAnsi(filter).split('|');
   QStringList out;
@@ -139,7 +182,7 @@ QStringList QtNameFilters(const std::string& filter) {
 
 std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
   if (fileDialogOverride) return fileDialogOverride(r);
-  QFileDialog dialog(Widget(vpm::forms::kMain), FromAnsi(r.title));
+  WinPathFileDialog dialog(Widget(vpm::forms::kMain), FromAnsi(r.title));
   auto native = vpm::platform::ToNative(r.initialFolder);
   if (native) dialog.setDirectory(QString::fromStdString(*native));
   QStringList filters = QtNameFilters(r.filter);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/DemoTextures.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
@@ -141,8 +142,11 @@ void WriteSampleTrack(const std::string& folder, const std::string& p) {
   const Model models[] = {{"Rock.slt", "1650.0,200.0,700.0"},    {"Tree.slt", "1700.5,201.0,760.0"},
                           {"Rock.slt", "1820.0,199.5,905.0"},    {"Barrier.slt", "1790.0,200.0,800.0"},
                           {"Tree.slt", "1905.0,202.0,820.0"},    {"Hay.x", "1800.0,200.0,850.0"}};
+  // A national track: 256 terrain samples along a tile's edge, 3 world units apart, so each of
+  // its 5 x 5 tiles is 768 units wide (the scale the coordinate map works from).
   std::string scn = Lines({"[SceneInfo]", "SceneName=\"Demo Track\"", "EventType=NATIONAL", "Version=1.00.157", "",
-                           "[Environment]", "CubeFile=Terra01.cub", "TerrainFile=" + p + ".trn", "", "[Fog]",
+                           "[Environment]", "CubeFile=Terra01.cub", "TerrainFile=" + p + ".trn", "TerrainWidth=256",
+                           "TerrainWidthScale=3.000000", "", "[Fog]",
                            "ColorRGB=180,190,200", "Start=300.000000", "End=1500.000000", "", "[Light1]",
                            "Type=Ambient", "ColorRGB=128,128,128", "", "[Light2]", "Type=Directional",
                            "ColorRGB=255,240,200", "TargetPosition=1800.707107,199.422650,800.707107", "",
@@ -165,6 +169,14 @@ void WriteSampleTrack(const std::string& folder, const std::string& p) {
   WriteIfMissing(base + ".tga", SampleTGABytes(32, 32, 150, 120, 80));
   WriteIfMissing(base + "1.tga", SampleTGABytes(32, 32, 140, 110, 70));
   WriteIfMissing(base + "S.tga", SampleTGABytes(32, 32, 90, 90, 90));
+}
+
+std::string DemoSummary(const DemoResult& r) {
+  if (!r.error.empty()) return "";
+  if (r.realInstall) return "A game and track editor installation is registered; the demo is not used.\n";
+  const auto track = platform::ToNative(r.trackPrjWin);
+  return std::string(r.created ? "Demo installation prepared in " : "Using the demo installation in ") +
+         DemoFolderNative() + "\nOpen the sample track: " + (track ? *track : r.trackPrjWin) + "\n";
 }
 
 DemoResult EnsureDemoInstallation() {
@@ -192,6 +204,9 @@ DemoResult EnsureDemoInstallation() {
     WriteIfMissing(editorWin + "\\Velloran.exe", "This folder stands in for the track editor's folder in the demo.\r\n");
     WriteSampleUserModels(editorWin + "\\UserModels");
     WriteSampleTrack(r.rootWin + "\\Tracks\\DemoTrack", "DemoTrack");
+    // The track's INI names the texture results once it is processed; a run without textures
+    // then needs the ones an earlier texture run would have left.
+    WriteSampleTextureResults(editorWin + "\\UserModels\\Textures", r.rootWin + "\\Tracks\\DemoTrack", "DemoTrack");
 
     if (game.empty() || editor.empty()) {
       // Register the demo in our own machine file; an existing file keeps what it holds.

@@ -25,6 +25,11 @@ std::string DemoFolderNative();
 /// included, so the user's changes to it survive.
 DemoResult EnsureDemoInstallation();
 
+/// What vpm-demo tells the user: where the demo is and the sample track's PRJ file as a native
+/// path, the way the user types or pastes it into a file dialog (lines ending in "\n"); a note
+/// when a real installation is registered; "" after an error.
+std::string DemoSummary(const DemoResult& result);
+
 /// Writes the sample track project into a folder (Windows path) named after the project.
 /// Used by the demo and by tests that need a complete, valid project.
 void WriteSampleTrack(const std::string& folderWin, const std::string& projectName);

@@ -1,5 +1,6 @@
 #pragma once
 // Starting outside programs and documents: the editor, the game, the help page, the change log.
+#include <functional>
 #include <string>
 
 namespace vpm {
@@ -8,10 +9,23 @@ namespace vpm {
 /// when nothing could be started.
 void LaunchFile(const std::string& file, const std::string& parameters, const std::string& folder);
 
-/// Opens the help page; "Error launching help file." when it cannot be opened.
+/// Opens the help page; "Error launching help file." when it cannot be opened, after which the
+/// page is shown in the program's own document viewer.
 void LaunchHelpFile(const std::string& file);
+
+/// Opens a text file in Notepad (the desktop's text editor), in `folder`; "Error launching
+/// Notepad.exe" when it cannot be opened, after which the file is shown in the program's own
+/// document viewer.
+void LaunchNotepad(const std::string& file, const std::string& folder);
 
 /// The help page's path: the program's folder, "\", the program's name without extension, "_Help.html".
 std::string HelpFilePath();
+
+/// The program's own read-only viewer for a document no outside program could show: gets the
+/// document's native path and whether it is an HTML page or plain text (Windows-1252). The
+/// window installs one; without one (headless commands) nothing is shown. Returns the previous.
+enum class DocumentKind { Html, PlainText };
+using DocumentViewer = std::function<void(const std::string& nativeFile, DocumentKind kind)>;
+DocumentViewer SetDocumentViewer(DocumentViewer viewer);
 
 }  // namespace vpm

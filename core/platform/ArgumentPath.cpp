@@ -3,18 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
 
 #include "platform/WinPath.h"
 
 namespace vpm::platform {
 namespace {
-
-bool HasDriveLetter(const std::string& s) {
-  return s.size() >= 3 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':' &&
-         (s[2] == '\\' || s[2] == '/');
-}
 
 ArgumentPath Check(const std::string& native, std::optional<std::string> win) {
   struct stat st {};
@@ -29,9 +23,9 @@ ArgumentPath Check(const std::string& native, std::optional<std::string> win) {
 
 ArgumentPath ResolveArgumentPath(const std::string& given) {
   if (given.empty()) return {std::nullopt, ArgumentProblem::Missing};
-  if (HasDriveLetter(given)) {
-    std::optional<std::string> win = AbsoluteWinPath(given);
-    std::optional<std::string> native = win ? ToNative(*win) : std::nullopt;
+  // A drive path; a native one (absolute or relative) is taken below.
+  if (std::optional<std::string> win = given[0] == '/' ? std::nullopt : TypedPathToWindows(given)) {
+    std::optional<std::string> native = ToNative(*win);
     if (!native) return {std::nullopt, ArgumentProblem::NoDrive};
     // The Windows spelling of the file as it lies on disk (letter case of the folders found).
     std::optional<std::string> onDisk = ToWindows(*native);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -9,13 +10,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
+#include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/NativeNames.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
 
 namespace vpm::platform {
 namespace {
@@ -24,6 +28,7 @@ constexpr long kStarted = 42;        // any value above 32 means success
 constexpr long kFileNotFound = 2;    // SE_ERR_FNF
 constexpr long kPathNotFound = 3;    // SE_ERR_PNF
 constexpr long kNoAssociation = 31;  // SE_ERR_NOASSOC
+constexpr long kBadFormat = 11;      // ERROR_BAD_FORMAT: not a program Windows (here: wine) can run
 
 std::string LeafOf(const std::string& winPath) {
   size_t pos = winPath.find_last_of("\\/:");
@@ -51,32 +56,57 @@ bool IsDir(const std::string& native) {
   return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Starts argv detached: a child starts its own session and forks the program, then ends at once
-// and is reaped here, so the program is nobody's zombie. A pipe closed on exec tells whether the
-// program really started.
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& nativeFolder) {
-  if (argv.empty()) return false;
+// How long a started opener or wine is watched for an early failure.
+constexpr int kLaunchWaitMs = 1500;
+
+// What the intermediate child tells by its exit status.
+constexpr int kProgramRunsOrSucceeded = 0;
+constexpr int kProgramFailed = 1;
+constexpr int kNoProgram = 2;
+
+// Starts argv detached: a child starts its own session, forks the program and watches it for
+// the launch wait; then the child ends and is reaped here. A program still running by then
+// belongs to init from that moment and is nobody's zombie; one that ended within the wait was
+// reaped by the child, which tells by its exit status whether it succeeded. A pipe closed on
+// exec tells whether the program started at all. Blocks for at most the launch wait.
+StartOutcome SpawnDetached(const std::vector<std::string>& argv, const std::string& nativeFolder) {
+  if (argv.empty()) return StartOutcome::NotStarted;
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const char* folder = nativeFolder.empty() ? nullptr : nativeFolder.c_str();
+  constexpr int waitSteps = kLaunchWaitMs / 20;
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  if (pipe2(report, O_CLOEXEC) != 0) return StartOutcome::NotStarted;
   pid_t child = fork();
   if (child < 0) {
     close(report[0]);
     close(report[1]);
-    return false;
+    return StartOutcome::NotStarted;
   }
   if (child == 0) {
     // Only async-signal-safe calls from here on.
     setsid();
-    pid_t program = fork();
-    if (program != 0) _exit(program < 0 ? 1 : 0);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &dfl, nullptr);  // an ignored SIGCHLD would hide how the program ended
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    pid_t program = fork();
+    if (program < 0) _exit(kNoProgram);
+    if (program > 0) {
+      for (int step = 0; step < waitSteps; ++step) {
+        int status = 0;
+        pid_t ended = waitpid(program, &status, WNOHANG);
+        if (ended == program)
+          _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kProgramRunsOrSucceeded : kProgramFailed);
+        if (ended < 0 && errno != EINTR) _exit(kProgramRunsOrSucceeded);
+        poll(nullptr, 0, 20);
+      }
+      _exit(kProgramRunsOrSucceeded);
+    }
     int err = 0;
     if (folder && chdir(folder) != 0) err = errno;
     if (!err) {
@@ -102,7 +132,42 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& nati
   while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
   }
   close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+  if (n != 0 || !WIFEXITED(status) || WEXITSTATUS(status) == kNoProgram) return StartOutcome::NotStarted;
+  return WEXITSTATUS(status) == kProgramFailed ? StartOutcome::Failed : StartOutcome::Started;
+}
+
+// The first line a short-lived helper program prints ("" when it fails, prints nothing or does
+// not end within two seconds; it is killed then).
+std::string FirstOutputLine(const std::vector<std::string>& argv) {
+  SpawnedChild c;
+  try {
+    c = SpawnChild(argv, "");
+  } catch (const RuntimeError&) {
+    return "";
+  }
+  close(c.stdinFd);
+  std::string out;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!ended) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{c.stdoutFd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    char buffer[512];
+    ssize_t n = read(c.stdoutFd, buffer, sizeof buffer);
+    if (n > 0 && out.size() < 4096) out.append(buffer, static_cast<size_t>(n));
+    if (n == 0) ended = true;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+  }
+  close(c.stdoutFd);
+  if (!ended) kill(-c.pid, SIGKILL);
+  int status = 0;
+  while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+  return Trim(out.substr(0, out.find('\n')));
 }
 
 Starter& CurrentStarter() {
@@ -211,7 +276,28 @@ long ShellOpen(const std::string& winFile, const std::string& parameters, const 
   if (!folder || !IsDir(*folder)) return kPathNotFound;
   std::vector<std::string> argv = ShellOpenCommand(winFile, parameters);
   if (argv.empty()) return kNoAssociation;
-  return CurrentStarter()(argv, *folder) ? kStarted : kNoAssociation;
+  const bool underWine = !IsNotepad(winFile) && IsExe(winFile);
+  if (!underWine && !DesktopHasOpenerFor(argv.back())) return kNoAssociation;
+  switch (CurrentStarter()(argv, *folder)) {
+    case StartOutcome::Started:
+      return kStarted;
+    case StartOutcome::Failed:
+      return underWine ? kBadFormat : kNoAssociation;
+    case StartOutcome::NotStarted:
+      break;
+  }
+  return kNoAssociation;
+}
+
+bool DesktopHasOpenerFor(const std::string& nativeFile) {
+  const char* browser = std::getenv("BROWSER");
+  if (browser && *browser) return true;
+  const std::string xdgMime = FindProgram("xdg-mime");
+  if (xdgMime.empty()) return true;
+  std::string type = FirstOutputLine({xdgMime, "query", "filetype", nativeFile});
+  type = type.substr(0, type.find(';'));  // "text/plain; charset=us-ascii" from some back ends
+  if (type.empty()) return true;
+  return !FirstOutputLine({xdgMime, "query", "default", type}).empty();
 }
 
 Starter SetStarter(Starter starter) {

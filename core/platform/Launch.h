@@ -11,8 +11,12 @@ namespace vpm::platform {
 /// parameter in the desktop's text editor; any other file goes to `xdg-open`.
 /// Returns a value above 32 on success, as ShellExecute; 2 when the file (for Notepad: its
 /// parameter) is missing, 3 when its folder, its drive or the working folder is missing, 31 when
-/// no program could be started for it. The started program runs detached in its own session;
-/// an empty working folder means the current folder.
+/// no program could be started for it: `wine` or `xdg-open` not installed, the desktop names no
+/// program for the file's type (`xdg-mime query default` answers nothing and BROWSER is unset),
+/// or `xdg-open` gave up (ended unsuccessfully within the start-up wait of 1.5 s); 11 when `wine` ended
+/// unsuccessfully within that wait (not a program it can run). The started program runs detached
+/// in its own session; one still running after the wait counts as started and is left running.
+/// An empty working folder means the current folder.
 long ShellOpen(const std::string& winFile, const std::string& parameters, const std::string& winFolder);
 
 /// What ShellOpen would start for a file: the argument vector (tests check it without starting).
@@ -29,8 +33,18 @@ std::vector<std::string> SplitCommandLine(const std::string& parameters);
 /// The full path of a program found on PATH, or "" when it is not installed.
 std::string FindProgram(const std::string& name);
 
-/// Replaces the program starter (tests): gets argv and the native working folder, returns success.
-using Starter = std::function<bool(const std::vector<std::string>& argv, const std::string& nativeFolder)>;
+/// How a start went: the program still runs after the wait or ended successfully within it;
+/// it could not be executed at all; or it ended unsuccessfully (exit status or signal) within
+/// the wait.
+enum class StartOutcome { Started, NotStarted, Failed };
+
+/// Replaces the program starter (tests): gets argv and the native working folder.
+using Starter = std::function<StartOutcome(const std::vector<std::string>& argv, const std::string& nativeFolder)>;
 Starter SetStarter(Starter starter);
+
+/// Whether the desktop names a program for the file's type: asks `xdg-mime query filetype` and
+/// `xdg-mime query default`. True when it does, when BROWSER is set (xdg-open falls back on it)
+/// or when the question cannot be asked (no `xdg-mime`, no type found): xdg-open then decides.
+bool DesktopHasOpenerFor(const std::string& nativeFile);
 
 }  // namespace vpm::platform

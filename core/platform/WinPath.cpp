@@ -258,6 +258,13 @@ std::optional<std::string> ToNative(const std::string& winPath) {
   return native;
 }
 
+std::optional<std::string> TypedPathToWindows(const std::string& typed) {
+  if (!typed.empty() && typed[0] == '/') return ToWindows(typed);
+  const bool drivePath = typed.size() >= 3 && std::isalpha(static_cast<unsigned char>(typed[0])) && typed[1] == ':' &&
+                         (typed[2] == '\\' || typed[2] == '/');
+  return drivePath ? AbsoluteWinPath(typed) : std::nullopt;
+}
+
 std::optional<std::string> ToWindows(const std::string& nativePath) {
   if (nativePath.empty() || nativePath[0] != '/') return std::nullopt;
   std::vector<std::string> candidates{NormalNative(nativePath)};

@@ -39,6 +39,12 @@ std::optional<std::string> ToWindows(const std::string& nativePath);
 /// letter in upper case ("c:/a/./b/../c" -> "C:\a\c"). nullopt for "" and UNC paths.
 std::optional<std::string> AbsoluteWinPath(const std::string& winPath);
 
+/// A full path the user typed, as a Windows path: a drive path ("Z:\home\ann\x.cub",
+/// "c:/tracks/x.cub") normalised by AbsoluteWinPath, or a native absolute path ("/home/ann/x.cub")
+/// mapped back by the drive table. nullopt for anything else: a bare or relative name, a UNC
+/// path, a native path outside every drive.
+std::optional<std::string> TypedPathToWindows(const std::string& typed);
+
 /// Joins a folder and a name with exactly one "\" between them.
 std::string JoinWinPath(const std::string& folder, const std::string& name);
 

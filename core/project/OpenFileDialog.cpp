@@ -3,10 +3,35 @@
 #include "app/Messages.h"
 #include "ini/FString.h"
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {
+namespace {
+
+// The folder the dialog shows while it is open (it is modal: one at a time).
+std::string& DialogFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The list's entry a typed full path (Windows or native) names: the path must lead to a file
+// of the dialog's folder that the list shows. -1 for anything else.
+int ListEntryOfTypedPath(FormView& d, const std::string& typed) {
+  const auto win = platform::TypedPathToWindows(typed);
+  if (!win || DialogFolder().empty()) return -1;
+  const size_t slash = win->rfind('\\');
+  const auto typedFolder = platform::ToNative(win->substr(0, slash == 2 ? 3 : slash));
+  const auto dialogFolder = platform::ToNative(platform::AbsoluteWinPath(DialogFolder()).value_or(""));
+  if (!typedFolder || !dialogFolder || *typedFolder != *dialogFolder) return -1;
+  const std::string name = GetFileName(*win);
+  for (int i = 0; i < d.ListCount("FileList"); ++i)
+    if (EqualsNoCase(name, d.ListItem("FileList", i))) return i;
+  return -1;
+}
+
+}  // namespace
 
 std::string OpenFileDialog(Host& host, const std::string& folder, const std::string& ext) {
   FormView& d = host.Form(forms::kOpenFile);
@@ -24,7 +49,9 @@ std::string OpenFileDialog(Host& host, const std::string& folder, const std::str
   d.ClearList("comboFileType");
   d.SetText("comboFileType", type);
   d.AddItem("comboFileType", type);
+  DialogFolder() = folder;
   host.ShowModal(forms::kOpenFile);
+  DialogFolder().clear();
   return d.Text("txtFileName");
 }
 
@@ -41,6 +68,13 @@ void OpenFileDialogEvent(const AppState& s, Host& host, const std::string& c) {
         host.Hide(forms::kOpenFile);
         return;
       }
+    }
+    // A full path to one of the listed files, as Windows or as the desktop writes it: the
+    // dialog answers with the file's name, as if it had been chosen from the list.
+    if (const int i = ListEntryOfTypedPath(d, typed); i >= 0) {
+      d.SetText("txtFileName", d.ListItem("FileList", i));
+      host.Hide(forms::kOpenFile);
+      return;
     }
     MsgBox("File not found!", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
   } else if (c == "CancelButton") {

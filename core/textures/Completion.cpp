@@ -19,9 +19,7 @@ namespace vpm {
 namespace {
 
 ChangeLogViewer& Viewer() {
-  static ChangeLogViewer viewer = [](const std::string& log, const std::string& folder) {
-    LaunchFile("Notepad.exe", log, folder);
-  };
+  static ChangeLogViewer viewer = [](const std::string& log, const std::string& folder) { LaunchNotepad(log, folder); };
   return viewer;
 }
 

@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "app/DemoInstallation.h"
+#include "app/Headless.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
+#include "maps/CoordinateMaps.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/WinPath.h"
+#include "support/ProgramSession.h"
 #include "support/ProjectSession.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
@@ -72,6 +77,58 @@ TEST_F(DemoInstallationTest, ASecondRunKeepsTheUsersChangesToTheSampleTrack) {
   EXPECT_EQ(again.error, "");
   EXPECT_FALSE(again.realInstall) << "our own demo is not taken for a real installation";
   EXPECT_EQ(platform::ReadFile(scn), "[SceneInfo]\r\nEventType=BAJA\r\n");
+}
+
+// What vpm-demo prints is a path the user can paste into the system's file dialog.
+TEST_F(DemoInstallationTest, TellsTheSampleTrackAsANativePath) {
+  DemoResult r = EnsureDemoInstallation();
+  ASSERT_EQ(r.error, "");
+  const std::string native = *platform::ToNative(r.trackPrjWin);
+  for (const std::string& summary : {DemoSummary(r), DemoSummary(EnsureDemoInstallation())}) {
+    EXPECT_NE(summary.find("Open the sample track: " + native + "\n"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(":\\"), std::string::npos) << "no Windows path: " << summary;
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(native));
+  EXPECT_EQ(native, DemoFolderNative() + "/Tracks/DemoTrack/DemoTrack.prj");
+}
+
+// The coordinate map of the demo's national track reads its terrain from the scene.
+TEST_F(DemoInstallationTest, ItsCoordinateMapNeedsNoDefaults) {
+  DemoResult r = EnsureDemoInstallation();
+  ASSERT_EQ(r.error, "");
+  AppState install;
+  ASSERT_TRUE(GetInstallPaths(install));
+  test::ProjectSession session(install.UserModelsPath);
+  ASSERT_TRUE(session.Open(r.trackPrjWin));
+  session.messages.messages.clear();
+  ViewCoordinateMapClicked(session.state, session.host);
+  EXPECT_TRUE(session.Texts().empty()) << ::testing::PrintToString(session.Texts());
+  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption("lbl55"), "(3840,3840)");
+  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption("lbl22"), "(1536,1536)");
+}
+
+// Both kinds of run complete on the fresh demo: one without textures finds the texture results
+// its INI names, one with textures makes them afresh with the texture compiler stand-in.
+TEST_F(DemoInstallationTest, ItsTrackProcessesCleanlyWithAndWithoutTextures) {
+  DemoResult r = EnsureDemoInstallation();
+  ASSERT_EQ(r.error, "");
+  const std::string prj = *platform::ToNative(r.trackPrjWin);
+  const std::string program = dir.Native("Program");
+  std::filesystem::create_directories(program);
+  std::filesystem::copy_file(test::MakeCmpStandIn(), program + "/makecmp.exe");
+  const std::string savedPath = platform::AppPath(), savedExe = platform::AppExeName();
+  platform::SetAppLocation(*platform::ToWindows(program), "vpm");
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{prj, "--no-textures"}, {prj}, {prj, "--no-textures"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunProcessCommand(args, out, err), kExitComplete) << err.str();
+    EXPECT_EQ(err.str().find("Errors found"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("VPM Processing Complete!"), std::string::npos);
+  }
+  platform::SetAppLocation(savedPath, savedExe);
+  for (const char* ext : {".pal", ".cmp", ".tex"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(DemoFolderNative() + "/Tracks/DemoTrack/DemoTrack" + ext)) << ext;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "platform/WinPath.h"
@@ -49,7 +51,7 @@ class LaunchTest : public ::testing::Test {
   vpm::test::TempDir tmp_;
   std::string savedPath_;
   std::vector<Started> started_;
-  bool starterAnswer_ = true;
+  StartOutcome starterAnswer_ = StartOutcome::Started;
 };
 
 }  // namespace
@@ -116,8 +118,14 @@ TEST_F(LaunchTest, FailuresAreReportedAsShellExecuteDoes) {
   };
   for (const auto& c : cases) EXPECT_EQ(ShellOpen(c.file, c.parameters, c.folder), c.result) << c.file << c.parameters;
   EXPECT_TRUE(started_.empty());
-  starterAnswer_ = false;
+  starterAnswer_ = StartOutcome::NotStarted;
   EXPECT_EQ(ShellOpen(tmp_.Win("Game Folder\\MCM2.exe"), "", ""), 31);
+  EXPECT_EQ(ShellOpen(tmp_.Win("vpm_Help.html"), "", ""), 31);
+  // Started, but ended unsuccessfully at once: wine could not run the file, the opener gave up.
+  starterAnswer_ = StartOutcome::Failed;
+  EXPECT_EQ(ShellOpen(tmp_.Win("Game Folder\\MCM2.exe"), "", ""), 11);
+  EXPECT_EQ(ShellOpen(tmp_.Win("vpm_Help.html"), "", ""), 31);
+  EXPECT_EQ(ShellOpen("Notepad.exe", tmp_.Win("Project\\Dune_Changes.txt"), ""), 31);
 }
 
 TEST_F(LaunchTest, WithoutWineOrXdgOpenNothingStarts) {
@@ -159,10 +167,101 @@ TEST_F(LaunchTest, TheRealStarterRunsTheProgramDetachedAndLeavesNoZombie) {
 
   // A program that cannot be executed, or a working folder that went away, is a failure.
   Starter real = SetStarter({});
-  EXPECT_FALSE(real({tmp_.Native("Project/Dune_Changes.txt")}, tmp_.Native()));
-  EXPECT_FALSE(real({"/bin/true"}, tmp_.Native("gone")));
-  EXPECT_TRUE(real({"/bin/true"}, tmp_.Native()));
-  EXPECT_FALSE(real({}, tmp_.Native()));
+  EXPECT_EQ(real({tmp_.Native("Project/Dune_Changes.txt")}, tmp_.Native()), StartOutcome::NotStarted);
+  EXPECT_EQ(real({"/bin/true"}, tmp_.Native("gone")), StartOutcome::NotStarted);
+  EXPECT_EQ(real({"/bin/true"}, tmp_.Native()), StartOutcome::Started);
+  EXPECT_EQ(real({"/bin/false"}, tmp_.Native()), StartOutcome::Failed);
+  EXPECT_EQ(real({}, tmp_.Native()), StartOutcome::NotStarted);
+}
+
+// The real starter with our own "xdg-open", "xdg-mime" and "wine" scripts: each one that fails,
+// succeeds or keeps running, as a missing browser, an invalid program or a running game does.
+TEST_F(LaunchTest, AnOpenerOrWineThatFailsIsReportedOneThatKeepsRunningIsLeftRunning) {
+  SetStarter({});
+  setenv("PATH", (tmp_.Native("bin") + ":" + savedPath_).c_str(), 1);
+  const std::string help = tmp_.Win("vpm_Help.html"), game = tmp_.Win("Game Folder\\MCM2.exe");
+  const std::string pidFile = tmp_.Native("running.pid");
+  AddProgram("xdg-mime", "#!/bin/sh\nexit 1\n");  // the desktop's file types cannot be asked: xdg-open decides
+  const std::string fails = "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+  const std::string succeeds = "#!/bin/sh\nexit 0\n";
+  const std::string lingers =
+      "#!/bin/sh\necho $$ > '" + pidFile + ".part'\nmv '" + pidFile + ".part' '" + pidFile + "'\nexec sleep 30\n";
+  const std::string badExe = "#!/bin/sh\necho \"wine: Bad EXE format for $1.\" >&2\nexit 1\n";
+  const std::string crashes = "#!/bin/sh\nkill -SEGV $$\n";
+  struct Case {
+    const char* name;
+    std::string program, script, file, parameters;
+    long result;
+    bool keepsRunning;
+  } cases[] = {
+      {"no browser", "xdg-open", fails, help, "", 31, false},
+      {"no text editor", "xdg-open", fails, "Notepad.exe", tmp_.Win("Project\\Dune_Changes.txt"), 31, false},
+      {"browser opened", "xdg-open", succeeds, help, "", 42, false},
+      {"browser keeps xdg-open running", "xdg-open", lingers, help, "", 42, true},
+      {"not a valid program", "wine", badExe, game, "", 11, false},
+      {"wine crashes", "wine", crashes, game, "", 11, false},
+      {"game runs", "wine", lingers, game, "", 42, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddProgram(c.program, c.script);
+    std::filesystem::remove(pidFile);
+    const auto start = std::chrono::steady_clock::now();
+    const long result = ShellOpen(c.file, c.parameters, "");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result > 32 ? 42 : result, c.result);
+    EXPECT_LT(took, std::chrono::seconds(5));  // the wait is short, whatever the program does
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);  // nothing of ours left to reap
+    EXPECT_EQ(errno, ECHILD);
+    if (!c.keepsRunning) continue;
+    ASSERT_TRUE(tmp_.Exists("running.pid"));
+    const pid_t running = std::stoi(tmp_.Read("running.pid"));
+    EXPECT_EQ(kill(running, 0), 0);  // still running, detached from us
+    EXPECT_NE(getsid(running), getsid(0));
+    kill(running, SIGKILL);
+  }
+}
+
+// The desktop's file-type table: an opener is started only for a type that has a program.
+TEST_F(LaunchTest, AFileTypeWithoutAProgramIsNotHandedToTheOpener) {
+  SetStarter({});
+  const std::string marker = tmp_.Native("opener-started");
+  AddProgram("xdg-open", "#!/bin/sh\n: > '" + marker + "'\n");
+  const char* browser = std::getenv("BROWSER");
+  const std::string savedBrowser = browser ? browser : "";
+  unsetenv("BROWSER");
+  struct Case {
+    const char* name;
+    std::string xdgMime;  // "" = not installed
+    std::string browser;
+    long result;
+  } cases[] = {
+      {"no program for text/html", "case \"$2\" in filetype) echo 'text/html';; default) echo;; esac", "", 31},
+      {"a program for text/html", "case \"$2\" in filetype) echo 'text/html';; default) echo firefox.desktop;; esac",
+       "", 42},
+      {"BROWSER set", "case \"$2\" in filetype) echo 'text/html';; default) echo;; esac", "firefox", 42},
+      {"xdg-mime fails", "exit 2", "", 42},
+      {"type unknown", "case \"$2\" in filetype) echo;; default) echo;; esac", "", 42},
+      {"no xdg-mime", "", "", 42},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tmp_.Native("bin/xdg-mime"));
+    if (!c.xdgMime.empty()) AddProgram("xdg-mime", "#!/bin/sh\n" + c.xdgMime + "\n");
+    if (c.browser.empty())
+      unsetenv("BROWSER");
+    else
+      setenv("BROWSER", c.browser.c_str(), 1);
+    std::filesystem::remove(marker);
+    const long result = ShellOpen(tmp_.Win("vpm_Help.html"), "", "");
+    EXPECT_EQ(result > 32 ? 42 : result, c.result);
+    EXPECT_EQ(std::filesystem::exists(marker), c.result == 42);
+  }
+  if (browser)
+    setenv("BROWSER", savedBrowser.c_str(), 1);
+  else
+    unsetenv("BROWSER");
 }
 
 TEST(SplitCommandLine, FollowsTheWindowsRules) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/NativeNames.h"
 #include "runtime/RuntimeError.h"
@@ -207,4 +208,23 @@ TEST(AppLocation, ComesFromTheRunningProgramUnlessSet) {
   SetAppLocation("C:\\Program Files\\VPM", "VelloranProjectManager");
   EXPECT_EQ(AppPath(), "C:\\Program Files\\VPM");
   EXPECT_EQ(AppExeName(), "VelloranProjectManager");
+}
+
+// A path a user types into a dialog: a drive path, or a native path mapped back.
+TEST_F(WinPathTest, TypedPathsAreWindowsOrNativeFullPaths) {
+  struct Case {
+    std::string typed;
+    std::optional<std::string> win;
+  } cases[] = {
+      {"Z:\\home\\ann\\Dune\\Dune.prj", "Z:\\home\\ann\\Dune\\Dune.prj"},
+      {"c:/Program Files/./Game/x.cub", "C:\\Program Files\\Game\\x.cub"},
+      {driveC_ + "/Program Files/Game/x.cub", "C:\\Program Files\\Game\\x.cub"},
+      {"/usr/share/x.cub", "Z:\\usr\\share\\x.cub"},
+      {"x.cub", std::nullopt},
+      {"Game\\x.cub", std::nullopt},
+      {"C:x.cub", std::nullopt},  // relative to the drive's current folder: not a full path
+      {"\\\\server\\share\\x.cub", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypedPathToWindows(c.typed), c.win) << c.typed;
 }

@@ -10,13 +10,6 @@ int main() {
     std::cerr << "vpm-demo: cannot prepare the demo installation: " << r.error << '\n';
     return 1;
   }
-  if (r.realInstall) {
-    std::cout << "A game and track editor installation is registered; the demo is not used.\n";
-  } else if (r.created) {
-    std::cout << "Demo installation prepared in " << vpm::DemoFolderNative() << "\n"
-              << "Open the sample track: " << r.trackPrjWin << "\n";
-  } else {
-    std::cout << "Using the demo installation in " << vpm::DemoFolderNative() << "\n";
-  }
+  std::cout << vpm::DemoSummary(r);
   return 0;
 }
