@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 
 #include "DocumentViewer.h"
@@ -33,6 +34,9 @@ void Add(QtHost& host, const char* name) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, bool quitWhenShown) {
+  // Numbers in the windows use the dot and no grouping whatever the user's locale says; the
+  // files the program writes never follow the locale either (the conversions do not use it).
+  QLocale::setDefault(QLocale::c());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
