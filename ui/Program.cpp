@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 #include <memory>
 
@@ -55,6 +56,9 @@ void TakeHandedOver(vpm::AppState& state, QtHost& host, const QString& project) 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramOptions& options) {
+  // Numbers in the windows use the dot and no grouping whatever the user's locale says; the
+  // files the program writes never follow the locale either (the conversions do not use it).
+  QLocale::setDefault(QLocale::c());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   SetApplicationIdentity();

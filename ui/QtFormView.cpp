@@ -5,16 +5,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
 
+#include "MaskedEdit.h"
 #include "QtMessenger.h"
 
 namespace vpm::ui {
@@ -122,7 +123,7 @@ void QtFormView::SetValue(const std::string& c, int v) {
 
 std::string QtFormView::Text(const std::string& c) const {
   QWidget* w = Widget(c);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) return ToAnsi(e->text());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return ToAnsi(BoxText(*e));
   if (auto* cb = qobject_cast<QComboBox*>(w)) return ToAnsi(cb->currentText());
   return Caption(c);
 }
@@ -130,7 +131,7 @@ std::string QtFormView::Text(const std::string& c) const {
 void QtFormView::SetText(const std::string& c, const std::string& t) {
   QWidget* w = Widget(c);
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    e->setText(FromAnsi(t));
+    SetBoxText(*e, FromAnsi(t));
   } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
     if (cb->isEditable()) cb->setEditText(FromAnsi(t));
     else cb->setCurrentIndex(cb->findText(FromAnsi(t)));

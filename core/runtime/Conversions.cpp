@@ -1,9 +1,9 @@
 #include "runtime/Conversions.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <system_error>
 
 #include "runtime/RuntimeError.h"
 
@@ -45,14 +45,18 @@ struct Decimal {
 Decimal ToDecimal(double x) {
   Decimal d;
   d.negative = std::signbit(x) && x != 0.0;
+  // d.dddddddddddddde[+-]xx, with a dot whatever the process locale says.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-  // buf: d.dddddddddddddde[+-]xx
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+  const std::string_view text(buf, static_cast<size_t>(written.ptr - buf));
+  const size_t e = text.find('e');
   std::string mant;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p != '.') mant.push_back(*p);
-  int e = std::atoi(p + 1);
+  for (char c : text.substr(0, e))
+    if (c != '.') mant.push_back(c);
+  std::string_view expText = text.substr(e + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
   while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
   if (mant == "0") {
     d.digits = "0";
@@ -61,8 +65,64 @@ Decimal ToDecimal(double x) {
     return d;
   }
   d.digits = mant;
-  d.exponent = e + 1;
+  d.exponent = exponent + 1;
   return d;
+}
+
+// True when a plain decimal number ("-0012.5e3", no blanks) is too large for a double rather
+// than too small: its first significant digit lies at a positive power of ten.
+bool BeyondTheLargest(std::string_view t) {
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  long long place = 0;  // power of ten just above the first significant digit
+  bool significant = false;
+  for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+    if (t[i] != '0') significant = true;
+    if (significant) ++place;
+  }
+  if (i < t.size() && t[i] == '.') {
+    for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+      if (significant) continue;
+      if (t[i] != '0')
+        significant = true;
+      else
+        --place;
+    }
+  }
+  if (!significant) return false;
+  long long exponent = 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    const bool minus = i < t.size() && t[i] == '-';
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i)
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (t[i] - '0');
+    if (minus) exponent = -exponent;
+  }
+  return place + exponent > 0;
+}
+
+// Reads a decimal number (optional sign, digits, one point, optional exponent) from the start
+// of `t` with a dot as the decimal point in every locale. Sets `used` to the characters read
+// (0 when there is no number). Throws RuntimeError 6 (Overflow) for a number beyond the double
+// range; one below it reads as zero.
+double ReadDecimal(std::string_view t, size_t& used) {
+  size_t sign = 0;
+  if (!t.empty() && t.front() == '+') sign = 1;  // from_chars takes no "+"
+  double v = 0.0;
+  const char* first = t.data() + sign;
+  const auto r = std::from_chars(first, t.data() + t.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::invalid_argument) {
+    used = 0;
+    return 0.0;
+  }
+  used = static_cast<size_t>(r.ptr - t.data());
+  if (r.ec == std::errc::result_out_of_range) {
+    if (BeyondTheLargest(t.substr(0, used))) throw RuntimeError(kErrOverflow);
+    return t.substr(sign).front() == '-' ? -0.0 : 0.0;
+  }
+  if (std::isinf(v)) throw RuntimeError(kErrOverflow);
+  return v;
 }
 
 // Rounds the decimal to `decimals` places after the point, halves away from zero, and returns
@@ -114,10 +174,10 @@ std::string DoubleText(double x) {
     // Scientific form, as the runtime: 1E+16, 1.5E-20
     out += d.digits.substr(0, 1);
     if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-    int e = d.exponent - 1;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));
-    return out + buf;
+    const int e = d.exponent - 1;
+    std::string digits = std::to_string(std::abs(e));
+    if (digits.size() < 2) digits.insert(0, "0");
+    return out + (e < 0 ? "E-" : "E+") + digits;
   }
   if (d.exponent <= 0) {
     out += "0." + std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
@@ -188,9 +248,8 @@ double Val(std::string_view text) {
     if (expDigit) clean += exp;
   }
   if (!seenDigit) return 0.0;
-  double v = std::strtod(clean.c_str(), nullptr);
-  if (std::isinf(v)) throw RuntimeError(kErrOverflow);
-  return v;
+  size_t used = 0;
+  return ReadDecimal(clean, used);
 }
 
 double RoundHalfEven(double x) { return std::nearbyint(x); }
@@ -211,10 +270,12 @@ double CDbl(std::string_view text) {
   std::string t = Trim(text);
   while (!t.empty() && (t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.pop_back();
   if (t.empty()) throw RuntimeError(kErrTypeMismatch);
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (end == t.c_str() || *end != '\0') throw RuntimeError(kErrTypeMismatch);
-  if (std::isinf(v)) throw RuntimeError(kErrOverflow);
+  const size_t start = t.find_first_not_of(" \t\n\v\f\r");
+  if (start == std::string::npos) throw RuntimeError(kErrTypeMismatch);
+  const std::string_view number = std::string_view(t).substr(start);
+  size_t used = 0;
+  const double v = ReadDecimal(number, used);
+  if (used == 0 || used != number.size()) throw RuntimeError(kErrTypeMismatch);
   return v;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/DemoInstallation.h"
 #include "platform/NativeNames.h"
+#include "runtime/Conversions.h"
 
 namespace vpm::test {
 namespace {
@@ -19,11 +20,7 @@ std::vector<std::string> SplitComma(const std::string& s) {
   return out;
 }
 
-std::string Fixed(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  return buf;
-}
+std::string Fixed(double v) { return Format(v, "0.000000"); }
 
 }  // namespace
 

@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "MaskedEdit.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmObjectSoundOptions.h"
@@ -107,7 +109,7 @@ const char* QtClass(Kind k) {
 QString Caption(const QWidget* w) {
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
   if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
-  if (auto* t = qobject_cast<const QLineEdit*>(w)) return t->text();
+  if (auto* t = qobject_cast<const QLineEdit*>(w)) return vpm::ui::BoxText(*t);
   if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
   if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
   return QString();
@@ -305,14 +307,15 @@ TEST(Forms, ListingsUseAFixedPitchFont) {
 TEST(Forms, SoundNumberBoxesTakeTheirMask) {
   frmObjectSoundOptions editor;
   auto* box = editor.findChild<QLineEdit*>("mskSoundMaxDistance");
+  box->setEnabled(true);
   struct Typed {
-    const char* text;
-    bool accepted;
-  } cases[] = {{"1234.5", true}, {"-12.5", true}, {"0", true}, {"12345", false}, {"1.25", false}, {"1a", false}};
+    const char* keys;
+    const char* text;  // what the box holds after the keys, typed over a selected box
+  } cases[] = {{"1234.5", "1234.5"}, {"-12.5", "-12.5"}, {"0", "0"}, {"12345", "1234.5"}, {"1.25", "1.2"}, {"1a", "1"}};
   for (const Typed& t : cases) {
-    QString s = t.text;
-    int pos = s.size();
-    EXPECT_EQ(box->validator()->validate(s, pos) != QValidator::Invalid, t.accepted) << t.text;
+    box->selectAll();
+    QTest::keyClicks(box, t.keys);
+    EXPECT_EQ(vpm::ui::BoxText(*box), t.text) << t.keys;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <set>
 #include <vector>
 
@@ -241,11 +242,12 @@ TEST_F(MainWindowControls, EditorsHaveTheirRangesAndLimits) {
                        u.mskSunColorRGB_Green, u.mskSunColorRGB_Blue, u.mskAmbientColor}) {
     SCOPED_TRACE(e->objectName().toStdString());
     EXPECT_EQ(e->maxLength(), 3);
-    QString typed = "12a";
-    int pos = 3;
-    EXPECT_EQ(e->validator()->validate(typed, pos), QValidator::Invalid);
-    typed = "255";
-    EXPECT_EQ(e->validator()->validate(typed, pos), QValidator::Acceptable);
+    e->setEnabled(true);
+    for (auto [keys, text] : {std::pair{"12a", "12"}, {"2555", "255"}, {"-7", "7"}}) {
+      e->selectAll();
+      QTest::keyClicks(e, keys);
+      EXPECT_EQ(e->text(), text) << keys;
+    }
   }
   EXPECT_EQ(u.mskHeading->maxLength(), 5);
   EXPECT_EQ(u.mskPitch->maxLength(), 4);

@@ -167,7 +167,7 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
       EXPECT_FALSE(back->isHidden());
       EXPECT_EQ(frame->title(), "StaticSound1");
       EXPECT_EQ(resource->currentText(), "Wind01");
-      EXPECT_EQ(W<QLineEdit>(st, "mskPositionY")->text(), "-0004.5");
+      EXPECT_EQ(W<QLineEdit>(st, "mskPositionY")->text(), "-004.5");  // the sign takes the first place
       EXPECT_FALSE(back->isEnabled());
       EXPECT_TRUE(forward->isEnabled());
       QTest::mouseClick(forward, Qt::LeftButton);
