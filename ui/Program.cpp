@@ -31,14 +31,7 @@ void Add(QtHost& host, const char* name) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, bool quitWhenShown) {
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-
-  vpm::AppState state;
-  QtMessenger messenger;
-  vpm::ScopedMessenger scoped(&messenger);
-  QtHost host(state);
+void RegisterForms(QtHost& host) {
   using namespace vpm::forms;
   Add<frmVelloranProjectManager>(host, kMain);
   Add<frmAdvancedSettings>(host, kAdvancedSettings);
@@ -53,6 +46,17 @@ int RunProgram(int argc, char** argv, bool quitWhenShown) {
   Add<frmRestoreBackUp>(host, kRestoreBackUp);
   Add<frmView3X3CoordinateMap>(host, kView3X3CoordinateMap);
   Add<frmView5X5CoordinateMap>(host, kView5X5CoordinateMap);
+}
+
+int RunProgram(int argc, char** argv, bool quitWhenShown) {
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  vpm::AppState state;
+  QtMessenger messenger;
+  vpm::ScopedMessenger scoped(&messenger);
+  QtHost host(state);
+  RegisterForms(host);
 
   vpm::Main(state, host);
   if (host.ShuttingDown()) return 0;
