@@ -63,15 +63,17 @@ class WrapAnywherePainter : public QObject {
     frame.rect = label.frameRect();
     frame.lineWidth = label.lineWidth();
     frame.midLineWidth = label.midLineWidth();
-    if (label.frameShadow() == QFrame::Sunken) frame.state |= QStyle::State_Sunken;
-    else if (label.frameShadow() == QFrame::Raised) frame.state |= QStyle::State_Raised;
+    if (label.frameShadow() == QFrame::Sunken)
+      frame.state |= QStyle::State_Sunken;
+    else if (label.frameShadow() == QFrame::Raised)
+      frame.state |= QStyle::State_Raised;
     label.style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, &label);
     // The text, in the label's own colour for its state.
     const QRect rect = TextRect(label);
     painter.setClipRect(rect);
     painter.setFont(label.font());
-    painter.setPen(label.palette().color(label.isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                         label.foregroundRole()));
+    painter.setPen(
+        label.palette().color(label.isEnabled() ? QPalette::Active : QPalette::Disabled, label.foregroundRole()));
     for (const auto& paragraph : Layout(label)) paragraph->draw(&painter, rect.topLeft());
     return true;
   }

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpontaneKeyEvent>
@@ -118,8 +118,9 @@ TEST(RunMakeCmpWindow, TheStatusShowsTheWholeJobPath) {
   auto* status = runner.findChild<QLabel*>("lblStatus");
   ASSERT_NE(status, nullptr);
   // A long job path without a blank to wrap at.
-  const QString path = "Z:\\home\\annemarie\\Games\\Motocross\\Velloran\\Projects\\Supercross2024"
-                       "\\DesertValleyFinalRevision\\DesertValleyFinalRevision_ObjectTGA\\VPM_UserModels.ini";
+  const QString path =
+      "Z:\\home\\annemarie\\Games\\Motocross\\Velloran\\Projects\\Supercross2024"
+      "\\DesertValleyFinalRevision\\DesertValleyFinalRevision_ObjectTGA\\VPM_UserModels.ini";
   status->setText("Processing:\r\n" + path);
   runner.show();
   runner.setEnabled(false);

@@ -436,6 +436,7 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
         close(dialog);
         hiddenInside = !dialog->isVisible();
         closingMessages = messages.Texts();
+        if (!hiddenInside) host.Hide(c.form);  // lets the test go on after a failure
       });
       EXPECT_TRUE(shown);
       EXPECT_TRUE(hiddenInside);
@@ -481,14 +482,14 @@ TEST_F(EscapeTest, ADialogIsCentredOnceAndThenKeepsTheUsersPosition) {
     expectedCentre =
         QPoint((screen.width() - d->frameGeometry().width()) / 2, (screen.height() - d->frameGeometry().height()) / 2);
     d->move(first + QPoint(40, 25));
-    Escape(d);
+    d->hide();
   });
   // Centred when first shown (the window frame is not known before the first showing).
   EXPECT_LE((first - expectedCentre).manhattanLength(), 12) << "centred when first shown";
   QPoint second;
   ClickMain("btnAdvanced", [&](QWidget* d) {
     second = d->pos();
-    Escape(d);
+    d->hide();
   });
   EXPECT_EQ(second, first + QPoint(40, 25));
 }

@@ -58,10 +58,10 @@ TEST_F(UpRaisesScrollBarTest, ArrowsAndPagesMoveAwayFromEitherEnd) {
     int expected;
   };
   const Case cases[] = {
-      {0, QStyle::SC_ScrollBarSubLine, 1},      {0, QStyle::SC_ScrollBarAddLine, 0},
-      {255, QStyle::SC_ScrollBarAddLine, 254},  {255, QStyle::SC_ScrollBarSubLine, 255},
-      {0, QStyle::SC_ScrollBarSubPage, 10},     {255, QStyle::SC_ScrollBarAddPage, 245},
-      {250, QStyle::SC_ScrollBarSubPage, 255},  {5, QStyle::SC_ScrollBarAddPage, 0},
+      {0, QStyle::SC_ScrollBarSubLine, 1},     {0, QStyle::SC_ScrollBarAddLine, 0},
+      {255, QStyle::SC_ScrollBarAddLine, 254}, {255, QStyle::SC_ScrollBarSubLine, 255},
+      {0, QStyle::SC_ScrollBarSubPage, 10},    {255, QStyle::SC_ScrollBarAddPage, 245},
+      {250, QStyle::SC_ScrollBarSubPage, 255}, {5, QStyle::SC_ScrollBarAddPage, 0},
   };
   ASSERT_EQ(bar.pageStep(), 10);
   for (const Case& c : cases) {
