@@ -55,19 +55,7 @@ void TakeHandedOver(vpm::AppState& state, QtHost& host, const QString& project) 
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramOptions& options) {
-  // Numbers in the windows use the dot and no grouping whatever the user's locale says; the
-  // files the program writes never follow the locale either (the conversions do not use it).
-  QLocale::setDefault(QLocale::c());
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  SetApplicationIdentity();
-
-  vpm::AppState state;
-  QtMessenger messenger;
-  vpm::ScopedMessenger scoped(&messenger);
-  DocumentViewers documents;
-  QtHost host(state);
+void RegisterForms(QtHost& host) {
   using namespace vpm::forms;
   Add<frmVelloranProjectManager>(host, kMain);
   Add<frmAdvancedSettings>(host, kAdvancedSettings);
@@ -82,6 +70,22 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   Add<frmRestoreBackUp>(host, kRestoreBackUp);
   Add<frmView3X3CoordinateMap>(host, kView3X3CoordinateMap);
   Add<frmView5X5CoordinateMap>(host, kView5X5CoordinateMap);
+}
+
+int RunProgram(int argc, char** argv, const ProgramOptions& options) {
+  // Numbers in the windows use the dot and no grouping whatever the user's locale says; the
+  // files the program writes never follow the locale either (the conversions do not use it).
+  QLocale::setDefault(QLocale::c());
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  SetApplicationIdentity();
+
+  vpm::AppState state;
+  QtMessenger messenger;
+  vpm::ScopedMessenger scoped(&messenger);
+  DocumentViewers documents;
+  QtHost host(state);
+  RegisterForms(host);
 
   vpm::Main(state, host);
   if (host.ShuttingDown()) return 0;

@@ -6,9 +6,14 @@
 
 namespace vpm::ui {
 
+class QtHost;
+
+/// Tells the host how to make each of the program's windows.
+void RegisterForms(QtHost& host);
+
 struct ProgramOptions {
-  std::string project;         ///< a project file to open at start (native or Windows path), or ""
-  bool quitWhenShown = false;  ///< end as soon as the main window is on the screen
+  std::string project;          ///< a project file to open at start (native or Windows path), or ""
+  bool quitWhenShown = false;   ///< end as soon as the main window is on the screen
   bool singleInstance = false;  ///< take files handed over by later starts of the program
 };
 

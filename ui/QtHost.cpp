@@ -67,24 +67,33 @@ vpm::FormView& QtHost::Form(const std::string& formName) { return *Ensure(formNa
 
 void QtHost::Load(const std::string& formName) { Ensure(formName); }
 
+void QtHost::CentreOnce(Loaded& form) {
+  // Every form's Load centres it; showing it again (a dialog reopened, the main window after a
+  // run) leaves it where it is.
+  if (form.centred) return;
+  CenterOnScreen(form.widget);
+  form.centred = true;
+}
+
 void QtHost::Show(const std::string& formName) {
-  QWidget* w = Ensure(formName).widget;
-  CenterOnScreen(w);
-  w->show();
+  Loaded& l = Ensure(formName);
+  CentreOnce(l);
+  l.widget->show();
 }
 
 void QtHost::ShowModal(const std::string& formName) {
-  QWidget* w = Ensure(formName).widget;
+  Loaded& l = Ensure(formName);
+  QWidget* w = l.widget;
   QWidget* main = Widget(vpm::forms::kMain);
   if (auto* dialog = qobject_cast<QDialog*>(w)) {
-    CenterOnScreen(dialog);
+    CentreOnce(l);
     dialog->exec();
     return;
   }
   // A plain window made modal: wait in a local event loop until it is hidden.
   if (main && main != w) w->setParent(main, Qt::Dialog);
   w->setWindowModality(Qt::ApplicationModal);
-  CenterOnScreen(w);
+  CentreOnce(l);
   w->show();
   QEventLoop loop;
   w->setProperty("vpmModalLoop", QVariant::fromValue(static_cast<void*>(&loop)));

@@ -52,8 +52,13 @@ class QtHost : public QObject, public vpm::Host {
   struct Loaded {
     QPointer<QWidget> widget;
     QtFormView* view = nullptr;
+    /// Centred on the screen since the form was loaded: it is not centred again while it stays
+    /// loaded, so a window the user moved stays where it was put.
+    bool centred = false;
   };
   Loaded& Ensure(const std::string& formName);
+  /// Centres a loaded form once: at its first showing, when its size is final.
+  void CentreOnce(Loaded& form);
 
   vpm::AppState& state_;
   std::map<std::string, Factory> factories_;

@@ -37,18 +37,29 @@ void MakeUpRaise(QScrollBar& bar) {
   // Thumb drawn with the maximum at the top; Up/Down keys follow the picture.
   bar.setInvertedAppearance(true);
   bar.setInvertedControls(true);
-  // Qt keeps the arrows and page clicks at their usual direction; mirror their steps.
+  // Qt keeps the arrows and page clicks at their usual direction; mirror their steps. The step is
+  // taken from the action itself, not from the position Qt proposes: Qt has already clamped that
+  // one to the range, so at an end (0 for the up arrow, the maximum for the down arrow) it would
+  // propose no move at all and the mirrored step would be lost.
   QObject::connect(&bar, &QAbstractSlider::actionTriggered, &bar, [&bar](int action) {
+    int step = 0;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd:
       case QAbstractSlider::SliderSingleStepSub:
-      case QAbstractSlider::SliderPageStepAdd:
+        step = bar.singleStep();
+        break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        step = -bar.singleStep();
+        break;
       case QAbstractSlider::SliderPageStepSub:
-        bar.setSliderPosition(std::clamp(2 * bar.value() - bar.sliderPosition(), bar.minimum(), bar.maximum()));
+        step = bar.pageStep();
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        step = -bar.pageStep();
         break;
       default:
-        break;
+        return;
     }
+    bar.setSliderPosition(std::clamp(bar.value() + step, bar.minimum(), bar.maximum()));
   });
   bar.installEventFilter(new WheelUpRaises(&bar));
 }

@@ -9,10 +9,10 @@ namespace vpm {
 
 std::optional<double> CenteredEdgeTwips(double screenTwips, double formTwips) {
   try {
-    const int32_t d = int32_t{CInt(screenTwips)} - int32_t{CInt(formTwips)};
-    if (d < -32768 || d > 32767) throw RuntimeError(kErrOverflow);
+    const int64_t d = int64_t{CLng(screenTwips)} - int64_t{CLng(formTwips)};
+    if (d < INT32_MIN || d > INT32_MAX) throw RuntimeError(kErrOverflow);
     if (d < 1) return 0.0;
-    return d / 2.0;
+    return static_cast<double>(d) / 2.0;
   } catch (const RuntimeError&) {
     return std::nullopt;
   }

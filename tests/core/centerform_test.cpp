@@ -1,4 +1,4 @@
-// Centring a form: 16-bit twip arithmetic, halves, narrow screens and overflow.
+// Centring a form: twip arithmetic, halves, narrow and wide screens, overflow.
 #include "app/CenterForm.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CenterFormTest,
                              // Each value is rounded to an integer first, halves to even.
                              Case{1000.5, 0, 500.0}, Case{1001.5, 0, 501.0}, Case{1000, 0.5, 500.0},
                              Case{1000, 1.5, 499.0},
-                             // The largest 16-bit screen still centres; a wider one overflows and changes nothing.
-                             Case{32767, 0, 16383.5}, Case{32767.5, 0, std::nullopt}, Case{38400, 9255, std::nullopt},
-                             // The difference itself overflows 16 bits.
-                             Case{32000, -2000, std::nullopt}, Case{-32768, 1, std::nullopt}, Case{-32767, 1, 0.0}));
+                             // Screens wider than 16-bit twips hold (2,185 px and more) still centre: 2560 x 1440
+                             // and 3840 x 2160 (4K), width and height, and the first such width.
+                             Case{38400, 9255, 14572.5}, Case{21600, 8070, 6765}, Case{57600, 9255, 24172.5},
+                             Case{32400, 8070, 12165}, Case{32775, 9255, 11760}, Case{32767, 0, 16383.5},
+                             Case{32767.5, 0, 16384}, Case{32000, -2000, 17000},
+                             // Beyond 32 bits nothing changes.
+                             Case{2147483648.0, 0, std::nullopt}, Case{2147483647.0, -1, std::nullopt},
+                             Case{-2147483648.0, 1, std::nullopt}, Case{-2147483647.0, 1, 0.0}));
 
 }  // namespace

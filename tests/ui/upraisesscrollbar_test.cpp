@@ -49,6 +49,28 @@ TEST_F(UpRaisesScrollBarTest, ArrowsStepUpAndDown) {
   EXPECT_EQ(bar.value(), 99);
 }
 
+TEST_F(UpRaisesScrollBarTest, ArrowsAndPagesMoveAwayFromEitherEnd) {
+  // Qt clamps its own step to the range before the step is mirrored: at an end the arrow that
+  // points inwards must still move the value.
+  struct Case {
+    int start;
+    QStyle::SubControl part;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, QStyle::SC_ScrollBarSubLine, 1},     {0, QStyle::SC_ScrollBarAddLine, 0},
+      {255, QStyle::SC_ScrollBarAddLine, 254}, {255, QStyle::SC_ScrollBarSubLine, 255},
+      {0, QStyle::SC_ScrollBarSubPage, 10},    {255, QStyle::SC_ScrollBarAddPage, 245},
+      {250, QStyle::SC_ScrollBarSubPage, 255}, {5, QStyle::SC_ScrollBarAddPage, 0},
+  };
+  ASSERT_EQ(bar.pageStep(), 10);
+  for (const Case& c : cases) {
+    bar.setValue(c.start);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(c.part));
+    EXPECT_EQ(bar.value(), c.expected) << "from " << c.start << " part " << int(c.part);
+  }
+}
+
 TEST_F(UpRaisesScrollBarTest, ThumbIsAtTheTopForTheMaximum) {
   bar.setValue(255);
   const int top = Centre(QStyle::SC_ScrollBarSlider).y();
@@ -89,6 +111,25 @@ TEST_F(UpRaisesScrollBarTest, StaysInsideItsRange) {
   QTest::keyClick(&bar, Qt::Key_Down);
   Wheel(-360);
   EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(UpRaisesScrollBarTest, KeysAndWheelLeaveEitherEnd) {
+  bar.setValue(0);
+  QTest::keyClick(&bar, Qt::Key_Up);
+  EXPECT_EQ(bar.value(), 1);
+  QTest::keyClick(&bar, Qt::Key_PageUp);
+  EXPECT_EQ(bar.value(), 11);
+  bar.setValue(0);
+  Wheel(120);
+  EXPECT_EQ(bar.value(), 1);
+  bar.setValue(255);
+  QTest::keyClick(&bar, Qt::Key_Down);
+  EXPECT_EQ(bar.value(), 254);
+  QTest::keyClick(&bar, Qt::Key_PageDown);
+  EXPECT_EQ(bar.value(), 244);
+  bar.setValue(255);
+  Wheel(-120);
+  EXPECT_EQ(bar.value(), 254);
 }
 
 }  // namespace

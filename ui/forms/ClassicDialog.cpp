@@ -11,7 +11,13 @@ void ClassicDialog::FinishLoad() {
 
 void ClassicDialog::reject() {
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelButton"));
-  if (cancel && cancel->isVisible() && cancel->isEnabled()) cancel->click();
+  if (cancel) {
+    // A dialog with a Cancel button leaves Escape to that button (and to nothing while it is
+    // hidden or disabled), as a classic dialog's Cancel property does.
+    if (cancel->isVisible() && cancel->isEnabled()) cancel->click();
+    return;
+  }
+  close();
 }
 
 void ClassicDialog::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 // The program's dialogs: fixed size, hidden rather than destroyed. Escape presses the dialog's "CancelButton" when it
-// has one and does nothing otherwise; the close box closes (hides) the dialog without pressing any button.
+// has one; a dialog without one is closed by Escape as by its close box (the close goes through the program's
+// QueryUnload, so the program sees the same events). The close box closes (hides) the dialog without pressing any
+// button.
 #include <QDialog>
 
 class QCloseEvent;
@@ -11,7 +13,8 @@ class ClassicDialog : public QDialog {
  public:
   explicit ClassicDialog(QWidget* parent = nullptr);
 
-  /// Escape: clicks CancelButton when the dialog has one, visible and enabled.
+  /// Escape: clicks CancelButton when the dialog has one, visible and enabled; otherwise closes the dialog as its
+  /// close box does.
   void reject() override;
 
  protected:

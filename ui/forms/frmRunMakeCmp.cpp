@@ -1,9 +1,11 @@
 #include "frmRunMakeCmp.h"
 
+#include <QLabel>
 #include <QShowEvent>
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
+#include "WrapAnywhereLabel.h"
 #include "app/Credits.h"
 #include "ui_frmRunMakeCmp.h"
 
@@ -14,6 +16,17 @@ frmRunMakeCmp::frmRunMakeCmp(QWidget* parent)
       timer2_(new QTimer(this)) {
   ui_->setupUi(this);
   ui_->Label2->setText(vpm::ui::FromAnsi(vpm::kCreditLine));
+  // The window is disabled while the tool runs, but a disabled classic form does not grey its
+  // labels: they keep their enabled colours so the status stays readable.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QPalette pal = label->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::Light, QPalette::Dark,
+                                     QPalette::Mid, QPalette::Shadow, QPalette::Window})
+      pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+    label->setPalette(pal);
+  }
+  // The status names the job file by its full path, which has no blank to wrap at: show it whole.
+  vpm::ui::WrapAnywhere(*ui_->lblStatus);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
   timer2_->setObjectName(QStringLiteral("Timer2"));

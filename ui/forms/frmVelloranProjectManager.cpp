@@ -1,5 +1,7 @@
 #include "frmVelloranProjectManager.h"
 
+#include <QResizeEvent>
+
 #include "FixedPitchFont.h"
 #include "MaskedEdit.h"
 #include "QtMessenger.h"
@@ -32,3 +34,22 @@ frmVelloranProjectManager::frmVelloranProjectManager(QWidget* parent)
 }
 
 frmVelloranProjectManager::~frmVelloranProjectManager() = default;
+
+void frmVelloranProjectManager::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  KeepFocusInView();
+}
+
+void frmVelloranProjectManager::KeepFocusInView() {
+  static const char* const kDesignPolicy = "vpmDesignFocusPolicy";
+  for (QWidget* w : findChildren<QWidget*>()) {
+    QVariant design = w->property(kDesignPolicy);
+    if (!design.isValid()) {
+      if (w->focusPolicy() == Qt::NoFocus) continue;
+      design = int(w->focusPolicy());
+      w->setProperty(kDesignPolicy, design);
+    }
+    const QRect area(w->mapTo(this, QPoint(0, 0)), w->size());
+    w->setFocusPolicy(rect().contains(area) ? Qt::FocusPolicy(design.toInt()) : Qt::NoFocus);
+  }
+}

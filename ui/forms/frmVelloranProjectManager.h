@@ -20,6 +20,14 @@ class frmVelloranProjectManager : public QWidget {
   /// The window's controls (ui().btnProcess, ...).
   Ui::frmVelloranProjectManager& ui() { return *ui_; }
 
+ protected:
+  /// The window's height hides or shows the debug lists below the other controls.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  /// A control that lies outside the window's client area (the debug lists while the window is
+  /// short) takes no keyboard focus: Tab never stops on a control the user cannot see.
+  void KeepFocusInView();
+
   std::unique_ptr<Ui::frmVelloranProjectManager> ui_;
 };
