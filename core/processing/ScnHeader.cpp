@@ -85,7 +85,11 @@ void AddStaticSounds(AppState& s, TempIniFile& header) {
     FlushProfileCache(s.TempSCNheaderFull);
     return;
   }
-  const int32_t n = CLng(Val(GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull)));
+  // A count that is no number would read as 0 and drop every static sound of the scene.
+  const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull);
+  if (!count.empty() && !IsCountText(count))
+    throw StepFailure("Error in ProcessSCNheader.  Cannot read NumStaticSounds in " + s.SoundINIfull + ".");
+  const int32_t n = CLng(Val(count));
   if (n <= 0) return;
   Require(header.Write("Sounds", "NumStaticSounds", CStr(n)),
           "Error in ProcessSCNheader.  Cannot write NumStaticSounds to TempSCNheaderFull.");
