@@ -79,7 +79,19 @@ void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
 
 // Step 11: NumStaticSounds and the StaticSound sections of the Sound INI file.
 void AddStaticSounds(AppState& s, TempIniFile& header) {
-  if (!platform::FileExists(s.SoundINIfull)) {
+  const bool present = platform::FileExists(s.SoundINIfull);
+  // A Sound INI file that is there but cannot be read (a folder of that name, no permission) would
+  // read as one without sounds and drop the scene's static sounds.
+  if (present || platform::FolderExists(s.SoundINIfull)) {
+    bool readable = present;
+    try {
+      if (readable) platform::ReadFile(s.SoundINIfull);
+    } catch (...) {
+      readable = false;
+    }
+    if (!readable) throw StepFailure("Error in ProcessSCNheader.  Cannot read " + s.SoundINIfull + ".");
+  }
+  if (!present) {
     header.Save();
     DeleteINIKey("Sounds", "NumStaticSounds", s.TempSCNheaderFull);
     FlushProfileCache(s.TempSCNheaderFull);
