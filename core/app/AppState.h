@@ -3,9 +3,13 @@
 // project's paths and facts, settings flags and run state. One instance, owned by Main and passed
 // by reference. Booleans of the original are 16-bit (True = -1); here they are plain bool.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vpm {
+namespace platform {
+class FolderLock;
+}
 
 struct AppState {
   // Installation and titles.
@@ -49,6 +53,8 @@ struct AppState {
   int LogFileNum = 0;
   bool TexturesProcessed = false;
   int MakeCmpRunning = 0;  ///< the makecmp runner's running flag
+  /// The project folder's lock, held while a run processes the project (or opens it).
+  std::shared_ptr<platform::FolderLock> RunLock;
 
   // The makecmp runner.
   int32_t MakeCmpTicks = 0;         ///< 0 while waiting for the tool; 1 or more once it has finished

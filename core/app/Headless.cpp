@@ -13,6 +13,7 @@
 #include "app/Startup.h"
 #include "platform/ArgumentPath.h"
 #include "platform/WinPath.h"
+#include "project/ProjectRunLock.h"
 #include "runtime/Conversions.h"
 #include "textures/Completion.h"
 
@@ -248,7 +249,8 @@ class Session {
     if (!prj) return kExitRefused;
     host_.fileAnswers.push_back(*prj);
     Window().Click("btnBrowseProjectFile");
-    if (host_.ShuttingDown() || !Window().Enabled("btnProcess")) return kExitRefused;
+    if (host_.ShuttingDown()) return kExitRefused;
+    if (!Window().Enabled("btnProcess")) return AnotherRunBusy() ? kExitIncomplete : kExitRefused;
 
     try {
       for (const Option& o : cl.options) Apply(o);
@@ -268,6 +270,13 @@ class Session {
   }
 
   FakeFormView& Window() { return host_.Form(forms::kMain); }
+
+  // Whether the project was not opened because another run is processing it.
+  bool AnotherRunBusy() const {
+    for (const Message& m : recorder_.messages)
+      if (m.text.find(kProjectBusyMark) != std::string::npos) return true;
+    return false;
+  }
 
   // The project as named: a native path, or a Windows path of the drive map.
   std::optional<std::string> ProjectPath(const std::string& given) {
@@ -395,8 +404,8 @@ std::string ProcessCommandHelp() {
          "written as usual but not opened.\n"
          "\n"
          "Exit status: 0 processing complete; 1 the run ended with errors or was stopped before it\n"
-         "started (sky cube missing, project files changed, an option refused); 2 start-up failed or\n"
-         "the project was refused; 64 wrong command line.\n";
+         "started (sky cube missing, project files changed, an option refused, another run processing\n"
+         "the project's folder); 2 start-up failed or the project was refused; 64 wrong command line.\n";
 }
 
 int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

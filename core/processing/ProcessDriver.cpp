@@ -14,6 +14,7 @@
 #include "processing/ScnModels.h"
 #include "processing/TempFiles.h"
 #include "project/FileStamp.h"
+#include "project/ProjectRunLock.h"
 #include "runtime/UnexpectedError.h"
 #include "textures/Completion.h"
 #include "textures/TextureStep.h"
@@ -27,6 +28,16 @@ bool MayStart(AppState& s, FormView& main) {
     return false;
   }
   return !CheckForUpdatedFiles(s);
+}
+
+// Whether the INI or SCN file's stamp differs from the one taken at opening; a file that cannot
+// be looked at counts as unchanged here (the steps report it).
+bool ChangedMeanwhile(const AppState& s) {
+  try {
+    return ProjectFileStamp(s.INIfileFull) != s.INIfileStamp || ProjectFileStamp(s.SCNfileFull) != s.SCNfileStamp;
+  } catch (...) {
+    return false;
+  }
 }
 
 void RunSteps(AppState& s, FormView& main) {
@@ -74,16 +85,24 @@ void ProcessClicked(AppState& s, Host& host) {
     ShutDown(s, host);
     return;
   }
-  if (MayStart(s, main)) {
-    DeleteTempFiles(s);
-    DeleteTempObjects(s);
-    RunSteps(s, main);
-    if (!s.ProcessingError) {
-      if (main.Value("chkProcessTextures") == 1)
-        Command1Clicked(s, host);
-      else
-        Command2Clicked(s, host);
+  // The folder's lock is held from here to the end of the run: through completion, or, when the
+  // texture branch goes on under the runner window's timers, until that branch ends the run. The
+  // files are looked at again under the lock: another run may have replaced them meanwhile.
+  if (MayStart(s, main) && TakeRunLock(s)) {
+    bool handedOver = false;
+    if (!ChangedMeanwhile(s) || !CheckForUpdatedFiles(s)) {
+      DeleteTempFiles(s);
+      DeleteTempObjects(s);
+      RunSteps(s, main);
+      if (!s.ProcessingError) {
+        handedOver = true;
+        if (main.Value("chkProcessTextures") == 1)
+          Command1Clicked(s, host);
+        else
+          Command2Clicked(s, host);
+      }
     }
+    if (!handedOver) ReleaseRunLock(s);
   }
   main.SetBusy(false);
 }

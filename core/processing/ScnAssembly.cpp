@@ -62,7 +62,7 @@ void ValidateTempProjectFile(AppState& s) {
         refusal = "Unexpected error in ValidateTempProjectFile.  Cannot find TempSCNfull";
       } else {
         const std::string count = GetINIString("StaticModels", "NumberOfStaticModels", s.TempSCNfull);
-        if (count.empty()) {
+        if (!IsCountText(count)) {
           refusal = "Unexpected error in ValidateTempProjectFile.  Cannot read NumberOfStaticModels in TempSCNfull";
         } else {
           const int32_t n = CLng(Val(count));

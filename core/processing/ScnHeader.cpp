@@ -79,13 +79,29 @@ void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
 
 // Step 11: NumStaticSounds and the StaticSound sections of the Sound INI file.
 void AddStaticSounds(AppState& s, TempIniFile& header) {
-  if (!platform::FileExists(s.SoundINIfull)) {
+  const bool present = platform::FileExists(s.SoundINIfull);
+  // A Sound INI file that is there but cannot be read (a folder of that name, no permission) would
+  // read as one without sounds and drop the scene's static sounds.
+  if (present || platform::FolderExists(s.SoundINIfull)) {
+    bool readable = present;
+    try {
+      if (readable) platform::ReadFile(s.SoundINIfull);
+    } catch (...) {
+      readable = false;
+    }
+    if (!readable) throw StepFailure("Error in ProcessSCNheader.  Cannot read " + s.SoundINIfull + ".");
+  }
+  if (!present) {
     header.Save();
     DeleteINIKey("Sounds", "NumStaticSounds", s.TempSCNheaderFull);
     FlushProfileCache(s.TempSCNheaderFull);
     return;
   }
-  const int32_t n = CLng(Val(GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull)));
+  // A count that is no number would read as 0 and drop every static sound of the scene.
+  const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull);
+  if (!count.empty() && !IsCountText(count))
+    throw StepFailure("Error in ProcessSCNheader.  Cannot read NumStaticSounds in " + s.SoundINIfull + ".");
+  const int32_t n = CLng(Val(count));
   if (n <= 0) return;
   Require(header.Write("Sounds", "NumStaticSounds", CStr(n)),
           "Error in ProcessSCNheader.  Cannot write NumStaticSounds to TempSCNheaderFull.");

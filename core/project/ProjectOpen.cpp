@@ -12,6 +12,7 @@
 #include "ini/ProfileFlush.h"
 #include "platform/WinPath.h"
 #include "project/EventTypes.h"
+#include "project/ProjectRunLock.h"
 #include "project/ProjectSettings.h"
 #include "project/ProjectValidation.h"
 #include "runtime/UnexpectedError.h"
@@ -65,7 +66,8 @@ void Browse(AppState& s, Host& host) {
   s.ProjectFolder = platform::CurDir();
   FlushProfileCache(path);
 
-  if (ValidateProjectFiles(s, main, path)) {
+  // Opening may write the Sound INI file: a project that another run is processing is not opened.
+  if (ValidateProjectFiles(s, main, path) && !RefuseWhileProcessed(s)) {
     EnableProjectControls(s, main);
     main.SetText("txtProjectFilePath", path);
     GetProjectFileInfo(s, main);

@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/IniSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "project/EventTypes.h"
@@ -14,6 +15,12 @@
 
 namespace vpm {
 namespace {
+
+bool HasSection(const std::string& file, const std::string& name) {
+  for (const std::string& n : ReadINISectionNames(file))
+    if (EqualsNoCase(n, name)) return true;
+  return false;
+}
 
 const char* const kSceneNameKey = "SCENENAME=";
 
@@ -70,7 +77,7 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
 
   // 5. TotalFileSets.
   const std::string totalFileSets = GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull);
-  if (totalFileSets.empty()) {
+  if (!IsCountText(totalFileSets)) {
     Refuse(s, "Error reading TotalFileSets in INI file.");
     return false;
   }
@@ -91,8 +98,15 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
 
   // 8. NumberOfStaticModels.
   const std::string models = GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull);
-  if (models.empty()) {
+  if (!IsCountText(models)) {
     Refuse(s, "Error reading NumberOfStaticModels in SCN file.");
+    return false;
+  }
+  // The static sound count may be missing, and one that is no number counts no sounds; but with
+  // static sound sections in the scene it would drop them all.
+  const std::string sounds = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
+  if (!sounds.empty() && !IsCountText(sounds) && HasSection(s.SCNfileFull, "StaticSound1")) {
+    Refuse(s, "Error reading NumStaticSounds in SCN file.");
     return false;
   }
   s.NumberOfStaticModels = CLng(Val(models));

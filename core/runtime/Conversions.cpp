@@ -279,6 +279,14 @@ double CDbl(std::string_view text) {
   return v;
 }
 
+bool IsCountText(std::string_view text) {
+  try {
+    return !text.empty() && CDbl(text) >= 0;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
 std::string Format(double x, std::string_view pattern) {
   size_t point = pattern.find('.');
   std::string_view intPat = pattern.substr(0, point);

@@ -24,6 +24,10 @@ int32_t CLng(double x);
 /// allowed, anything else (or "") throws RuntimeError 13 (Type mismatch).
 double CDbl(std::string_view text);
 
+/// Whether a count read from a file (a number of sections, models, sounds) is a number at all and
+/// not negative: what CDbl takes, at least 0. "abc", "-1", " six", "12abc" and "" are not counts.
+bool IsCountText(std::string_view text);
+
 /// Format(x, pattern) for digit patterns made of "0", "#" and one optional ".": "000" -> at least
 /// three integer digits; "0.000000" -> six decimals. Rounds halves away from zero on the decimal
 /// form of x (15 significant digits), as the runtime does. A negative result keeps its "-".

@@ -13,6 +13,7 @@
 #include "prj/EditPRJ.h"
 #include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
+#include "project/ProjectRunLock.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
@@ -65,6 +66,7 @@ void Command2Clicked(AppState& s, Host& host) {
     ProcessingIncomplete(s, host);
   else
     ProcessingComplete(s, host);
+  ReleaseRunLock(s);  // the run has ended
 }
 
 void CopyAndCleanUpFiles(AppState& s) {

@@ -8,6 +8,7 @@
 #include "platform/WinPath.h"
 #include "processing/StepReport.h"
 #include "runtime/Conversions.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
@@ -58,7 +59,10 @@ std::vector<std::string> SltSet(const AppState& s, const FormView& main) {
 std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::string>& slts) {
   PathSet textures;
   for (const std::string& slt : slts) {
-    const int32_t n = CLng(Val(GetINIString("Materials", "NumberOfMaterials", slt)));
+    const std::string count = GetINIString("Materials", "NumberOfMaterials", slt);
+    if (!count.empty() && !IsCountText(count))
+      throw RuntimeError(kErrTypeMismatch, "NumberOfMaterials in " + slt + " is no number");
+    const int32_t n = CLng(Val(count));
     for (int32_t i = 0; i < n; ++i)
       textures.Add(s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
   }

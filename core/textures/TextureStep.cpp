@@ -1,6 +1,7 @@
 #include "textures/TextureStep.h"
 
 #include "processing/TempFiles.h"
+#include "project/ProjectRunLock.h"
 #include "textures/MakeCmpRunner.h"
 #include "textures/TextureJob.h"
 
@@ -17,6 +18,7 @@ void Command1Clicked(AppState& s, Host& host) {
   }
   if (s.ProcessingError) {
     TempCleanUp(s);
+    ReleaseRunLock(s);  // the run ends here
   } else {
     main.SetEnabled(forms::kMain, false);
     RunMakeCMP(s, host);

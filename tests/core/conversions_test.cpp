@@ -129,6 +129,13 @@ TEST(Conversions, NumbersBeyondTheDoubleRangeOverflow) {
   }
 }
 
+TEST(Conversions, ACountIsANumberNotBelowZero) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true},   {"12", true},  {" 6 ", true},    {"3.0", true},     {"1e10", true}, {"", false},
+      {"abc", false}, {"-1", false}, {" six", false}, {"12abc", false}, {"-", false}};
+  for (const auto& [text, count] : cases) EXPECT_EQ(IsCountText(text), count) << '"' << text << '"';
+}
+
 TEST(Conversions, RuntimeErrorDescriptions) {
   struct Case {
     int n;

@@ -12,6 +12,7 @@
 
 #include "app/Pause.h"
 #include "ini/IniAccess.h"
+#include "platform/FolderLock.h"
 #include "platform/Process.h"
 #include "platform/WinPath.h"
 #include "platform/WindowsFolder.h"
@@ -192,8 +193,10 @@ TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextPoll) {
   dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing (0 textures)\r\n");
   s.host.AdvanceTime(999);
   EXPECT_TRUE(s.Texts().empty());
+  EXPECT_FALSE(platform::FolderLock::TryTake(p.FolderWin())) << "the run holds its folder while the tool works";
   s.host.AdvanceTime(1);
   EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_TRUE(platform::FolderLock::TryTake(p.FolderWin())) << "and lets it go when it completes";
   EXPECT_TRUE(s.state.MakeCmpWindowFound);
   EXPECT_TRUE(s.state.TexturesProcessed);
   EXPECT_TRUE(Ends(tool));

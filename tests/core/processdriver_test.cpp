@@ -12,6 +12,7 @@
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "project/ReadOnlyFiles.h"
+#include "runtime/Conversions.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -323,6 +324,63 @@ TEST(ProcessDriver, AProjectFileGoneBeforeTheRunIsReportedByTheFirstStep) {
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
   EXPECT_EQ(s.Texts()[1], "Unexpected error in CreateSCNheaderFile \n\n 53 - File not found");
   EXPECT_FALSE(fs::exists(p.Native(".scn"))) << "nothing is made up in its place";
+}
+
+TEST(ProcessDriver, ASoundCountThatIsNoNumberStopsTheRunAndKeepsTheSounds) {
+  for (const char* count : {"abc", "-1", "\" six\""}) {
+    SCOPED_TRACE(count);
+    TempDir dir;
+    ProgramSession s(dir, {"RunFileChecker=0"});
+    ProjectFixture p(dir);
+    p.Models(2, "Rock.slt,Hay.x").StaticSound(1, "crowd1").StaticSound(2, "Wind01");
+    ASSERT_TRUE(s.Open(p.Write()));
+    s.Main().SetValue("chkProcessTextures", 0);
+    const std::string soundIni = p.Native("_Sound.ini");
+    std::string text = p.Read("_Sound.ini");
+    const std::string key = "NumStaticSounds=2";
+    ASSERT_NE(text.find(key), std::string::npos) << text;
+    text.replace(text.find(key), key.size(), std::string("NumStaticSounds=") + count);
+    std::ofstream(soundIni, std::ios::binary) << text;
+    const auto before = Snapshot(p.FolderNative());
+    s.messages.messages.clear();
+    s.Process();
+    const std::string error = "Error in ProcessSCNheader.  Cannot read NumStaticSounds in " + p.Win("_Sound.ini") + ".";
+    EXPECT_EQ(s.Texts(), std::vector<std::string>{error});
+    EXPECT_EQ(p.Read(".scn"), before.at(p.Name() + ".scn").first) << "the scene keeps its sounds";
+    EXPECT_EQ(p.Read(".ini"), before.at(p.Name() + ".ini").first);
+    EXPECT_NE(p.Read("_Changes.txt").find(error), std::string::npos);
+  }
+}
+
+TEST(ProcessDriver, ASoundFileThatCannotBeReadStopsTheRunAndKeepsTheSounds) {
+  enum class Fault { Folder, Denied };
+  for (Fault fault : {Fault::Folder, Fault::Denied}) {
+    SCOPED_TRACE(fault == Fault::Folder ? "a folder of that name" : "permission denied");
+    TempDir dir;
+    ProgramSession s(dir, {"RunFileChecker=0"});
+    ProjectFixture p(dir);
+    p.Models(2, "Rock.slt,Hay.x").StaticSound(1, "crowd1");
+    ASSERT_TRUE(s.Open(p.Write()));
+    s.Main().SetValue("chkProcessTextures", 0);
+    const std::string soundIni = p.Win("_Sound.ini");
+    if (fault == Fault::Folder) {
+      fs::remove(p.Native("_Sound.ini"));
+      fs::create_directory(p.Native("_Sound.ini"));
+    } else {
+      platform::SetFaultHook([soundIni](platform::FileOp op, const std::string& path) {
+        return op == platform::FileOp::Read && EqualsNoCase(path, soundIni) ? 70 : 0;
+      });
+    }
+    const auto before = Snapshot(p.FolderNative());
+    s.messages.messages.clear();
+    s.Process();
+    platform::SetFaultHook(nullptr);
+    const std::string error = "Error in ProcessSCNheader.  Cannot read " + soundIni + ".";
+    EXPECT_EQ(s.Texts(), std::vector<std::string>{error});
+    EXPECT_EQ(p.Read(".scn"), before.at(p.Name() + ".scn").first) << "the scene keeps its sounds";
+    EXPECT_EQ(p.Read(".ini"), before.at(p.Name() + ".ini").first);
+    EXPECT_NE(p.Read("_Changes.txt").find(error), std::string::npos);
+  }
 }
 
 }  // namespace

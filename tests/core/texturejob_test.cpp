@@ -148,6 +148,26 @@ TEST_F(TextureJob, MissingTexturesAreEachReportedAndTheRestCopied) {
   EXPECT_EQ(WorkFolder(), std::vector<std::string>{"Stone.tga"}) << "no job file after a missing texture";
 }
 
+TEST_F(TextureJob, AMaterialCountThatIsNoNumberStopsTheJobNamingTheSlt) {
+  for (const char* count : {"abc", "-1", "\" six\""}) {
+    SCOPED_TRACE(count);
+    messages.messages.clear();
+    s.ProcessingError = false;
+    dir.Write("Models/Odd.slt", std::string("[Materials]\r\nNumberOfMaterials=") + count +
+                                    "\r\n[Material - 0]\r\nTextureMap=Stone.tga\r\n");
+    Textures({"Stone.tga"});
+    dir.Write("Dune/Dune_ObjectTGA/Old.tga", "old");
+    main.ClearList("lstSCNdata1");
+    Models({"Odd"});
+    ProcessMakeCMPfiles(s, main);
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_NE(messages.Texts()[0].find("13 - "), std::string::npos) << messages.Texts()[0];
+    EXPECT_NE(messages.Texts()[0].find(s.UserModelsPath + "\\Odd.slt"), std::string::npos) << messages.Texts()[0];
+    EXPECT_TRUE(s.ProcessingError);
+    EXPECT_EQ(WorkFolder(), std::vector<std::string>{"Old.tga"}) << "the work folder is left as it was";
+  }
+}
+
 TEST_F(TextureJob, WithoutMakeCmpNothingIsPrepared) {
   std::filesystem::remove(dir.Native("Program/makecmp.exe"));
   test::WriteSlt(dir, "Models", "Rock", {"Stone.tga"});

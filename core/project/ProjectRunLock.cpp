@@ -1,0 +1,37 @@
+#include "project/ProjectRunLock.h"
+
+#include "app/Messages.h"
+#include "platform/FolderLock.h"
+
+namespace vpm {
+
+std::string ProjectBusyText(const AppState& s) {
+  return "The project " + s.ProjectName + kProjectBusyMark + "(in its folder " + s.ProjectFolder +
+         ").  Please try again when that run has ended.";
+}
+
+bool TakeRunLock(AppState& s) {
+  if (s.RunLock) return true;
+  try {
+    std::shared_ptr<platform::FolderLock> lock = platform::FolderLock::TryTake(s.ProjectFolder);
+    if (!lock) {
+      MsgBox(ProjectBusyText(s), MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+      return false;
+    }
+    s.RunLock = std::move(lock);
+  } catch (...) {
+  }
+  return true;
+}
+
+bool RefuseWhileProcessed(const AppState& s) {
+  if (s.RunLock || !platform::FolderLock::IsHeld(s.ProjectFolder)) return false;
+  MsgBox(ProjectBusyText(s), MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+  return true;
+}
+
+void ReleaseRunLock(AppState& s) {
+  s.RunLock.reset();
+}
+
+}  // namespace vpm
