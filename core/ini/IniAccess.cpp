@@ -40,7 +40,7 @@ std::string GetINIString(const std::string& section, const std::string& key, con
   try {
     const std::string path = platform::ProfilePath(file);
     FlushPendingWritesFor(path);
-    // One look-up gives the length for the switch and the identity that tells the IniStore
+    // One check gives the length for the switch and the version that tells the IniStore
     // whether its cached copy is still the file on disk.
     const auto stamp = platform::StampFile(path);
     if (!stamp) {
@@ -55,7 +55,7 @@ std::string GetINIString(const std::string& section, const std::string& key, con
       value.assign(buffer, n);
     } else {
       std::string buffer;
-      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->identity);
+      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->version);
       value = Left(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     }
     return value == "NotFound" ? std::string() : value;

@@ -11,6 +11,7 @@
 #include "platform/BackupReplace.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 
@@ -91,10 +92,7 @@ void ForEachLine(const std::string& text, Fn&& fn) {
   }
 }
 
-std::string IdentityOf(const std::string& file) {
-  auto stamp = platform::StampFile(file);
-  return stamp ? stamp->identity : std::string();
-}
+uint64_t VersionOf(const std::string& file) { return platform::CheckFile(file).version; }
 
 // Rebuilds the section cache when the file's name or identity differs from the cached one.
 // Collected changes to the file are applied first: a read never sees the file without them.
@@ -102,11 +100,11 @@ bool PendingFor(const std::string& file) {
   return S.PendingDirty && EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile));
 }
 
-void EnsureCache(const std::string& file, const std::string* knownIdentity = nullptr) {
+void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
-  const std::string identity = flushed || !knownIdentity ? IdentityOf(file) : *knownIdentity;
-  if (!EqualsNoCase(file, S.CachedFile) || identity != S.CachedStamp) BuildSectionsCache(file);
+  const uint64_t version = flushed || !knownVersion ? VersionOf(file) : *knownVersion;
+  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
 }
 
 const SectionEntry* FindSection(const std::string& section) {
@@ -191,7 +189,7 @@ std::string RewriteBackupFile(const std::string& file) {
 
 void ClearSectionsCache() {
   S.CachedFile.clear();
-  S.CachedStamp.clear();
+  S.CachedStamp = 0;
   S.Sections.clear();
   S.SectionIndex.clear();
   S.FileText.clear();
@@ -200,7 +198,7 @@ void ClearSectionsCache() {
 void BuildSectionsCache(const std::string& file) {
   S.Sections.clear();
   S.SectionIndex.clear();
-  const std::string stamp = IdentityOf(file);
+  const uint64_t stamp = VersionOf(file);
   try {
     S.FileText = platform::ReadFile(file);
     if (S.FileText.size() > 2147483647u) S.FileText.clear();
@@ -225,13 +223,13 @@ void BuildSectionsCache(const std::string& file) {
 
 int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
                        std::string& buffer, int32_t size, const std::string& file) {
-  return GetINIStringEmAt(section, key, defaultValue, buffer, size, file, IdentityOf(file));
+  return GetINIStringEmAt(section, key, defaultValue, buffer, size, file, VersionOf(file));
 }
 
 int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
-                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity) {
+                         std::string& buffer, int32_t size, const std::string& file, uint64_t version) {
   try {
-    EnsureCache(file, &identity);
+    EnsureCache(file, &version);
     if (key.empty()) return GetINISectionEm(section, buffer, size, file);
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
@@ -423,8 +421,8 @@ void ApplyPendingWrites() {
   if (Unchanged(text, out) && platform::FileExists(file)) return;
   Rewrite(file, out);
   // The cache now describes the text just written, as BuildSectionsCache would find it.
-  const auto stamp = platform::StampFile(file);
-  if (!stamp || out.size() > 2147483647u) return;
+  const platform::WatchedFile written = platform::FileChangedHere(file);
+  if (!written.exists || out.size() > 2147483647u) return;
   for (size_t h = 0; h < headers.size(); ++h) {
     // The scan position after the header line; a header ending the text leaves it at the end.
     headers[h].pos = static_cast<int32_t>(std::min(headerEnds[h] + 1, out.size()));
@@ -433,7 +431,7 @@ void ApplyPendingWrites() {
   S.FileText = std::move(out);
   S.ScanPos = 1;
   S.CachedFile = file;
-  S.CachedStamp = stamp->identity;
+  S.CachedStamp = written.version;
 }
 
 bool FlushPendingWrites() {

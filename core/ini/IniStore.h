@@ -1,7 +1,7 @@
 #pragma once
 // The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
 // file in memory with the position of every section ("the section cache"), rebuilt whenever the
-// file's name or identity (size, inode, modification time) changes. Writes are collected per
+// file's name changes or the file may have changed (platform::CheckFile). Writes are collected per
 // file and applied in one rewrite of the file through its ".$BK" temporary file, keeping the
 // previous version as the ".BVD" backup; key and section deletions are applied at once.
 //
@@ -37,7 +37,7 @@ struct PendingEntry {
 /// The module's process-wide state.
 struct IniStoreState {
   std::string CachedFile;   ///< file the section cache describes; "" = no cache
-  std::string CachedStamp;  ///< that file's identity when the cache was built
+  uint64_t CachedStamp = 0;  ///< that file's version (platform::CheckFile) when the cache was built
   std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
   std::unordered_map<std::string, size_t> SectionIndex;
   std::string FileText;     ///< the whole text of CachedFile
@@ -66,9 +66,9 @@ int32_t GetINIStringEm(const std::string& section, const std::string& key, const
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file);
 
-/// GetINIStringEm for a caller that has just taken the file's identity (platform::StampFile).
+/// GetINIStringEm for a caller that has just taken the file's version (platform::StampFile).
 int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
-                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity);
+                         std::string& buffer, int32_t size, const std::string& file, uint64_t version);
 
 /// Every line of the section (blank lines included), each followed by NUL, then a final NUL. When
 /// that is longer than size: the first size - 2 characters and two NULs, result size - 2;
