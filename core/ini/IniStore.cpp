@@ -21,7 +21,6 @@ namespace {
 // True while collected changes are being written out.
 bool gApplying = false;
 
-
 IniStoreState S;
 constexpr const char* kCrLf = "\r\n";
 
@@ -65,7 +64,9 @@ bool IsHeaderLine(std::string_view line) {
   return i != std::string_view::npos && line[i] == '[';
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // A key whose line reads back as that key: no "=", and not starting like a header or comment.
 bool IsWritableKey(const std::string& key) {
@@ -73,7 +74,9 @@ bool IsWritableKey(const std::string& key) {
   return k.find('=') == std::string::npos && (k.empty() || (k[0] != '[' && k[0] != ';'));
 }
 
-std::string SectionKey(const std::string& section) { return UCase("[" + Trim(section) + "]"); }
+std::string SectionKey(const std::string& section) {
+  return UCase("[" + Trim(section) + "]");
+}
 
 // The text of the last path component, for deciding whether two spellings may name one file.
 std::string_view LastComponent(std::string_view path) {
@@ -92,7 +95,9 @@ void ForEachLine(const std::string& text, Fn&& fn) {
   }
 }
 
-uint64_t VersionOf(const std::string& file) { return platform::CheckFile(file).version; }
+uint64_t VersionOf(const std::string& file) {
+  return platform::CheckFile(file).version;
+}
 
 // Rebuilds the section cache when the file's name or identity differs from the cached one.
 // Collected changes to the file are applied first: a read never sees the file without them.
@@ -107,9 +112,20 @@ void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr
   if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
 }
 
-const SectionEntry* FindSection(const std::string& section) {
-  auto it = S.SectionIndex.find(SectionKey(section));
-  return it == S.SectionIndex.end() ? nullptr : &S.Sections[it->second];
+// The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
+const SectionEntry* FindSection(std::string_view section) {
+  auto it = S.SectionNames.find(TrimSpaces(section));
+  return it == S.SectionNames.end() ? nullptr : &S.Sections[it->second];
+}
+
+// Indexes the finished Sections list by name (the list must not change while indexed).
+void IndexSectionNames() {
+  S.SectionNames.clear();
+  S.SectionNames.reserve(S.Sections.size());
+  for (size_t i = 0; i < S.Sections.size(); ++i) {
+    const std::string_view header = S.Sections[i].header;
+    if (header.size() >= 2 && header.back() == ']') S.SectionNames.emplace(header.substr(1, header.size() - 2), i);
+  }
 }
 
 // A NUL list cut to fit: whole when it fits, else size - 2 characters and two NULs.
@@ -173,7 +189,9 @@ void FlushAtExit() {
 
 }  // namespace
 
-const IniStoreState& IniStore() { return S; }
+const IniStoreState& IniStore() {
+  return S;
+}
 
 std::string RewriteTempFile(const std::string& file) {
   const std::string base = file.find('\\') == std::string::npos
@@ -192,10 +210,12 @@ void ClearSectionsCache() {
   S.CachedStamp = 0;
   S.Sections.clear();
   S.SectionIndex.clear();
+  S.SectionNames.clear();
   S.FileText.clear();
 }
 
 void BuildSectionsCache(const std::string& file) {
+  S.SectionNames.clear();
   S.Sections.clear();
   S.SectionIndex.clear();
   const uint64_t stamp = VersionOf(file);
@@ -217,8 +237,14 @@ void BuildSectionsCache(const std::string& file) {
         S.Sections.push_back({std::move(key), S.ScanPos, std::string(line)});
     }
   } while (S.ScanPos < n);
+  IndexSectionNames();
   S.CachedFile = file;
   S.CachedStamp = stamp;
+}
+
+const std::string& CachedFileText(const std::string& file) {
+  EnsureCache(file);
+  return S.FileText;
 }
 
 int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
@@ -236,7 +262,7 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     buffer = Left(defaultValue, cut);
     if (const SectionEntry* entry = FindSection(section)) {
       S.ScanPos = entry->pos;
-      const std::string wanted = Trim(key);
+      const std::string_view wanted = TrimSpaces(key);
       const auto n = static_cast<int32_t>(S.FileText.size());
       while (S.ScanPos < n) {
         const std::string_view line = NextLine(S.FileText, S.ScanPos);
@@ -315,6 +341,7 @@ bool WriteINIStringEm(const std::string& section, const std::string& key, const 
   std::string pendingKey = SectionKey(section) + "#!#" + UCase(Trim(key));
   auto [it, added] = S.PendingIndex.emplace(pendingKey, S.PendingWrites.size());
   if (added) {
+    S.PendingSections[Trim(section)].push_back(S.PendingWrites.size());
     S.PendingWrites.push_back({std::move(pendingKey), section, key, value});
   } else {
     PendingEntry& e = S.PendingWrites[it->second];  // the last value written wins
@@ -359,12 +386,8 @@ void ApplyPendingWrites() {
   const std::string text = platform::FileExists(file) ? platform::ReadFile(file) : std::string();
   // The entries of each section, in the order first written.
   std::vector<bool> done(S.PendingWrites.size(), false);
-  std::unordered_map<std::string, std::vector<size_t>> bySection;
   std::vector<std::string> trimmedNames(S.PendingWrites.size());
-  for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
-    bySection[SectionKey(S.PendingWrites[i].section)].push_back(i);
-    trimmedNames[i] = Trim(S.PendingWrites[i].name);
-  }
+  for (size_t i = 0; i < S.PendingWrites.size(); ++i) trimmedNames[i] = Trim(S.PendingWrites[i].name);
   std::string out;
   out.reserve(text.size() + S.PendingWrites.size() * 32 + 2);
   auto writeEntry = [&](size_t i) {
@@ -377,25 +400,29 @@ void ApplyPendingWrites() {
   };
   // The headers of the new text, so the section cache can describe it without reading it back.
   std::vector<SectionEntry> headers;
-  std::vector<size_t> headerEnds;  // offset after each header's CR LF
+  std::vector<size_t> headerEnds;                // offset after each header's CR LF
   const std::vector<size_t>* current = nullptr;  // entries of the section being copied
   auto writeRest = [&](const std::vector<size_t>* entries) {
     if (entries)
       for (size_t i : *entries)
         if (!done[i]) writeEntry(i);
   };
-  auto entriesOf = [&](const std::string& sectionKey) -> const std::vector<size_t>* {
-    auto it = bySection.find(sectionKey);
-    return it == bySection.end() ? nullptr : &it->second;
+  std::string probe;  // reused: looking a header up allocates nothing once it has grown
+  auto entriesOf = [&](std::string_view name) -> const std::vector<size_t>* {
+    probe.assign(name);
+    auto it = S.PendingSections.find(probe);
+    return it == S.PendingSections.end() ? nullptr : &it->second;
   };
   ForEachLine(text, [&](std::string_view line) {
     if (!line.empty() && line[0] == ';') {
       // a comment: copied as it stands
     } else if (IsHeaderLine(line)) {
       writeRest(current);  // new keys join the end of their section
-      std::string header(TrimSpaces(line));
+      const std::string_view trimmed = TrimSpaces(line);
+      // Collected sections are named "[" & name & "]": only a header ending in "]" can match.
+      current = trimmed.back() == ']' ? entriesOf(trimmed.substr(1, trimmed.size() - 2)) : nullptr;
+      std::string header(trimmed);
       std::string key = UCase(header);
-      current = entriesOf(key);
       headers.push_back({std::move(key), 0, std::move(header)});
       headerEnds.push_back(out.size() + line.size() + 2);
     } else if (current && line.find('=') != std::string_view::npos) {
@@ -416,7 +443,7 @@ void ApplyPendingWrites() {
     out += header + kCrLf;
     headers.push_back({UCase(header), 0, header});
     headerEnds.push_back(out.size());
-    writeRest(entriesOf(SectionKey(S.PendingWrites[i].section)));
+    writeRest(entriesOf(TrimSpaces(S.PendingWrites[i].section)));
   }
   if (Unchanged(text, out) && platform::FileExists(file)) return;
   Rewrite(file, out);
@@ -428,6 +455,7 @@ void ApplyPendingWrites() {
     headers[h].pos = static_cast<int32_t>(std::min(headerEnds[h] + 1, out.size()));
     if (S.SectionIndex.emplace(headers[h].key, S.Sections.size()).second) S.Sections.push_back(std::move(headers[h]));
   }
+  IndexSectionNames();
   S.FileText = std::move(out);
   S.ScanPos = 1;
   S.CachedFile = file;
@@ -452,19 +480,24 @@ bool FlushPendingWrites() {
              Str(e.number()) + ")");
     } catch (const std::bad_alloc&) {
       ok = false;
-      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" +
-             RuntimeErrorDescription(7) + " (" + Str(7) + ")");
+      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" + RuntimeErrorDescription(7) +
+             " (" + Str(7) + ")");
     }
   }
   S.PendingWrites.clear();
   S.PendingIndex.clear();
+  S.PendingSections.clear();
   S.PendingFile.clear();
   S.PendingDirty = false;
   return ok;
 }
 
-bool FlushPendingWritesFor(const std::string& file) { return PendingFor(file) ? FlushPendingWrites() : true; }
+bool FlushPendingWritesFor(const std::string& file) {
+  return PendingFor(file) ? FlushPendingWrites() : true;
+}
 
-bool FlushIniWrites() { return S.PendingDirty ? FlushPendingWrites() : true; }
+bool FlushIniWrites() {
+  return S.PendingDirty ? FlushPendingWrites() : true;
+}
 
 }  // namespace vpm
