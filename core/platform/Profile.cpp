@@ -199,6 +199,12 @@ uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char*
   return CopyList(buffer, size, text ? text->SectionNames() : std::vector<std::string>{}, 1);
 }
 
+std::shared_ptr<const std::string> ProfileFileText(const std::string& file) {
+  auto text = Load(PathOf(file.c_str()).view);
+  if (!text) return nullptr;
+  return std::shared_ptr<const std::string>(text, &text->Bytes());
+}
+
 void ClearProfileCache() {
   gCache.clear();
 }
