@@ -20,6 +20,7 @@
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
 #include "platform/Profile.h"
 #include "platform/WinPath.h"
 
@@ -117,14 +118,19 @@ int main(int argc, char** argv) {
   vpm::SetIniEngine(vpm::IniEngine::Auto);
   vpm::GetINIString("SceneInfo", "Name", large);
   std::vector<double> readRatios, readCpuRatios;
+  uint64_t lookUps = 0;
   for (int r = 0; r < rounds; ++r) {
+    const uint64_t before = vpm::platform::FileLookUps();
     Spent reads = Time([&] {
       for (int i = 0; i < 10000; ++i) vpm::GetINIString(largeSections[i], keys[i], large);
     });
+    lookUps += vpm::platform::FileLookUps() - before;
     Spent plain = Time([&] { vpm::platform::ReadFile(large); });
     readRatios.push_back(reads.wall / plain.wall);
     readCpuRatios.push_back(reads.cpu / plain.cpu);
   }
+  std::printf("IniStore reads: %llu look-ups of the file in %d rounds of 10,000 reads\n",
+              static_cast<unsigned long long>(lookUps), rounds);
   Report("IniStore 10,000 reads / one plain read (wall)", readRatios);
   Report("IniStore 10,000 reads / one plain read (CPU)", readCpuRatios);
 
