@@ -26,7 +26,9 @@ IniEngine SetIniEngine(IniEngine engine) {
   return previous;
 }
 
-IniEngine CurrentIniEngine() { return gEngine; }
+IniEngine CurrentIniEngine() {
+  return gEngine;
+}
 
 bool ReadsThroughStore(int64_t length) {
   return gEngine == IniEngine::Store || (gEngine == IniEngine::Auto && length >= kIniStoreReadSize);
@@ -40,7 +42,7 @@ std::string GetINIString(const std::string& section, const std::string& key, con
   try {
     const std::string path = platform::ProfilePath(file);
     FlushPendingWritesFor(path);
-    // One look-up gives the length for the switch and the identity that tells the IniStore
+    // One check gives the length for the switch and the version that tells the IniStore
     // whether its cached copy is still the file on disk.
     const auto stamp = platform::StampFile(path);
     if (!stamp) {
@@ -50,12 +52,12 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     std::string value;
     if (!ReadsThroughStore(stamp->size)) {
       char buffer[256];
-      uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255,
-                                                      path.c_str());
+      uint32_t n =
+          platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
       value.assign(buffer, n);
     } else {
       std::string buffer;
-      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->identity);
+      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->version);
       value = Left(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     }
     return value == "NotFound" ? std::string() : value;
@@ -90,6 +92,20 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
   return false;
 }
 
+void WithIniFileText(const std::string& file, const std::function<void(std::string_view)>& fn) {
+  const std::string path = platform::ProfilePath(file);
+  FlushPendingWritesFor(path);
+  if (const auto stamp = platform::StampFile(path)) {
+    if (ReadsThroughStore(stamp->size)) {
+      const std::string& text = CachedFileText(path);
+      if (static_cast<int64_t>(text.size()) == stamp->size) return fn(text);
+    } else if (const auto text = platform::ProfileFileText(path)) {
+      if (static_cast<int64_t>(text->size()) == stamp->size) return fn(*text);
+    }
+  }
+  fn(platform::ReadFile(path));  // not cached as it is now: the file itself (or its error)
+}
+
 namespace {
 
 bool Delete(const std::string& section, const std::string* key, const std::string& file) {
@@ -98,8 +114,8 @@ bool Delete(const std::string& section, const std::string* key, const std::strin
   if (WritesThroughStore(platform::FileLen(path)))
     return key ? DeleteINIKeyEm(section, *key, path) : DeleteINISectionEm(section, path);
   FlushPendingWritesFor(path);
-  return platform::WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr, nullptr,
-                                              path.c_str()) != 0;
+  return platform::WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr, nullptr, path.c_str()) !=
+         0;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // Reading and writing single values of INI-format files: the profile functions for small files,
 // the IniStore for large ones (reads from 65535 bytes, writes from 63999 bytes).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace vpm {
 
@@ -37,5 +39,10 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
 /// rule picks. A missing file is left missing and counts as success. Returns false on failure.
 bool DeleteINIKey(const std::string& section, const std::string& key, const std::string& file);
 bool DeleteINISection(const std::string& section, const std::string& file);
+
+/// Calls fn with the whole text of file as the engine that reads it (by the read size rule) has
+/// it cached, so a caller scanning the file does not read it a second time. Throws RuntimeError
+/// as platform::ReadFile does when the file cannot be read.
+void WithIniFileText(const std::string& file, const std::function<void(std::string_view)>& fn);
 
 }  // namespace vpm

@@ -11,6 +11,7 @@
 #include "platform/BackupReplace.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 // True while collected changes are being written out.
 bool gApplying = false;
-
 
 IniStoreState S;
 constexpr const char* kCrLf = "\r\n";
@@ -64,7 +64,9 @@ bool IsHeaderLine(std::string_view line) {
   return i != std::string_view::npos && line[i] == '[';
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
 
 // A key whose line reads back as that key: no "=", and not starting like a header or comment.
 bool IsWritableKey(const std::string& key) {
@@ -72,7 +74,9 @@ bool IsWritableKey(const std::string& key) {
   return k.find('=') == std::string::npos && (k.empty() || (k[0] != '[' && k[0] != ';'));
 }
 
-std::string SectionKey(const std::string& section) { return UCase("[" + Trim(section) + "]"); }
+std::string SectionKey(const std::string& section) {
+  return UCase("[" + Trim(section) + "]");
+}
 
 // The text of the last path component, for deciding whether two spellings may name one file.
 std::string_view LastComponent(std::string_view path) {
@@ -91,9 +95,8 @@ void ForEachLine(const std::string& text, Fn&& fn) {
   }
 }
 
-std::string IdentityOf(const std::string& file) {
-  auto stamp = platform::StampFile(file);
-  return stamp ? stamp->identity : std::string();
+uint64_t VersionOf(const std::string& file) {
+  return platform::CheckFile(file).version;
 }
 
 // Rebuilds the section cache when the file's name or identity differs from the cached one.
@@ -102,16 +105,27 @@ bool PendingFor(const std::string& file) {
   return S.PendingDirty && EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile));
 }
 
-void EnsureCache(const std::string& file, const std::string* knownIdentity = nullptr) {
+void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
-  const std::string identity = flushed || !knownIdentity ? IdentityOf(file) : *knownIdentity;
-  if (!EqualsNoCase(file, S.CachedFile) || identity != S.CachedStamp) BuildSectionsCache(file);
+  const uint64_t version = flushed || !knownVersion ? VersionOf(file) : *knownVersion;
+  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
 }
 
-const SectionEntry* FindSection(const std::string& section) {
-  auto it = S.SectionIndex.find(SectionKey(section));
-  return it == S.SectionIndex.end() ? nullptr : &S.Sections[it->second];
+// The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
+const SectionEntry* FindSection(std::string_view section) {
+  auto it = S.SectionNames.find(TrimSpaces(section));
+  return it == S.SectionNames.end() ? nullptr : &S.Sections[it->second];
+}
+
+// Indexes the finished Sections list by name (the list must not change while indexed).
+void IndexSectionNames() {
+  S.SectionNames.clear();
+  S.SectionNames.reserve(S.Sections.size());
+  for (size_t i = 0; i < S.Sections.size(); ++i) {
+    const std::string_view header = S.Sections[i].header;
+    if (header.size() >= 2 && header.back() == ']') S.SectionNames.emplace(header.substr(1, header.size() - 2), i);
+  }
 }
 
 // A NUL list cut to fit: whole when it fits, else size - 2 characters and two NULs.
@@ -175,7 +189,9 @@ void FlushAtExit() {
 
 }  // namespace
 
-const IniStoreState& IniStore() { return S; }
+const IniStoreState& IniStore() {
+  return S;
+}
 
 std::string RewriteTempFile(const std::string& file) {
   const std::string base = file.find('\\') == std::string::npos
@@ -191,16 +207,18 @@ std::string RewriteBackupFile(const std::string& file) {
 
 void ClearSectionsCache() {
   S.CachedFile.clear();
-  S.CachedStamp.clear();
+  S.CachedStamp = 0;
   S.Sections.clear();
   S.SectionIndex.clear();
+  S.SectionNames.clear();
   S.FileText.clear();
 }
 
 void BuildSectionsCache(const std::string& file) {
+  S.SectionNames.clear();
   S.Sections.clear();
   S.SectionIndex.clear();
-  const std::string stamp = IdentityOf(file);
+  const uint64_t stamp = VersionOf(file);
   try {
     S.FileText = platform::ReadFile(file);
     if (S.FileText.size() > 2147483647u) S.FileText.clear();
@@ -219,26 +237,32 @@ void BuildSectionsCache(const std::string& file) {
         S.Sections.push_back({std::move(key), S.ScanPos, std::string(line)});
     }
   } while (S.ScanPos < n);
+  IndexSectionNames();
   S.CachedFile = file;
   S.CachedStamp = stamp;
 }
 
+const std::string& CachedFileText(const std::string& file) {
+  EnsureCache(file);
+  return S.FileText;
+}
+
 int32_t GetINIStringEm(const std::string& section, const std::string& key, const std::string& defaultValue,
                        std::string& buffer, int32_t size, const std::string& file) {
-  return GetINIStringEmAt(section, key, defaultValue, buffer, size, file, IdentityOf(file));
+  return GetINIStringEmAt(section, key, defaultValue, buffer, size, file, VersionOf(file));
 }
 
 int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
-                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity) {
+                         std::string& buffer, int32_t size, const std::string& file, uint64_t version) {
   try {
-    EnsureCache(file, &identity);
+    EnsureCache(file, &version);
     if (key.empty()) return GetINISectionEm(section, buffer, size, file);
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
     buffer = Left(defaultValue, cut);
     if (const SectionEntry* entry = FindSection(section)) {
       S.ScanPos = entry->pos;
-      const std::string wanted = Trim(key);
+      const std::string_view wanted = TrimSpaces(key);
       const auto n = static_cast<int32_t>(S.FileText.size());
       while (S.ScanPos < n) {
         const std::string_view line = NextLine(S.FileText, S.ScanPos);
@@ -317,6 +341,7 @@ bool WriteINIStringEm(const std::string& section, const std::string& key, const 
   std::string pendingKey = SectionKey(section) + "#!#" + UCase(Trim(key));
   auto [it, added] = S.PendingIndex.emplace(pendingKey, S.PendingWrites.size());
   if (added) {
+    S.PendingSections[Trim(section)].push_back(S.PendingWrites.size());
     S.PendingWrites.push_back({std::move(pendingKey), section, key, value});
   } else {
     PendingEntry& e = S.PendingWrites[it->second];  // the last value written wins
@@ -361,12 +386,8 @@ void ApplyPendingWrites() {
   const std::string text = platform::FileExists(file) ? platform::ReadFile(file) : std::string();
   // The entries of each section, in the order first written.
   std::vector<bool> done(S.PendingWrites.size(), false);
-  std::unordered_map<std::string, std::vector<size_t>> bySection;
   std::vector<std::string> trimmedNames(S.PendingWrites.size());
-  for (size_t i = 0; i < S.PendingWrites.size(); ++i) {
-    bySection[SectionKey(S.PendingWrites[i].section)].push_back(i);
-    trimmedNames[i] = Trim(S.PendingWrites[i].name);
-  }
+  for (size_t i = 0; i < S.PendingWrites.size(); ++i) trimmedNames[i] = Trim(S.PendingWrites[i].name);
   std::string out;
   out.reserve(text.size() + S.PendingWrites.size() * 32 + 2);
   auto writeEntry = [&](size_t i) {
@@ -379,25 +400,29 @@ void ApplyPendingWrites() {
   };
   // The headers of the new text, so the section cache can describe it without reading it back.
   std::vector<SectionEntry> headers;
-  std::vector<size_t> headerEnds;  // offset after each header's CR LF
+  std::vector<size_t> headerEnds;                // offset after each header's CR LF
   const std::vector<size_t>* current = nullptr;  // entries of the section being copied
   auto writeRest = [&](const std::vector<size_t>* entries) {
     if (entries)
       for (size_t i : *entries)
         if (!done[i]) writeEntry(i);
   };
-  auto entriesOf = [&](const std::string& sectionKey) -> const std::vector<size_t>* {
-    auto it = bySection.find(sectionKey);
-    return it == bySection.end() ? nullptr : &it->second;
+  std::string probe;  // reused: looking a header up allocates nothing once it has grown
+  auto entriesOf = [&](std::string_view name) -> const std::vector<size_t>* {
+    probe.assign(name);
+    auto it = S.PendingSections.find(probe);
+    return it == S.PendingSections.end() ? nullptr : &it->second;
   };
   ForEachLine(text, [&](std::string_view line) {
     if (!line.empty() && line[0] == ';') {
       // a comment: copied as it stands
     } else if (IsHeaderLine(line)) {
       writeRest(current);  // new keys join the end of their section
-      std::string header(TrimSpaces(line));
+      const std::string_view trimmed = TrimSpaces(line);
+      // Collected sections are named "[" & name & "]": only a header ending in "]" can match.
+      current = trimmed.back() == ']' ? entriesOf(trimmed.substr(1, trimmed.size() - 2)) : nullptr;
+      std::string header(trimmed);
       std::string key = UCase(header);
-      current = entriesOf(key);
       headers.push_back({std::move(key), 0, std::move(header)});
       headerEnds.push_back(out.size() + line.size() + 2);
     } else if (current && line.find('=') != std::string_view::npos) {
@@ -418,22 +443,23 @@ void ApplyPendingWrites() {
     out += header + kCrLf;
     headers.push_back({UCase(header), 0, header});
     headerEnds.push_back(out.size());
-    writeRest(entriesOf(SectionKey(S.PendingWrites[i].section)));
+    writeRest(entriesOf(TrimSpaces(S.PendingWrites[i].section)));
   }
   if (Unchanged(text, out) && platform::FileExists(file)) return;
   Rewrite(file, out);
   // The cache now describes the text just written, as BuildSectionsCache would find it.
-  const auto stamp = platform::StampFile(file);
-  if (!stamp || out.size() > 2147483647u) return;
+  const platform::WatchedFile written = platform::FileChangedHere(file);
+  if (!written.exists || out.size() > 2147483647u) return;
   for (size_t h = 0; h < headers.size(); ++h) {
     // The scan position after the header line; a header ending the text leaves it at the end.
     headers[h].pos = static_cast<int32_t>(std::min(headerEnds[h] + 1, out.size()));
     if (S.SectionIndex.emplace(headers[h].key, S.Sections.size()).second) S.Sections.push_back(std::move(headers[h]));
   }
+  IndexSectionNames();
   S.FileText = std::move(out);
   S.ScanPos = 1;
   S.CachedFile = file;
-  S.CachedStamp = stamp->identity;
+  S.CachedStamp = written.version;
 }
 
 bool FlushPendingWrites() {
@@ -454,19 +480,24 @@ bool FlushPendingWrites() {
              Str(e.number()) + ")");
     } catch (const std::bad_alloc&) {
       ok = false;
-      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" +
-             RuntimeErrorDescription(7) + " (" + Str(7) + ")");
+      MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.PendingFile + "  \n" + RuntimeErrorDescription(7) +
+             " (" + Str(7) + ")");
     }
   }
   S.PendingWrites.clear();
   S.PendingIndex.clear();
+  S.PendingSections.clear();
   S.PendingFile.clear();
   S.PendingDirty = false;
   return ok;
 }
 
-bool FlushPendingWritesFor(const std::string& file) { return PendingFor(file) ? FlushPendingWrites() : true; }
+bool FlushPendingWritesFor(const std::string& file) {
+  return PendingFor(file) ? FlushPendingWrites() : true;
+}
 
-bool FlushIniWrites() { return S.PendingDirty ? FlushPendingWrites() : true; }
+bool FlushIniWrites() {
+  return S.PendingDirty ? FlushPendingWrites() : true;
+}
 
 }  // namespace vpm

@@ -1,14 +1,14 @@
 #pragma once
 // The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
 // file in memory with the position of every section ("the section cache"), rebuilt whenever the
-// file's name or identity (size, inode, modification time) changes. Writes are collected per
+// file's name changes or the file may have changed (platform::CheckFile). Writes are collected per
 // file and applied in one rewrite of the file through its ".$BK" temporary file, keeping the
 // previous version as the ".BVD" backup; key and section deletions are applied at once.
 //
 // Reading rules: lines end with CR LF only; a section header is a line whose first non-blank
 // character is "["; a key line is any other line holding "="; names compare by upper case. A
-// value is the text between the first and the second "=" of its line, not trimmed. The writer finds sections and keys by the same rules, so
-// what a write changes is what a read returns.
+// value is the text between the first and the second "=" of its line, not trimmed. The writer finds sections and keys
+// by the same rules, so what a write changes is what a read returns.
 //
 // Pending writes reach the disk when a write for another file begins, before the same file is
 // read again through this module or through GetINIString / the section readers, and at the
@@ -16,8 +16,11 @@
 // means must call FlushPendingWritesFor(file) (or FlushIniWrites()) first.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "runtime/Conversions.h"
 
 namespace vpm {
 
@@ -36,15 +39,20 @@ struct PendingEntry {
 
 /// The module's process-wide state.
 struct IniStoreState {
-  std::string CachedFile;   ///< file the section cache describes; "" = no cache
-  std::string CachedStamp;  ///< that file's identity when the cache was built
+  std::string CachedFile;              ///< file the section cache describes; "" = no cache
+  uint64_t CachedStamp = 0;            ///< that file's version (platform::CheckFile) when the cache was built
   std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
-  std::unordered_map<std::string, size_t> SectionIndex;
-  std::string FileText;     ///< the whole text of CachedFile
-  int32_t ScanPos = 1;      ///< 1-based position used by the scans
-  std::string PendingFile;  ///< the file whose changes are being collected
+  std::unordered_map<std::string, size_t> SectionIndex;  ///< key -> entry
+  /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
+  /// case; the views point into Sections.
+  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionNames;
+  std::string FileText;                     ///< the whole text of CachedFile
+  int32_t ScanPos = 1;                      ///< 1-based position used by the scans
+  std::string PendingFile;                  ///< the file whose changes are being collected
   std::vector<PendingEntry> PendingWrites;  ///< in the order first written
   std::unordered_map<std::string, size_t> PendingIndex;
+  /// Trimmed section name -> its entries in PendingWrites, in the order first written.
+  std::unordered_map<std::string, std::vector<size_t>, NoCaseHash, NoCaseEqual> PendingSections;
   bool PendingDirty = false;  ///< true once a change for PendingFile has been collected
 };
 
@@ -66,9 +74,9 @@ int32_t GetINIStringEm(const std::string& section, const std::string& key, const
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file);
 
-/// GetINIStringEm for a caller that has just taken the file's identity (platform::StampFile).
+/// GetINIStringEm for a caller that has just taken the file's version (platform::StampFile).
 int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
-                         std::string& buffer, int32_t size, const std::string& file, const std::string& identity);
+                         std::string& buffer, int32_t size, const std::string& file, uint64_t version);
 
 /// Every line of the section (blank lines included), each followed by NUL, then a final NUL. When
 /// that is longer than size: the first size - 2 characters and two NULs, result size - 2;
@@ -83,6 +91,10 @@ int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::strin
 bool DeleteINIKeyEm(const std::string& section, const std::string& key, const std::string& file);
 /// Removes every section of that name, header included, rewriting the file at once.
 bool DeleteINISectionEm(const std::string& section, const std::string& file);
+
+/// The whole text of file as the section cache holds it, read again only when the cache is not
+/// current (collected changes are applied first). Empty when the file cannot be read.
+const std::string& CachedFileText(const std::string& file);
 
 /// Reads file and notes where each section starts. A file that cannot be read gives an empty
 /// cache (every read then finds nothing).

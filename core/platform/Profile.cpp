@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
 #include "platform/ProfileText.h"
 #include "platform/WinPath.h"
 #include "platform/WindowsFolder.h"
@@ -15,55 +16,68 @@
 namespace vpm::platform {
 namespace {
 
-// The few files read last, each with the identity (size, inode, ns mtime) it had when read.
+// The few files read last, each with the version (FileWatch.h) it had when read.
 struct CacheEntry {
   std::string path;
-  std::string identity;
+  uint64_t version = 0;
   std::shared_ptr<const ProfileText> text;
 };
 constexpr size_t kCacheFiles = 8;
 std::vector<CacheEntry> gCache;  // most recently used last
 size_t gParses = 0;
 
-void Forget(const std::string& path) {
+void Forget(std::string_view path) {
   gCache.erase(std::remove_if(gCache.begin(), gCache.end(), [&](const CacheEntry& e) { return e.path == path; }),
                gCache.end());
 }
 
-void Remember(const std::string& path, std::string identity, std::shared_ptr<const ProfileText> text) {
+void Remember(std::string_view path, uint64_t version, std::shared_ptr<const ProfileText> text) {
   Forget(path);
-  if (identity.empty()) return;
+  if (version == 0) return;
   if (gCache.size() >= kCacheFiles) gCache.erase(gCache.begin());
-  gCache.push_back({path, std::move(identity), std::move(text)});
+  gCache.push_back({std::string(path), version, std::move(text)});
 }
 
 // The parsed text of a file as it is on disk now; nullptr when it is missing or unreadable.
-std::shared_ptr<const ProfileText> Load(const std::string& path) {
-  const std::string identity = FileIdentity(path);
-  if (identity.empty()) {
+std::shared_ptr<const ProfileText> Load(std::string_view path) {
+  const WatchedFile now = CheckFile(path);
+  if (!now.exists) {
     Forget(path);
     return nullptr;
   }
+  if (!gCache.empty() && gCache.back().version == now.version && gCache.back().path == path) return gCache.back().text;
   for (auto it = gCache.begin(); it != gCache.end(); ++it)
-    if (it->path == path && it->identity == identity) {
+    if (it->version == now.version && it->path == path) {
       std::rotate(it, it + 1, gCache.end());
       return gCache.back().text;
     }
   std::string bytes;
   try {
-    bytes = ReadFile(path);
+    bytes = ReadFile(std::string(path));
   } catch (const RuntimeError&) {
     Forget(path);
     return nullptr;
   }
   auto text = std::make_shared<const ProfileText>(std::move(bytes));
   ++gParses;
-  // The identity was taken before reading: a change during the read makes the next call read again.
-  Remember(path, identity, text);
+  // The version was taken before reading: a change during the read makes the next call read again.
+  Remember(path, now.version, text);
   return text;
 }
 
-uint32_t CopyValue(char* buffer, uint32_t size, const std::string& value) {
+// The file a profile call works on, without copying a path that names its folder.
+struct PathOf {
+  explicit PathOf(const char* file) : view(file) {
+    if (view.find_first_of("\\/:") == std::string_view::npos) {
+      joined = ProfilePath(file);
+      view = joined;
+    }
+  }
+  std::string joined;
+  std::string_view view;
+};
+
+uint32_t CopyValue(char* buffer, uint32_t size, std::string_view value) {
   if (size == 0) return 0;
   const auto n = static_cast<uint32_t>(std::min<size_t>(value.size(), size - 1));
   std::memcpy(buffer, value.data(), n);
@@ -105,7 +119,9 @@ uint32_t CopyList(char* buffer, uint32_t size, const std::vector<std::string>& i
   return size - 2;
 }
 
-bool HasLineBreak(const char* s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+bool HasLineBreak(const char* s) {
+  return s && std::strpbrk(s, "\r\n") != nullptr;
+}
 
 // A key that reads back as itself: not empty, no "=", and not a line that would read as a header.
 bool IsWritableKey(const char* key) {
@@ -124,7 +140,7 @@ std::string ProfilePath(const std::string& file) {
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                   uint32_t size, const char* file) {
   if (!buffer) return 0;
-  auto text = file ? Load(ProfilePath(file)) : nullptr;
+  auto text = file ? Load(PathOf(file).view) : nullptr;
   if (!section) return CopyList(buffer, size, text ? text->SectionNames() : std::vector<std::string>{}, 1);
   if (!key) {
     std::vector<std::string> names = text ? text->KeyNames(section) : std::vector<std::string>{};
@@ -139,8 +155,10 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   if (!section) {
     if (!key && !value) {
-      if (file) Forget(ProfilePath(file));
-      else gCache.clear();
+      if (file)
+        Forget(PathOf(file).view);
+      else
+        gCache.clear();
     }
     return 0;
   }
@@ -148,7 +166,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
   if (key && value && !IsWritableKey(key)) return 0;
   const std::string path = ProfilePath(file);
   try {
-    const bool exists = !FileIdentity(path).empty();
+    const bool exists = CheckFile(path).exists;
     std::shared_ptr<const ProfileText> text = exists ? Load(path) : std::make_shared<const ProfileText>("");
     if (!text) return 0;  // there, but unreadable
     std::optional<std::string> changed = !key     ? text->DeleteSection(section)
@@ -159,28 +177,40 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     // Replaced whole through a rename, without a flush to disk per key: a run of key writes
     // (a Sound INI file made from a scene) would otherwise wait on the disk thousands of times.
     WriteFileAtomic(path, *changed, /*sync=*/false);
-    Remember(path, FileIdentity(path), std::make_shared<const ProfileText>(std::move(*changed)));
+    // The events of this write are not a change made by anyone else: the text stays cached.
+    Remember(path, FileChangedHere(path).version, std::make_shared<const ProfileText>(std::move(*changed)));
     return 1;
   } catch (const RuntimeError&) {
     Forget(path);
+    FileChangedHere(path);  // a failed replacement may still have changed the file
     return 0;
   }
 }
 
 uint32_t GetPrivateProfileSectionA(const char* section, char* buffer, uint32_t size, const char* file) {
   if (!buffer) return 0;
-  auto text = (file && section) ? Load(ProfilePath(file)) : nullptr;
+  auto text = (file && section) ? Load(PathOf(file).view) : nullptr;
   return CopyList(buffer, size, text ? text->SectionLines(section) : std::vector<std::string>{}, 2);
 }
 
 uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char* file) {
   if (!buffer) return 0;
-  auto text = file ? Load(ProfilePath(file)) : nullptr;
+  auto text = file ? Load(PathOf(file).view) : nullptr;
   return CopyList(buffer, size, text ? text->SectionNames() : std::vector<std::string>{}, 1);
 }
 
-void ClearProfileCache() { gCache.clear(); }
+std::shared_ptr<const std::string> ProfileFileText(const std::string& file) {
+  auto text = Load(PathOf(file.c_str()).view);
+  if (!text) return nullptr;
+  return std::shared_ptr<const std::string>(text, &text->Bytes());
+}
 
-size_t ProfileParseCount() { return gParses; }
+void ClearProfileCache() {
+  gCache.clear();
+}
+
+size_t ProfileParseCount() {
+  return gParses;
+}
 
 }  // namespace vpm::platform

@@ -8,6 +8,7 @@
 // temporary file in the same folder and a rename.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vpm::platform {
@@ -37,6 +38,10 @@ uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char*
 
 /// The file a profile call works on: a name without a folder lies in the Windows folder.
 std::string ProfilePath(const std::string& file);
+
+/// The whole text of a file as the profile functions have it cached, read only when the cache is
+/// not current; nullptr when the file is missing or unreadable.
+std::shared_ptr<const std::string> ProfileFileText(const std::string& file);
 
 /// Forgets every cached file (tests).
 void ClearProfileCache();

@@ -6,7 +6,9 @@
 
 namespace vpm::platform {
 
-bool IsProfileBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsProfileBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string_view ProfileTrim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -37,9 +39,15 @@ size_t NameHash(std::string_view name) {
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
+size_t KeyHash(size_t section, std::string_view key) {
+  return NameHash(key) ^ (section * 0x9E3779B97F4A7C15ull);
+}
+
 }  // namespace
 
-ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) { Parse(); }
+ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) {
+  Parse();
+}
 
 void ProfileText::Parse() {
   const std::string& b = bytes_;
@@ -92,6 +100,27 @@ void ProfileText::Parse() {
 }
 
 void ProfileText::BuildIndex() {
+  // Keys: every key line under its section; the first of equal names in a section counts.
+  size_t keys = 0;
+  for (const Line& l : lines_) keys += l.kind == Kind::Key;
+  size_t keyCapacity = 16;
+  while (keyCapacity < keys * 2) keyCapacity *= 2;
+  keyIndex_.assign(keyCapacity, 0);
+  lineSection_.assign(lines_.size(), 0);
+  for (size_t si = 0; si < sections_.size(); ++si)
+    for (size_t i = sections_[si].first; i < sections_[si].end; ++i) {
+      const Line& l = lines_[i];
+      if (l.kind != Kind::Key || l.name.empty()) continue;
+      lineSection_[i] = static_cast<uint32_t>(si);
+      for (size_t slot = KeyHash(si, l.name) & (keyCapacity - 1);; slot = (slot + 1) & (keyCapacity - 1)) {
+        const uint32_t at = keyIndex_[slot];
+        if (at == 0) {
+          keyIndex_[slot] = static_cast<uint32_t>(i + 1);
+          break;
+        }
+        if (lineSection_[at - 1] == si && EqualsNoCase(lines_[at - 1].name, l.name)) break;
+      }
+    }
   size_t capacity = 16;
   while (capacity < sections_.size() * 2) capacity *= 2;
   index_.assign(capacity, 0);
@@ -121,8 +150,12 @@ const ProfileText::Section* ProfileText::Find(std::string_view section) const {
 const ProfileText::Line* ProfileText::FindKey(const Section& s, std::string_view key) const {
   std::string_view k = ProfileTrim(key);
   if (k.empty()) return nullptr;
-  for (size_t i = s.first; i < s.end; ++i)
-    if (lines_[i].kind == Kind::Key && EqualsNoCase(lines_[i].name, k)) return &lines_[i];
+  const size_t si = static_cast<size_t>(&s - sections_.data());
+  const size_t mask = keyIndex_.size() - 1;
+  for (size_t slot = KeyHash(si, k) & mask; keyIndex_[slot] != 0; slot = (slot + 1) & mask) {
+    const size_t i = keyIndex_[slot] - 1;
+    if (lineSection_[i] == si && EqualsNoCase(lines_[i].name, k)) return &lines_[i];
+  }
   return nullptr;
 }
 
@@ -133,16 +166,18 @@ std::vector<std::string> ProfileText::SectionNames() const {
   return out;
 }
 
-bool ProfileText::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+bool ProfileText::HasSection(std::string_view section) const {
+  return Find(section) != nullptr;
+}
 
-std::optional<std::string> ProfileText::Value(std::string_view section, std::string_view key) const {
+std::optional<std::string_view> ProfileText::Value(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   const Line* line = FindKey(*s, key);
   if (!line) return std::nullopt;
   std::string_view v = line->value;
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
-  return std::string(v);
+  return v;
 }
 
 std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {

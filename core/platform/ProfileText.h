@@ -36,7 +36,8 @@ class ProfileText {
   bool HasSection(std::string_view section) const;
   /// The value of a key of the first matching section, one pair of equal quotes removed; nullopt
   /// when the section or key is missing (or the key is empty).
-  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  /// The view points into the text and lives as long as it.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
   /// The listable key names of the first matching section (no comment lines, no lines without
   /// "=", no empty names), duplicates included. Empty when the section is missing.
   std::vector<std::string> KeyNames(std::string_view section) const;
@@ -82,6 +83,9 @@ class ProfileText {
   std::vector<Line> lines_;
   std::vector<Section> sections_;
   std::vector<uint32_t> index_;  // open hash of section names -> first section + 1 (0 = free)
+  // Open hash of (section, key name) -> the first key line of that name in the section + 1.
+  std::vector<uint32_t> keyIndex_;
+  std::vector<uint32_t> lineSection_;  // section of each key line (only key lines are read)
 };
 
 }  // namespace vpm::platform

@@ -215,10 +215,17 @@ std::string WinePrefix() {
   return HomeFolder() + "/.wine";
 }
 
+namespace {
+uint64_t gDriveGeneration = 0;
+}  // namespace
+
 void SetDriveTable(DriveTable table) {
+  ++gDriveGeneration;
   State().drives = std::move(table);
   if (!State().appOverridden) State().appKnown = false;  // the program's folder may map differently now
 }
+
+uint64_t DriveTableGeneration() { return gDriveGeneration; }
 
 const DriveTable& Drives() {
   PathState& s = State();

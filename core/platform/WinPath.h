@@ -1,6 +1,7 @@
 #pragma once
 // Windows paths inside, native files outside. Every path the program handles is a Windows path
 // ("C:\Tracks\Dune\Dune.scn"); only this module turns one into a native path and back.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ std::string WinePrefix();
 void SetDriveTable(DriveTable table);
 /// The drive table in use; read from WinePrefix() on first use.
 const DriveTable& Drives();
+/// Changes whenever SetDriveTable installs a table (caches of resolved paths compare it).
+uint64_t DriveTableGeneration();
 
 /// Windows path -> native path. Relative paths are taken against CurDir(). Each existing
 /// component is looked up without regard to case (a unique case-insensitive match is used when

@@ -164,12 +164,17 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
 }  // namespace
 
 SceneNameLine FindSceneNameLine(const std::string& scnFile) {
-  const std::string text = platform::ReadFile(scnFile);
+  SceneNameLine found = SceneNameLine::Missing;
+  WithIniFileText(scnFile, [&](std::string_view text) { found = SceneNameLineOf(text); });
+  return found;
+}
+
+SceneNameLine SceneNameLineOf(std::string_view text) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line(text.data() + start, end - start);
+    const std::string_view line = text.substr(start, end - start);
     if (HoldsSceneNameKey(line))
       return line.find('"') != std::string_view::npos ? SceneNameLine::Quoted : SceneNameLine::Unquoted;
     start = end + 1;

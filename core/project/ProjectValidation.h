@@ -3,6 +3,7 @@
 // project's facts (file sets, static models, SLT models, scene name, event type) in the main
 // window's "Source Project Info" frame.
 #include <string>
+#include <string_view>
 
 #include "app/AppState.h"
 #include "app/FormView.h"
@@ -31,5 +32,7 @@ enum class SceneNameLine {
 /// "SCENENAME=" (lines end at CR, LF or CR LF) and tells whether it holds a double quote.
 /// Throws RuntimeError when the file cannot be read.
 SceneNameLine FindSceneNameLine(const std::string& scnFile);
+/// The same for a text in memory.
+SceneNameLine SceneNameLineOf(std::string_view text);
 
 }  // namespace vpm

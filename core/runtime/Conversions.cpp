@@ -353,6 +353,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+size_t HashNoCase(std::string_view s) {
+  uint64_t h = 1469598103934665603ull ^ s.size();
+  for (char c : s) h = (h ^ static_cast<unsigned char>(UpperByte(c))) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
 size_t InStr(size_t start, std::string_view text, std::string_view search) {
   if (start < 1) start = 1;
   if (start > text.size() + 1) return 0;

@@ -37,12 +37,16 @@ std::string Format(double x, std::string_view pattern);
 /// use up to 15 significant digits and drop a leading zero (0.5 -> " .5").
 std::string Str(double x);
 std::string Str(int64_t x);
-inline std::string Str(int x) { return Str(static_cast<int64_t>(x)); }
+inline std::string Str(int x) {
+  return Str(static_cast<int64_t>(x));
+}
 
 /// CStr(x): the number without the leading blank (0.5 -> "0.5", 3 -> "3").
 std::string CStr(double x);
 std::string CStr(int64_t x);
-inline std::string CStr(int x) { return CStr(static_cast<int64_t>(x)); }
+inline std::string CStr(int x) {
+  return CStr(static_cast<int64_t>(x));
+}
 
 /// Text helpers of the runtime: blanks (spaces only) trimmed as Trim$/LTrim$/RTrim$ do.
 std::string Trim(std::string_view s);
@@ -53,6 +57,15 @@ std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 /// Case-insensitive equality in the Windows code page.
 bool EqualsNoCase(std::string_view a, std::string_view b);
+/// A hash equal for texts that are equal by EqualsNoCase.
+size_t HashNoCase(std::string_view s);
+/// Hash and equality for containers keyed by names that compare without regard to case.
+struct NoCaseHash {
+  size_t operator()(std::string_view s) const { return HashNoCase(s); }
+};
+struct NoCaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+};
 /// InStr(start, text, search) with 1-based positions; 0 when not found. start < 1 is taken as 1.
 size_t InStr(size_t start, std::string_view text, std::string_view search);
 /// Like InStr with no regard to case.

@@ -1,0 +1,154 @@
+// INI engine figures against their baselines, measured side by side in alternating rounds; each
+// prints the ratio per round as min and median (never passes or fails on time):
+//   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]
+// - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), and
+//   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed;
+// - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it;
+// - IniStore writes: 10,000 collected writes and their flush against one plain copy of the file
+//   (temporary file, sync, rename).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ini/IniAccess.h"
+#include "ini/IniStore.h"
+#include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
+#include "platform/Profile.h"
+#include "platform/WinPath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Cpu() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+double Wall() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Spent {
+  double wall = 0, cpu = 0;
+};
+template <typename Fn>
+Spent Time(Fn&& fn) {
+  const double w = Wall(), c = Cpu();
+  fn();
+  return {Wall() - w, Cpu() - c};
+}
+
+void Report(const char* name, std::vector<double> ratios, const char* unit = "x") {
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-58s min %9.3f%s  median %9.3f%s  (%zu rounds)\n", name, ratios.front(), unit,
+              ratios[ratios.size() / 2], unit, ratios.size());
+}
+
+std::string SceneText(int sections, int keys) {
+  std::string s = "[SceneInfo]\r\nName=Bench\r\nSkyCube=sky01\r\n\r\n";
+  for (int i = 0; i < sections; ++i) {
+    s += "[Model" + std::to_string(i) + "]\r\n";
+    for (int k = 0; k < keys; ++k)
+      s += "Key" + std::to_string(k) + "=" + std::to_string(i * 31 + k) + ",12.500000,-3.250000,0.000000\r\n";
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string ModelOf(int i, int sections) {
+  return "Model" + std::to_string((i * 7919) % sections);
+}
+std::string KeyOf(int i) {
+  return "Key" + std::to_string(i % 8);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const std::string native = (fs::temp_directory_path() / ("vpm-ini-rounds-" + std::to_string(::getpid()))).string();
+  fs::create_directories(native);
+  const std::string dir = *vpm::platform::ToWindows(native);
+  const std::string small = dir + "\\small.ini", large = dir + "\\large.scn";
+  std::string smallText = SceneText(300, 8);
+  while (smallText.size() < 60 * 1024) smallText += "; padding to sixty kilobytes\r\n";
+  vpm::platform::WriteFileAtomic(small, smallText);
+  vpm::platform::WriteFileAtomic(large, SceneText(10000, 8));
+  std::printf("large file: %.2f MB\n", static_cast<double>(vpm::platform::FileLen(large)) / 1e6);
+
+  // The names of every read, made before timing.
+  std::vector<std::string> smallSections, largeSections, keys;
+  for (int i = 0; i < 10000; ++i) {
+    smallSections.push_back(ModelOf(i, 300));
+    largeSections.push_back(ModelOf(i, 10000));
+    keys.push_back(KeyOf(i));
+  }
+
+  // Profile reads.
+  std::vector<double> usPerRead;
+  char buf[256];
+  vpm::platform::GetPrivateProfileStringA("SceneInfo", "Name", "", buf, 255, small.c_str());
+  for (int r = 0; r < rounds; ++r) {
+    Spent s = Time([&] {
+      for (int i = 0; i < 10000; ++i)
+        vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                small.c_str());
+    });
+    usPerRead.push_back(s.cpu / 10000 * 1e6);
+  }
+  Report("profile read, cached 60 KB file (CPU per read)", usPerRead, " us");
+  if (std::system("command -v wine >/dev/null 2>&1 && command -v i686-w64-mingw32-gcc >/dev/null 2>&1") != 0)
+    std::printf("%-58s skipped: needs wine and i686-w64-mingw32-gcc\n", "profile read against Wine's kernel32");
+  else
+    std::printf("%-58s not built into this benchmark: run the wbench loop by hand\n",
+                "profile read against Wine's kernel32");
+
+  // IniStore reads against one plain read.
+  vpm::SetIniEngine(vpm::IniEngine::Auto);
+  vpm::GetINIString("SceneInfo", "Name", large);
+  std::vector<double> readRatios, readCpuRatios;
+  uint64_t lookUps = 0;
+  for (int r = 0; r < rounds; ++r) {
+    const uint64_t before = vpm::platform::FileLookUps();
+    Spent reads = Time([&] {
+      for (int i = 0; i < 10000; ++i) vpm::GetINIString(largeSections[i], keys[i], large);
+    });
+    lookUps += vpm::platform::FileLookUps() - before;
+    Spent plain = Time([&] { vpm::platform::ReadFile(large); });
+    readRatios.push_back(reads.wall / plain.wall);
+    readCpuRatios.push_back(reads.cpu / plain.cpu);
+  }
+  std::printf("IniStore reads: %llu look-ups of the file in %d rounds of 10,000 reads\n",
+              static_cast<unsigned long long>(lookUps), rounds);
+  Report("IniStore 10,000 reads / one plain read (wall)", readRatios);
+  Report("IniStore 10,000 reads / one plain read (CPU)", readCpuRatios);
+
+  // IniStore collected writes + flush against one plain copy (temporary, sync, rename).
+  std::vector<double> writeRatios;
+  for (int r = 0; r < rounds; ++r) {
+    Spent writes = Time([&] {
+      for (int i = 0; i < 10000; ++i)
+        vpm::WriteINIString(largeSections[i], keys[i], "v" + std::to_string(r) + "_" + std::to_string(i), large);
+      vpm::FlushIniWrites();
+    });
+    Spent copy = Time([&] {
+      const std::string bytes = vpm::platform::ReadFile(large);
+      vpm::platform::WriteFileAtomic(dir + "\\copy.scn", bytes, /*sync=*/true);
+    });
+    writeRatios.push_back(writes.wall / copy.wall);
+  }
+  Report("IniStore 10,000 writes + flush / one plain copy (wall)", writeRatios);
+  fs::remove_all(native);
+  return 0;
+}
