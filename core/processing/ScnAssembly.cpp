@@ -2,6 +2,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "processing/StepReport.h"
@@ -65,8 +66,11 @@ void ValidateTempProjectFile(AppState& s) {
         if (!IsCountText(count)) {
           refusal = "Unexpected error in ValidateTempProjectFile.  Cannot read NumberOfStaticModels in TempSCNfull";
         } else {
-          const int32_t n = CLng(Val(count));
-          for (int32_t i = 1; i <= n; ++i)
+          // A count past the last model leaves a model without SLT: the same failure, found at once.
+          const int64_t n = CLng(Val(count));
+          const int64_t last = LastNumberedSection("Model", 1, n, s.TempSCNfull);
+          if (last < n) s.ProcessingError = true;
+          for (int64_t i = 1; i <= last; ++i)
             if (GetINIString("Model" + CStr(i), "SLT", s.TempSCNfull).empty()) s.ProcessingError = true;
           if (s.ProcessingError)
             FailStep(s, "Unexpected error in ValidateTempProjectFile.  Error reading StaticModels in TempSCNfull");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ini/IniAccess.h"
+#include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "ini/SectionCopy.h"
 #include "platform/FileSystem.h"
@@ -108,14 +109,22 @@ void AddStaticSounds(AppState& s, TempIniFile& header) {
   header.Save();
   FlushProfileCache(s.TempSCNheaderFull);
   // The sections are appended to the header in one write, each as its own copy would append it.
+  // A missing section fails the step. A count past the last section fails it at once, naming the
+  // count and the file, instead of trying (and logging) each of up to 2147483647 sections.
+  const int64_t last = LastNumberedSection("StaticSound", 1, n, s.SoundINIfull);
   std::string sounds;
   bool failed = false;
-  for (int32_t i = 1; i <= n; ++i) {
+  for (int64_t i = 1; i <= last; ++i) {
     if (!AppendSectionCopy("StaticSound" + CStr(i), s.SoundINIfull, sounds)) failed = true;
     LogLine(s, "Sound update --------> Adding StaticSound" + CStr(i));
   }
+  std::string cut;
+  if (last < n)
+    cut = "Error in ProcessSCNheader.  " +
+          CountCutText("NumStaticSounds", count, s.SoundINIfull, last > 0 ? "StaticSound" + CStr(last) : "");
   if (!sounds.empty()) platform::AppendFile(s.TempSCNheaderFull, sounds);
   FlushProfileCache(s.TempSCNheaderFull);
+  if (!cut.empty()) throw StepFailure(cut);
   Require(!failed, "Error in ProcessSCNheader.  Cannot append StaticSound sections to TempSCNheaderFull.");
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Messages.h"
 #include "ini/IniAccess.h"
+#include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "project/LeadingNumber.h"
@@ -47,23 +48,36 @@ struct SceneSounds {
   std::string count;               ///< NumStaticSounds as written, "" when not above 0
   std::vector<SoundValue> values;  ///< empty values included
   size_t firstModelValue = 0;      ///< where the model sounds start in `values`
+  std::string cut;                 ///< the message when the count reaches past the last section
 };
+
+// The last model a model count reaches in the SCN file: models beyond it have no sound.
+int64_t LastModel(const AppState& s) {
+  const int32_t models = CountOf(GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull));
+  return LastNumberedSection("Model", 1, models, s.SCNfileFull);
+}
 
 SceneSounds ReadSceneSounds(const AppState& s) {
   SceneSounds out;
   const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
   if (!count.empty() && LeadingNumber(count) > 0) {
     out.count = count;
+    // Sections missing inside the count read as empty values; a count past the last section
+    // ends there, so a count of 2147483647 costs what the file holds.
     const int32_t n = CountOf(count);
-    for (int32_t i = 1; i <= n; ++i) {
+    const int64_t last = LastNumberedSection("StaticSound", 1, n, s.SCNfileFull);
+    if (last < n)
+      out.cut = CountCutText("NumStaticSounds", count, s.SCNfileFull, last > 0 ? "StaticSound" + CStr(last) : "") +
+                "  Only the sections there are go into the Sound INI file.";
+    for (int64_t i = 1; i <= last; ++i) {
       const std::string section = "StaticSound" + CStr(i);
       for (const char* key : kStaticSoundKeys)
         out.values.push_back({section, key, GetINIString(section, key, s.SCNfileFull)});
     }
   }
   out.firstModelValue = out.values.size();
-  const int32_t models = CountOf(GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull));
-  for (int32_t m = 1; m <= models; ++m) {
+  const int64_t models = LastModel(s);
+  for (int64_t m = 1; m <= models; ++m) {
     const std::string section = "Model" + CStr(m);
     const std::string sound = GetINIString(section, "SoundResourceFile", s.SCNfileFull);
     if (sound.empty()) continue;
@@ -77,6 +91,9 @@ SceneSounds ReadSceneSounds(const AppState& s) {
 void Generate(const AppState& s) {
   platform::WriteFileAtomic(s.SoundINIfull, "");
   const SceneSounds scene = ReadSceneSounds(s);
+  // Only the generated file loses by the cut (the empty sections past the last one); an update
+  // never writes empty values.
+  if (!scene.cut.empty()) MsgBox(scene.cut, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
   if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, s.SoundINIfull);
   for (size_t i = 0; i < scene.values.size(); ++i) {
     if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(s.SoundINIfull);
@@ -106,8 +123,8 @@ void UpdateFile(const AppState& s) {
 bool SceneHasSounds(const AppState& s) {
   const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
   if (!count.empty() && LeadingNumber(count) > 0) return true;
-  const int32_t models = CountOf(GetINIString("StaticModels", "NumberOfStaticModels", s.SCNfileFull));
-  for (int32_t m = 1; m <= models; ++m)
+  const int64_t models = LastModel(s);
+  for (int64_t m = 1; m <= models; ++m)
     if (!GetINIString("Model" + CStr(m), "SoundResourceFile", s.SCNfileFull).empty()) return true;
   return false;
 }

@@ -3,6 +3,7 @@
 #include "app/Pause.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
@@ -56,15 +57,20 @@ std::vector<std::string> SltSet(const AppState& s, const FormView& main) {
   return slts.Paths();
 }
 
-std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::string>& slts) {
+std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::string>& slts,
+                                    std::vector<std::string>* cuts) {
   PathSet textures;
   for (const std::string& slt : slts) {
     const std::string count = GetINIString("Materials", "NumberOfMaterials", slt);
     if (!count.empty() && !IsCountText(count))
       throw RuntimeError(kErrTypeMismatch, "NumberOfMaterials in " + slt + " is no number");
-    const int32_t n = CLng(Val(count));
-    for (int32_t i = 0; i < n; ++i)
+    const int64_t n = CLng(Val(count));
+    // Materials 0 to n - 1, up to the last one that exists.
+    const int64_t last = LastNumberedSection("Material - ", 0, n - 1, slt);
+    for (int64_t i = 0; i <= last; ++i)
       textures.Add(s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
+    if (last < n - 1 && cuts)
+      cuts->push_back(CountCutText("NumberOfMaterials", count, slt, last >= 0 ? "Material - " + CStr(last) : ""));
   }
   return textures.Paths();
 }
@@ -78,7 +84,9 @@ void ProcessMakeCMPfiles(AppState& s, FormView& main) {
       for (const std::string& slt : slts)
         if (!platform::FileExists(slt)) ReportMissing(s, slt);
       if (!s.ProcessingError) {
-        const std::vector<std::string> textures = TextureSet(s, slts);
+        std::vector<std::string> cuts;
+        const std::vector<std::string> textures = TextureSet(s, slts, &cuts);
+        for (const std::string& cut : cuts) FailStep(s, cut);
         if (platform::FolderExists(s.ObjectTGAfolder)) platform::DeleteFolder(s.ObjectTGAfolder);
         platform::CreateFolder(s.ObjectTGAfolder);
         for (const std::string& texture : textures) {

@@ -35,8 +35,11 @@ class PathSet {
 std::vector<std::string> SltSet(const AppState& state, const FormView& main);
 
 /// The texture maps the SLT files name (UserModelsPath\<TextureMap> of each material), first
-/// seen first, each once. Throws RuntimeError when a count cannot be read as a number.
-std::vector<std::string> TextureSet(const AppState& state, const std::vector<std::string>& slts);
+/// seen first, each once. Throws RuntimeError when a count cannot be read as a number. A count
+/// that reaches past the file's last material is taken up to it, and `cuts`, when given, gets
+/// the message for it.
+std::vector<std::string> TextureSet(const AppState& state, const std::vector<std::string>& slts,
+                                    std::vector<std::string>* cuts = nullptr);
 
 /// Prepares the job: makecmp.exe present, every SLT file present (one critical message per
 /// missing one), the work folder made afresh with the textures copied in (one message per missing

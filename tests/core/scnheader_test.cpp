@@ -109,10 +109,24 @@ TEST_F(ScnHeaderRun, AMissingStaticSoundSectionIsAnError) {
   Open(p);
   WriteINIString("Sounds", "NumStaticSounds", "3", s.state.SoundINIfull);
   Run();
-  const std::string error = "Error in ProcessSCNheader.  Cannot append StaticSound sections to TempSCNheaderFull.";
+  const std::string error = "Error in ProcessSCNheader.  NumStaticSounds=3 in " + s.state.SoundINIfull +
+                            " counts more sections than the file holds (the last is [StaticSound1]).";
   EXPECT_EQ(s.Texts(), Strings{error});
   EXPECT_TRUE(s.state.ProcessingError);
   EXPECT_EQ(Header().find("[StaticModels]"), std::string::npos) << "nothing after the failure";
+  EXPECT_NE(Log().find("Adding StaticSound1\r\n\r\n" + error + "\r\n"), std::string::npos) << Log();
+}
+
+TEST_F(ScnHeaderRun, AStaticSoundMissingBetweenTwoIsAnError) {
+  ProjectFixture p(dir);
+  p.StaticSound(1, "crowd1");
+  Open(p);
+  WriteINIString("Sounds", "NumStaticSounds", "3", s.state.SoundINIfull);
+  WriteINIString("StaticSound3", "SoundResourceFile", "horn", s.state.SoundINIfull);
+  Run();
+  const std::string error = "Error in ProcessSCNheader.  Cannot append StaticSound sections to TempSCNheaderFull.";
+  EXPECT_EQ(s.Texts(), Strings{error});
+  EXPECT_TRUE(s.state.ProcessingError);
   EXPECT_NE(Log().find("Adding StaticSound1\r\nSound update --------> Adding StaticSound2\r\n"
                        "Sound update --------> Adding StaticSound3\r\n\r\n" +
                        error + "\r\n"),

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/FakeFormView.h"
 #include "app/Messages.h"
 #include "app/Pause.h"
+#include "ini/NumberedSections.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
@@ -138,7 +140,7 @@ TEST_F(TextureJob, MissingSltFilesStopBeforeTheWorkFolderIsTouched) {
 
 TEST_F(TextureJob, MissingTexturesAreEachReportedAndTheRestCopied) {
   test::WriteSlt(dir, "Models", "Rock", {"Lost.tga", "Stone.tga"});
-  dir.Write("Models/Odd.slt", "[Materials]\r\nNumberOfMaterials=1\r\n");  // a material without TextureMap
+  dir.Write("Models/Odd.slt", "[Materials]\r\nNumberOfMaterials=1\r\n[Material - 0]\r\nName=Odd\r\n");  // no TextureMap
   Textures({"Stone.tga"});
   Models({"Rock", "Odd"});
   ProcessMakeCMPfiles(s, main);
@@ -165,6 +167,31 @@ TEST_F(TextureJob, AMaterialCountThatIsNoNumberStopsTheJobNamingTheSlt) {
     EXPECT_NE(messages.Texts()[0].find(s.UserModelsPath + "\\Odd.slt"), std::string::npos) << messages.Texts()[0];
     EXPECT_TRUE(s.ProcessingError);
     EXPECT_EQ(WorkFolder(), std::vector<std::string>{"Old.tga"}) << "the work folder is left as it was";
+  }
+}
+
+TEST_F(TextureJob, AMaterialCountPastTheLastMaterialStopsTheJobAtOnceNamingTheSlt) {
+  s.GenerateLogFile = true;
+  for (const char* count : {"2147483647", "5000000"}) {
+    SCOPED_TRACE(count);
+    messages.messages.clear();
+    s.ProcessingError = false;
+    dir.Write("Models/Odd.slt",
+              std::string("[Materials]\r\nNumberOfMaterials=") + count +
+                  "\r\n[Material - 0]\r\nTextureMap=Stone.tga\r\n[Material - 1]\r\nTextureMap=Bark.tga\r\n");
+    Textures({"Stone.tga", "Bark.tga"});
+    main.ClearList("lstSCNdata1");
+    Models({"Odd"});
+    const auto start = std::chrono::steady_clock::now();
+    ProcessMakeCMPfiles(s, main);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    const std::string cut = CountCutText("NumberOfMaterials", count, s.UserModelsPath + "\\Odd.slt", "Material - 1");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{cut});
+    EXPECT_TRUE(s.ProcessingError);
+    EXPECT_EQ(WorkFolder(), (std::vector<std::string>{"Bark.tga", "Stone.tga"})) << "no job file after the cut";
+    const std::string log = platform::ReadFile(s.ChangeLogFull);
+    EXPECT_NE(log.find(cut + "\r\n"), std::string::npos) << log;
+    platform::DeleteFile(s.ChangeLogFull);
   }
 }
 

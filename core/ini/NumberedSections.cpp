@@ -1,0 +1,48 @@
+#include "ini/NumberedSections.h"
+
+#include <vector>
+
+#include "ini/IniSections.h"
+#include "runtime/Conversions.h"
+
+namespace vpm {
+namespace {
+
+bool SameNoCase(char a, char b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
+}
+
+// The number after the prefix when name is prefix + a number as CStr writes it; -1 otherwise.
+int64_t NumberAfter(const std::string& prefix, const std::string& name) {
+  if (name.size() <= prefix.size() || name.size() - prefix.size() > 18) return -1;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (!SameNoCase(prefix[i], name[i])) return -1;
+  const std::string digits = name.substr(prefix.size());
+  if (digits.size() > 1 && digits[0] == '0') return -1;
+  int64_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+int64_t LastNumberedSection(const std::string& prefix, int64_t from, int64_t to, const std::string& file) {
+  int64_t last = from - 1;
+  for (const std::string& name : ReadINISectionNames(file)) {
+    const int64_t n = NumberAfter(prefix, name);
+    if (n >= from && n <= to && n > last) last = n;
+  }
+  return last;
+}
+
+std::string CountCutText(const std::string& key, const std::string& count, const std::string& file,
+                         const std::string& lastSection) {
+  const std::string last = lastSection.empty() ? "there is none" : "the last is [" + lastSection + "]";
+  return key + "=" + count + " in " + file + " counts more sections than the file holds (" + last + ").";
+}
+
+}  // namespace vpm

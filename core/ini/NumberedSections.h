@@ -1,0 +1,20 @@
+#pragma once
+// Numbered sections ("StaticSound1", "Model2", "Material - 0") counted by a key of the file:
+// how far a count can reach in the sections that really exist, so a loop over a count read from
+// the file does work in proportion to the file, never to the number.
+#include <cstdint>
+#include <string>
+
+namespace vpm {
+
+/// The highest i in [from, to] for which the section prefix + i (written as CStr writes it)
+/// exists in file, section names compared without regard to case as the lookups compare them;
+/// from - 1 when there is none. A missing file has none.
+int64_t LastNumberedSection(const std::string& prefix, int64_t from, int64_t to, const std::string& file);
+
+/// The message for a count that reaches past the last section of its kind: names the key, the
+/// count as written, the file and the last section there is ("" when none).
+std::string CountCutText(const std::string& key, const std::string& count, const std::string& file,
+                         const std::string& lastSection);
+
+}  // namespace vpm
