@@ -357,6 +357,18 @@ void UntickFirst(QWidget* dialog, const char* name) {
   if (box->isChecked()) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// A coordinate map is reached through Sound Options, Add Static Sound and its map button.
+void OpenMap(RealProgram* t, const std::function<void(QWidget*)>& inside) {
+  auto* e = static_cast<EscapeTest*>(t);
+  e->ClickMain("btnSoundOptions", [&](QWidget* options) {
+    e->ClickIn(options, "btnAddStaticSound", [&](QWidget* editor) {
+      e->ClickIn(editor, "btnViewCoordinateMap", inside);
+      editor->findChild<QPushButton*>("CancelButton")->click();
+    });
+    options->findChild<QPushButton*>("OKButton")->click();
+  });
+}
+
 TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
   const DialogCase cases[] = {
       {forms::kAdvancedSettings, "NATIONAL",
@@ -380,28 +392,10 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
        },
        nullptr, true},
       {forms::kView3X3CoordinateMap, "SUPERCROSS",
-       [](RealProgram* t, auto& inside) {
-         auto* e = static_cast<EscapeTest*>(t);
-         e->ClickMain("btnSoundOptions", [&](QWidget* options) {
-           e->ClickIn(options, "btnAddStaticSound", [&](QWidget* editor) {
-             e->ClickIn(editor, "btnViewCoordinateMap", inside);
-             editor->findChild<QPushButton*>("CancelButton")->click();
-           });
-           options->findChild<QPushButton*>("OKButton")->click();
-         });
-       },
+       OpenMap,
        nullptr},
       {forms::kView5X5CoordinateMap, "NATIONAL",
-       [](RealProgram* t, auto& inside) {
-         auto* e = static_cast<EscapeTest*>(t);
-         e->ClickMain("btnSoundOptions", [&](QWidget* options) {
-           e->ClickIn(options, "btnAddStaticSound", [&](QWidget* editor) {
-             e->ClickIn(editor, "btnViewCoordinateMap", inside);
-             editor->findChild<QPushButton*>("CancelButton")->click();
-           });
-           options->findChild<QPushButton*>("OKButton")->click();
-         });
-       },
+       OpenMap,
        nullptr},
       {forms::kBackUpProject, "NATIONAL",
        [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnBackUpProject", inside); },
