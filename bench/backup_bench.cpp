@@ -20,7 +20,7 @@
 #include "app/AppState.h"
 #include "app/Events.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/WinPath.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "app/FakeHost.h"
 #include "app/FormDesign.h"
 #include "app/Headless.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"

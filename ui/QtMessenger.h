@@ -1,6 +1,6 @@
 #pragma once
 // The window's messenger: shows every core message as a QMessageBox over the active window.
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 
 class QString;
 

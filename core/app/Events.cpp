@@ -2,7 +2,7 @@
 
 #include "app/Launcher.h"
 #include "app/Settings.h"
-#include "app/Startup.h"
+#include "app/ShutDown.h"
 #include "backup/BackUpDialog.h"
 #include "backup/RestoreDialog.h"
 #include "maps/CoordinateMaps.h"

@@ -9,7 +9,7 @@
 #include "app/AppState.h"
 #include "app/FakeHost.h"
 #include "app/FormDesign.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Startup.h"
 #include "platform/ArgumentPath.h"
 #include "platform/WinPath.h"

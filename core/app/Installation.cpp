@@ -1,6 +1,6 @@
 #include "app/Installation.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/Launch.h"
 #include "platform/WinPath.h"

@@ -1,7 +1,7 @@
 #include "app/Settings.h"
 
 #include "app/MainWindowReset.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"

@@ -4,22 +4,20 @@
 
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
+#include "app/ShutDown.h"
 #include "backup/RestoreDialog.h"
 #include "checker/InternalFiles.h"
 #include "ini/IniStore.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
+#include "project/SkyCubes.h"
 #include "runtime/Conversions.h"
 #include "sounds/SoundResourceList.h"
 
 namespace vpm {
-
-const char* const kInternalCUBfiles[14] = {"Burn03.cub",  "Terra01.cub", "Terra03.cub", "Terra04.cub", "Terra05.cub",
-                                           "Terra06.cub", "Terra09.cub", "Terra11.cub", "Terra12.cub", "Terra15.cub",
-                                           "Terra16.cub", "Terra17.cub", "Terra18.cub", "wind01.cub"};
 
 namespace {
 
@@ -34,20 +32,6 @@ const char* const kDialogsInLoadOrder[] = {forms::kBackUpProject,
                                            forms::kView3X3CoordinateMap,
                                            forms::kView5X5CoordinateMap,
                                            forms::kReadPRJ};
-
-// The windows hidden by ShutDown, in its order (the main window last).
-const char* const kShutDownOrder[] = {forms::kAdvancedSettings,
-                                      forms::kBackUpProject,
-                                      forms::kObjectSoundOptions,
-                                      forms::kOpenFile,
-                                      forms::kOptionalFiles,
-                                      forms::kRestoreBackUp,
-                                      forms::kSoundOptions,
-                                      forms::kStaticSoundOptions,
-                                      forms::kView3X3CoordinateMap,
-                                      forms::kView5X5CoordinateMap,
-                                      forms::kReadPRJ,
-                                      forms::kMain};
 
 }  // namespace
 
@@ -109,24 +93,6 @@ void Main(AppState& s, Host& host) {
   LoadInternalFiles();
 
   main.SetEnabled("btnBrowseProjectFile", true);
-}
-
-void ShutDown(AppState& s, Host& host) {
-  (void)s;
-  for (const char* f : kShutDownOrder) host.Hide(f);
-  // Changes still collected for a large INI file reach the disk before the program ends.
-  FlushIniWrites();
-  host.ShutDown();
-}
-
-void GetInternalCUBfiles(FormView& main) {
-  for (const char* name : kInternalCUBfiles) main.AddItem("comboCubeFile", name);
-}
-
-bool CheckInternalCUBfile(const std::string& name) {
-  for (const char* cube : kInternalCUBfiles)
-    if (EqualsNoCase(name, cube)) return true;
-  return false;
 }
 
 }  // namespace vpm

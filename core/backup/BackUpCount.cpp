@@ -1,6 +1,6 @@
 #include "backup/BackUpCount.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"

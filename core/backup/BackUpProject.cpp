@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/FormView.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"

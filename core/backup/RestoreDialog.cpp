@@ -1,7 +1,7 @@
 #include "backup/RestoreDialog.h"
 
 #include "app/MainWindowReset.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "backup/BackUpCount.h"
 #include "backup/RestoreBackUp.h"
 #include "platform/FileSystem.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "app/Credits.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"

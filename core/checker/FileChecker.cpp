@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"

@@ -1,6 +1,6 @@
 #include "checker/InternalFiles.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"

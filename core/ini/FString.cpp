@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 

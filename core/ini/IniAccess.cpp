@@ -1,6 +1,6 @@
 #include "ini/IniAccess.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string_view>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FileParse.h"
 #include "platform/AccessHook.h"
 #include "platform/BackupReplace.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
 #include "ini/IniStore.h"

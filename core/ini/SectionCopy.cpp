@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"

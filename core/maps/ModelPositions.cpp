@@ -1,7 +1,7 @@
 // The static sound editor's list of the scene's static models (declared in CoordinateMaps.h).
 #include <string>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "maps/CoordinateMaps.h"
 #include "runtime/Conversions.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 #include "platform/FileSystem.h"
 #include "prj/PRJFields.h"

@@ -1,6 +1,6 @@
 #include "prj/ReadPRJ.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "prj/PRJFields.h"
 #include "runtime/Conversions.h"

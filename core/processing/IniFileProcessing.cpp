@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/Startup.h"
+#include "project/SkyCubes.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/Installation.h"
-#include "app/Messages.h"
-#include "app/Startup.h"
+#include "runtime/Messages.h"
+#include "app/ShutDown.h"
 #include "processing/FileReplacement.h"
 #include "processing/IniFileProcessing.h"
 #include "processing/ScnAssembly.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"

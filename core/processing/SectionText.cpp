@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "ini/SectionCopy.h"

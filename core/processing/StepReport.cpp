@@ -1,6 +1,6 @@
 #include "processing/StepReport.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 
 namespace vpm {

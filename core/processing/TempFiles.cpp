@@ -1,6 +1,6 @@
 #include "processing/TempFiles.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "project/ReadOnlyFiles.h"

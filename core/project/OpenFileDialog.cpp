@@ -1,6 +1,6 @@
 #include "project/OpenFileDialog.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"

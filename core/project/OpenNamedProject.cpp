@@ -1,6 +1,6 @@
 #include "project/OpenNamedProject.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/ArgumentPath.h"
 
 namespace vpm {

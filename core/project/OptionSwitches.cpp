@@ -1,6 +1,6 @@
 #include "project/OptionSwitches.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "project/EventTypes.h"

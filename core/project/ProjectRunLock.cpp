@@ -1,6 +1,6 @@
 #include "project/ProjectRunLock.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FolderLock.h"
 
 namespace vpm {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #include "sounds/SoundFields.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "project/OpenFileDialog.h"
 #include "runtime/Conversions.h"

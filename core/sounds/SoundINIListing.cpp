@@ -1,6 +1,6 @@
 #include "sounds/SoundINIListing.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"

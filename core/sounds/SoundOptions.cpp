@@ -1,6 +1,6 @@
 #include "sounds/SoundOptions.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/ObjectSoundEditor.h"

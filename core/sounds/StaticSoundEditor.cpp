@@ -1,6 +1,6 @@
 #include "sounds/StaticSoundEditor.h"
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"

@@ -4,7 +4,7 @@
 
 #include "app/Launcher.h"
 #include "app/MainWindowReset.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "checker/ChangeLog.h"
 #include "checker/FileChecker.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"

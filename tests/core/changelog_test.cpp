@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Credits.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "runtime/RuntimeError.h"

@@ -4,7 +4,7 @@
 
 #include "app/AppState.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Startup.h"
 #include "checker/InternalFiles.h"
 #include "support/RegistryFixture.h"

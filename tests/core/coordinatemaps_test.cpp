@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "maps/TileCorners.h"
 #include "project/EventTypes.h"
 #include "runtime/RuntimeError.h"

@@ -9,7 +9,7 @@
 #include "app/Credits.h"
 #include "app/DemoInstallation.h"
 #include "app/FakeFormView.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"

@@ -4,7 +4,7 @@
 
 #include "app/FakeFormView.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 
 using namespace vpm;

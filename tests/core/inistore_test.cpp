@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
 #include "ini/IniStore.h"

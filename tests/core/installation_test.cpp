@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/Installation.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "platform/Faults.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "app/DemoInstallation.h"
 #include "app/FakeFormView.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"

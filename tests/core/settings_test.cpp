@@ -2,7 +2,7 @@
 
 #include "app/FakeFormView.h"
 #include "app/MainWindowReset.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
 #include "support/RegistryFixture.h"

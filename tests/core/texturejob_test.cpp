@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/FakeFormView.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "ini/NumberedSections.h"
 #include "platform/Faults.h"

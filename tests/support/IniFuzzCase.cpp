@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/Profile.h"
 #include "platform/ProfileText.h"

@@ -9,7 +9,7 @@
 
 #include "app/AppState.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "support/TempDir.h"
 #include "textures/Completion.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/MainWindowReset.h"
-#include "app/Startup.h"
+#include "project/SkyCubes.h"
 #include "checker/InternalFiles.h"
 
 namespace vpm::test {

@@ -7,7 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/FakeHost.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 
 namespace vpm::test {
 

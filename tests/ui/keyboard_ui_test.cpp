@@ -24,7 +24,7 @@
 #include "Program.h"
 #include "QtHost.h"
 #include "app/AppState.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "app/Startup.h"
 #include "platform/Registry.h"

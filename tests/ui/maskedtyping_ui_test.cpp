@@ -12,7 +12,7 @@
 
 #include "QtHost.h"
 #include "app/AppState.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "forms/frmObjectSoundOptions.h"
 #include "forms/frmStaticSoundOptions.h"
 #include "forms/frmVelloranProjectManager.h"

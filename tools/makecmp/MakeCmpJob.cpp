@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "MakeCmpJob.h"
-#include "app/Messages.h"
+#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "platform/Profile.h"
 
