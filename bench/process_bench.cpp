@@ -32,7 +32,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 namespace {
 

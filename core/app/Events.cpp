@@ -14,9 +14,9 @@
 #include "sounds/ObjectSoundEditor.h"
 #include "sounds/SoundOptions.h"
 #include "sounds/StaticSoundEditor.h"
-#include "textures/Completion.h"
-#include "textures/MakeCmpRunner.h"
-#include "textures/TextureStep.h"
+#include "processing/Completion.h"
+#include "processing/MakeCmpRunner.h"
+#include "processing/TextureStep.h"
 
 namespace vpm {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/WinPath.h"
 #include "project/ProjectRunLock.h"
 #include "runtime/Conversions.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 namespace vpm {
 namespace {

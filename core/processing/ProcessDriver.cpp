@@ -16,8 +16,8 @@
 #include "project/FileStamp.h"
 #include "project/ProjectRunLock.h"
 #include "runtime/UnexpectedError.h"
-#include "textures/Completion.h"
-#include "textures/TextureStep.h"
+#include "processing/Completion.h"
+#include "processing/TextureStep.h"
 
 namespace vpm {
 namespace {

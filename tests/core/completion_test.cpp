@@ -1,6 +1,6 @@
 // The end of a run (Command2): copy-back of texture results, the report, the settings that
 // decide what is deleted, logged and shown, and the window reset.
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 #include <gtest/gtest.h>
 

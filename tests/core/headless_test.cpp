@@ -15,7 +15,7 @@
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "textures/TextureJob.h"
+#include "processing/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

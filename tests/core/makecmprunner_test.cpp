@@ -2,7 +2,7 @@
 // second, its window closed, completion reached, and the time limit when it never finishes. The
 // timers run on the plain-value windows' clock; the tools are real programs (the stand-in, or a
 // script that never finishes).
-#include "textures/MakeCmpRunner.h"
+#include "processing/MakeCmpRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "textures/TextureJob.h"
+#include "processing/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

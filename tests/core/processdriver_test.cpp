@@ -16,7 +16,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "textures/TextureJob.h"
+#include "processing/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

@@ -1,6 +1,6 @@
 // Preparing the texture job: the SLT files of the scene's models, their texture maps copied into
 // a fresh work folder, the job file, and every refusal on the way.
-#include "textures/TextureJob.h"
+#include "processing/TextureJob.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "support/TempDir.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 namespace vpm::test {
 

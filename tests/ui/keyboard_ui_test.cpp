@@ -31,7 +31,7 @@
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

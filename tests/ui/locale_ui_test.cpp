@@ -33,7 +33,7 @@
 #include "sounds/SoundResourceList.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

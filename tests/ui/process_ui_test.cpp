@@ -19,7 +19,7 @@
 #include "ini/IniAccess.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

@@ -26,8 +26,8 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "textures/Completion.h"
-#include "textures/MakeCmpRunner.h"
+#include "processing/Completion.h"
+#include "processing/MakeCmpRunner.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

@@ -1,4 +1,4 @@
-#include "textures/TextureJob.h"
+#include "processing/TextureJob.h"
 
 #include "app/Pause.h"
 #include "ini/FString.h"

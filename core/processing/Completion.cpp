@@ -1,4 +1,4 @@
-#include "textures/Completion.h"
+#include "processing/Completion.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "textures/TextureStep.h"
+#include "processing/TextureStep.h"
 
 #include "processing/TempFiles.h"
 #include "project/ProjectRunLock.h"
-#include "textures/MakeCmpRunner.h"
-#include "textures/TextureJob.h"
+#include "processing/MakeCmpRunner.h"
+#include "processing/TextureJob.h"
 
 namespace vpm {
 

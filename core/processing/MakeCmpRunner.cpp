@@ -1,4 +1,4 @@
-#include "textures/MakeCmpRunner.h"
+#include "processing/MakeCmpRunner.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 #include "platform/Profile.h"
 #include "platform/WinPath.h"
 #include "processing/StepReport.h"
-#include "textures/Completion.h"
-#include "textures/TextureJob.h"
+#include "processing/Completion.h"
+#include "processing/TextureJob.h"
 
 namespace vpm {
 namespace {
