@@ -25,7 +25,7 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
-#include "project/OpenNamedProject.h"
+#include "opening/OpenNamedProject.h"
 
 namespace vpm::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include "processing/ProcessDriver.h"
 #include "project/OpenFileDialog.h"
 #include "project/OptionControls.h"
-#include "project/ProjectOpen.h"
+#include "opening/ProjectOpen.h"
 #include "sounds/ObjectSoundEditor.h"
 #include "sounds/SoundOptions.h"
 #include "sounds/StaticSoundEditor.h"

@@ -6,7 +6,7 @@
 
 #include "app/WindowCommandLine.h"
 #include "platform/ArgumentPath.h"
-#include "project/OpenNamedProject.h"
+#include "opening/OpenNamedProject.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "project/ProjectOpen.h"
+#include "opening/ProjectOpen.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "project/OpenNamedProject.h"
+#include "opening/OpenNamedProject.h"
 
 #include "runtime/Messages.h"
 #include "platform/ArgumentPath.h"
