@@ -11,8 +11,8 @@
 
 #include "Program.h"
 #include "SingleInstance.h"
-#include "app/Headless.h"
-#include "app/WindowCommandLine.h"
+#include "shell/Headless.h"
+#include "shell/WindowCommandLine.h"
 
 namespace {
 

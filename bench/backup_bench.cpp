@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/Events.h"
-#include "app/FakeHost.h"
+#include "shell/Events.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 #include "platform/WinPath.h"
 

@@ -21,8 +21,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/DemoInstallation.h"
-#include "app/Headless.h"
+#include "shell/DemoInstallation.h"
+#include "shell/Headless.h"
 #include "ini/IniAccess.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"

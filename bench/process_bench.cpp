@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/DemoInstallation.h"
-#include "app/FakeHost.h"
-#include "app/FormDesign.h"
-#include "app/Headless.h"
+#include "shell/DemoInstallation.h"
+#include "shell/FakeHost.h"
+#include "shell/FormDesign.h"
+#include "shell/Headless.h"
 #include "runtime/Messages.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"

@@ -11,7 +11,7 @@
 #include "QtMessenger.h"
 #include "SingleInstance.h"
 #include "app/AppState.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmObjectSoundOptions.h"

@@ -14,7 +14,7 @@
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
-#include "app/Events.h"
+#include "shell/Events.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/Events.h"
+#include "shell/Events.h"
 #include "backup/BackUpCount.h"
 #include "platform/Faults.h"
 #include "support/ProjectFixture.h"

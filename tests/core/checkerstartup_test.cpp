@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "checker/InternalFiles.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"

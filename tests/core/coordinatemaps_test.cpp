@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 #include "maps/TileCorners.h"
 #include "project/EventTypes.h"

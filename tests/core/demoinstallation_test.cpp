@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/DemoInstallation.h"
-#include "app/Headless.h"
+#include "shell/DemoInstallation.h"
+#include "shell/Headless.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "maps/CoordinateMaps.h"

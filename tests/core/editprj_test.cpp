@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "app/Credits.h"
-#include "app/DemoInstallation.h"
-#include "app/FakeFormView.h"
+#include "shell/DemoInstallation.h"
+#include "shell/FakeFormView.h"
 #include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 #include "platform/Faults.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FakeFormView.h"
-#include "app/FakeHost.h"
+#include "shell/FakeFormView.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"

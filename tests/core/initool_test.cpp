@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ini/IniTool.h"
+#include "IniTool.h"
 #include "support/TempDir.h"
 
 using vpm::RunIniTool;

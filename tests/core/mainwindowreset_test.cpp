@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FakeFormView.h"
+#include "shell/FakeFormView.h"
 #include "app/MainWindowReset.h"
 
 using namespace vpm;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "project/FileStamp.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <regex>
 
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
 #include "support/ProjectFixture.h"

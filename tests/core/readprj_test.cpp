@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DemoInstallation.h"
-#include "app/FakeFormView.h"
-#include "app/FakeHost.h"
+#include "shell/DemoInstallation.h"
+#include "shell/FakeFormView.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"

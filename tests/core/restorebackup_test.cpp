@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/FormDesign.h"
+#include "shell/FormDesign.h"
 #include "backup/RestoreDialog.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"

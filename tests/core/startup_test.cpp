@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/AppState.h"
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
 #include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "project/SkyCubes.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"

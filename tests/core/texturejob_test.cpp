@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/FakeFormView.h"
+#include "shell/FakeFormView.h"
 #include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "ini/NumberedSections.h"

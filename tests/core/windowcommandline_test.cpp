@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "app/WindowCommandLine.h"
+#include "shell/WindowCommandLine.h"
 #include "platform/ArgumentPath.h"
 #include "opening/OpenNamedProject.h"
 #include "support/ProgramSession.h"

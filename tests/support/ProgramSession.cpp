@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/FormDesign.h"
-#include "app/Startup.h"
+#include "shell/FormDesign.h"
+#include "shell/Startup.h"
 #include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
 #include "support/TextureFixture.h"

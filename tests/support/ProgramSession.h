@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/DemoInstallation.h"
+#include "shell/DemoInstallation.h"
 #include "platform/NativeNames.h"
 #include "runtime/Conversions.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 #include "runtime/Messages.h"
 
 namespace vpm::test {

@@ -1,6 +1,6 @@
 #include "support/TextureFixture.h"
 
-#include "app/DemoInstallation.h"
+#include "shell/DemoInstallation.h"
 
 namespace vpm::test {
 

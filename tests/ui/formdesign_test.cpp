@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "QtFormView.h"
-#include "app/FakeHost.h"
-#include "app/FormDesign.h"
+#include "shell/FakeHost.h"
+#include "shell/FormDesign.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmOptionalFiles.h"
 #include "forms/frmRestoreBackUp.h"

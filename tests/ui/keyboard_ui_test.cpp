@@ -26,7 +26,7 @@
 #include "app/AppState.h"
 #include "runtime/Messages.h"
 #include "app/Pause.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "platform/Registry.h"
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"

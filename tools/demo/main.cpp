@@ -2,7 +2,7 @@
 // track) when neither our registry files nor the Wine prefix name a real installation.
 #include <iostream>
 
-#include "app/DemoInstallation.h"
+#include "shell/DemoInstallation.h"
 
 int main() {
   vpm::DemoResult r = vpm::EnsureDemoInstallation();

@@ -1,4 +1,4 @@
-#include "app/FormDesign.h"
+#include "shell/FormDesign.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/WindowCommandLine.h"
+#include "shell/WindowCommandLine.h"
 
 #include <algorithm>
 #include <array>

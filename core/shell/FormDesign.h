@@ -3,7 +3,7 @@
 // texts, which controls start disabled or hidden, which lists sort. A plain-value host starts
 // from these, so a run without a display (the headless command, tests) begins where the real
 // windows begin.
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 
 namespace vpm {
 

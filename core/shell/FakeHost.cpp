@@ -1,7 +1,7 @@
-#include "app/FakeHost.h"
+#include "shell/FakeHost.h"
 
 #include "app/AppState.h"
-#include "app/Events.h"
+#include "shell/Events.h"
 
 namespace vpm {
 

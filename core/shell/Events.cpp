@@ -1,4 +1,4 @@
-#include "app/Events.h"
+#include "shell/Events.h"
 
 #include "app/Launcher.h"
 #include "app/Settings.h"

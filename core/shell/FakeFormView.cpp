@@ -1,4 +1,4 @@
-#include "app/FakeFormView.h"
+#include "shell/FakeFormView.h"
 
 #include <algorithm>
 

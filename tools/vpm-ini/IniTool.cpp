@@ -1,4 +1,4 @@
-#include "ini/IniTool.h"
+#include "IniTool.h"
 
 #include <filesystem>
 #include <fstream>

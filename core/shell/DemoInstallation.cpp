@@ -1,9 +1,9 @@
-#include "app/DemoInstallation.h"
+#include "shell/DemoInstallation.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/DemoTextures.h"
+#include "shell/DemoTextures.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/FakeFormView.h"
+#include "shell/FakeFormView.h"
 #include "app/Host.h"
 
 namespace vpm {

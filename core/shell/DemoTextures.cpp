@@ -1,4 +1,4 @@
-#include "app/DemoTextures.h"
+#include "shell/DemoTextures.h"
 
 #include <vector>
 

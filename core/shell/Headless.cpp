@@ -1,4 +1,4 @@
-#include "app/Headless.h"
+#include "shell/Headless.h"
 
 #include <chrono>
 #include <optional>
@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "app/FakeHost.h"
-#include "app/FormDesign.h"
+#include "shell/FakeHost.h"
+#include "shell/FormDesign.h"
 #include "runtime/Messages.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "platform/ArgumentPath.h"
 #include "platform/WinPath.h"
 #include "project/ProjectRunLock.h"
