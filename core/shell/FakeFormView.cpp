@@ -6,8 +6,6 @@
 
 namespace vpm {
 
-bool ListSortsBefore(const std::string& a, const std::string& b) { return UCase(a) < UCase(b); }
-
 const FakeFormView::Control& FakeFormView::Get(const std::string& c) const {
   static const Control kNone;
   auto it = controls_.find(c);
