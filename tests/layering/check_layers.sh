@@ -6,6 +6,7 @@
 # checked.
 #   check_layers.sh ROOT TABLE
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 root=$1
 table=$(realpath "$2")
 cd "$root"
@@ -18,7 +19,9 @@ includes=$(for f in $sources; do
   sed -n "s|^[ \t]*#[ \t]*include[ \t]*\"\([^\"]*\)\".*|$f\t\1|p" "$f"
 done)
 
-printf '%s\n' "$includes" | awk -F'\t' -v table="$table" -v files="$sources" '
+allowed=$(awk -f "$here/closure.awk" "$table")
+
+printf '%s\n' "$includes" | awk -F'\t' -v allowed="$allowed" -v files="$sources" '
   function unit(path,   parts, n) {
     n = split(path, parts, "/")
     if (parts[1] == "core" && n >= 3) return parts[2]
@@ -29,18 +32,11 @@ printf '%s\n' "$includes" | awk -F'\t' -v table="$table" -v files="$sources" '
   }
   function dirname(path) { sub(/\/[^\/]*$/, "", path); return path }
   BEGIN {
-    while ((getline line < table) > 0) {
-      if (line ~ /^[ \t]*#/ || index(line, ":") == 0) continue
-      u = substr(line, 1, index(line, ":") - 1); gsub(/[ \t]/, "", u); known[u] = 1
-      n = split(substr(line, index(line, ":") + 1), deps, /[ \t]+/)
-      for (i = 1; i <= n; i++) if (deps[i] != "") edge[u, deps[i]] = 1
+    n = split(allowed, pairs, "\n")
+    for (i = 1; i <= n; i++) {
+      split(pairs[i], p, " ")
+      if (p[2] == "@known") known[p[1]] = 1; else edge[p[1], p[2]] = 1
     }
-    for (u in known) edge[u, u] = 1
-    do {
-      changed = 0
-      for (a in known) for (b in known) if ((a, b) in edge) for (c in known)
-        if (((b, c) in edge) && !((a, c) in edge)) { edge[a, c] = 1; changed = 1 }
-    } while (changed)
     n = split(files, list, "\n")
     for (i = 1; i <= n; i++) {
       exists[list[i]] = 1
