@@ -11,7 +11,7 @@
 
 #include "Program.h"
 #include "SingleInstance.h"
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "shell/WindowCommandLine.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "shell/DemoInstallation.h"
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "ini/IniAccess.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"

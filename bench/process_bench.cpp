@@ -26,7 +26,7 @@
 #include "shell/DemoInstallation.h"
 #include "shell/FakeHost.h"
 #include "shell/FormDesign.h"
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "runtime/Messages.h"
 #include "shell/Startup.h"
 #include "platform/FileSystem.h"

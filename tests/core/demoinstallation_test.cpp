@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "shell/DemoInstallation.h"
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "maps/CoordinateMaps.h"

@@ -15,7 +15,7 @@
 #include <map>
 #include <sstream>
 
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "platform/FolderLock.h"
 #include "runtime/RuntimeError.h"
 #include "support/ProgramSession.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads every #include "..." of core/, ui/, app/ and tools/ under ROOT, finds the file it names
-# (beside the including file first, then under the include roots core/, ui/ and ui/forms/) and
+# (beside the including file first, then under the include roots core/, ui/, ui/forms/ and app/) and
 # fails on every pair of units the table does not allow, and on any file whose unit the table
 # does not name. Includes that name no file of the tree (system and generated headers) are not
 # checked.
@@ -26,6 +26,7 @@ printf '%s\n' "$includes" | awk -F'\t' -v allowed="$allowed" -v files="$sources"
     n = split(path, parts, "/")
     if (parts[1] == "core" && n >= 3) return parts[2]
     if (parts[1] == "ui") return "ui"
+    if (parts[1] == "app" && n >= 3) return "app/" parts[2]
     if (parts[1] == "app") return "vpm"
     if (parts[1] == "tools" && n >= 3) return "tools/" parts[2]
     return ""
@@ -45,8 +46,8 @@ printf '%s\n' "$includes" | awk -F'\t' -v allowed="$allowed" -v files="$sources"
   }
   {
     file = $1; name = $2; target = ""
-    split(dirname(file) "/" name "|core/" name "|ui/" name "|ui/forms/" name, candidates, "|")
-    for (i = 1; i <= 4; i++) if (candidates[i] in exists) { target = candidates[i]; break }
+    split(dirname(file) "/" name "|core/" name "|ui/" name "|ui/forms/" name "|app/" name, candidates, "|")
+    for (i = 1; i <= 5; i++) if (candidates[i] in exists) { target = candidates[i]; break }
     if (target == "") next
     from = unit(file); to = unit(target)
     if ((from in known) && !((from, to) in edge)) {

@@ -1,9 +1,8 @@
 #pragma once
-// `vpm process PROJECT.prj [options]`: one processing run without a display. The program starts
-// as it always does (registry, installation checks), opens the project through the Browse
-// button's own handler, sets the main window's option controls as the options say through their
-// change handlers, and presses Process. Messages go to standard error, one per line, prefixed by
-// their icon; "VPM Processing Complete!" goes to standard output.
+// `vpm process PROJECT.prj [options]`: one processing run without a display. The command line is
+// read against the table of options (headless/ProcessOptions.h), and the run is the plain-value
+// windows' session (shell/HeadlessSession.h). Messages go to standard error, one per line,
+// prefixed by their icon; "VPM Processing Complete!" goes to standard output.
 #include <iosfwd>
 #include <string>
 #include <vector>

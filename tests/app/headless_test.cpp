@@ -1,6 +1,6 @@
 // `vpm process PROJECT.prj [options]`: the same start-up, opening and processing as the window,
 // from a command line, with messages on standard error and the exit code telling the outcome.
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 
 #include <gtest/gtest.h>
 
