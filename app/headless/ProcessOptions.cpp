@@ -133,7 +133,9 @@ ControlSetting Tick(const ProcessOption& option, const char* box, int value) {
 
 }  // namespace
 
-std::span<const ProcessOption> ProcessOptions() { return kOptions; }
+std::span<const ProcessOption> ProcessOptions() {
+  return kOptions;
+}
 
 const ProcessOption* FindProcessOption(std::string_view name) {
   for (const ProcessOption& o : kOptions)
@@ -182,8 +184,10 @@ std::vector<ControlSetting> OptionSettings(const ProcessOption& option, const st
       settings.push_back(Tick(option, option.box, option.tick));
       const std::vector<std::string> parts = Parts(option, value);
       for (size_t k = 0; k < option.typed.size(); ++k)
-        settings.push_back(
-            {.kind = ControlSetting::Kind::Type, .control = option.typed[k].box, .text = parts[k], .askedBy = option.name});
+        settings.push_back({.kind = ControlSetting::Kind::Type,
+                            .control = option.typed[k].box,
+                            .text = parts[k],
+                            .askedBy = option.name});
       break;
     }
     case ValueForm::OneOf:

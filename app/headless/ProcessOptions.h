@@ -16,11 +16,11 @@ namespace vpm {
 
 /// The form of an option's value on the command line.
 enum class ValueForm {
-  Flag,   ///< no value: ticks `box` to `tick`
-  Typed,  ///< ticks `box` to `tick`, then types the value into `typed` (several boxes: parts
-          ///< separated by commas, one per box)
-  OneOf,  ///< one word of `choices`: ticks `box` to the word's value
-  ListOf, ///< words of `choices` separated by commas: ticks each word's box to `tick`
+  Flag,    ///< no value: ticks `box` to `tick`
+  Typed,   ///< ticks `box` to `tick`, then types the value into `typed` (several boxes: parts
+           ///< separated by commas, one per box)
+  OneOf,   ///< one word of `choices`: ticks `box` to the word's value
+  ListOf,  ///< words of `choices` separated by commas: ticks each word's box to `tick`
 };
 
 /// What a typed box takes, as its input mask lets the user type it.
@@ -58,7 +58,7 @@ struct ProcessOption {
   std::vector<TypedBox> typed = {};
   std::span<const Choice> choices = {};
   const char* refusal = nullptr;  ///< said of a value with the wrong number of parts, or a word not among the choices
-  const char* help;     ///< its line of --help; a line break continues it on the next line
+  const char* help;               ///< its line of --help; a line break continues it on the next line
 };
 
 /// Every option, in the order --help lists them.

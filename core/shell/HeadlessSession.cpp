@@ -115,8 +115,7 @@ class Session {
 
   // Types a text into a box the way the user would: the box's change event, then leaving it.
   void Type(const std::string& box, const std::string& text, const std::string& askedBy) {
-    if (!Window().Enabled(box))
-      throw Refusal{askedBy + ": the box " + box + " cannot be changed for this project"};
+    if (!Window().Enabled(box)) throw Refusal{askedBy + ": the box " + box + " cannot be changed for this project"};
     Window().SetText(box, text);
     if (Window().onLostFocus) Window().onLostFocus(box);
   }

@@ -20,7 +20,7 @@ struct ControlSetting {
   enum class Kind { Tick, Type };
   Kind kind = Kind::Tick;
   std::string control = {};
-  int value = 0;       ///< Tick: the box's value (0, 1)
+  int value = 0;             ///< Tick: the box's value (0, 1)
   std::string text = {};     ///< Type: the text typed
   std::string askedBy = {};  ///< who asked for it, named in a refusal ("--hidef")
 };
