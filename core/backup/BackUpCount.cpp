@@ -1,13 +1,19 @@
 #include "backup/BackUpCount.h"
 
-#include "runtime/Messages.h"
+#include "backup/BackUpHealing.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
 
 void GetNumberOfBackUps(AppState& s, FormView& main) {
+  try {
+    // A backup cut short is mended first; when that fails, the backups are counted as they lie.
+    HealBackUps(s);
+  } catch (...) {
+  }
   try {
     s.BackUpCount = 0;
     s.NextBackUp = 0;
