@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "ini/IniStore.h"
-#include "shell/Headless.h"
+#include "headless/ProcessCommand.h"
 #include "support/ProjectFixture.h"
 #include "support/ReaderFuzzCases.h"
 #include "support/RegistryFixture.h"
