@@ -33,8 +33,3 @@ if(BUILD_TESTING)
     set_tests_properties(formcontrols_generator_refuses_${fixture} PROPERTIES PASS_REGULAR_EXPRESSION "${reason}")
   endforeach()
 endif()
-
-# The core reads the names through its library.
-if(TARGET vpm_core)
-  target_link_libraries(vpm_core PUBLIC vpm_controls)
-endif()

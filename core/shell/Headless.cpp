@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/AppState.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "runtime/Messages.h"
 #include "shell/Startup.h"
@@ -269,7 +269,7 @@ class Session {
     return kExitIncomplete;
   }
 
-  FakeFormView& Window() { return host_.Form(forms::kMain); }
+  ValueFormView& Window() { return host_.Form(forms::kMain); }
 
   // Whether the project was not opened because another run is processing it.
   bool AnotherRunBusy() const {
@@ -363,7 +363,7 @@ class Session {
   std::ostream& err_;
   MessageRecorder recorder_;
   AppState state_;
-  FakeHost host_;
+  ValueHost host_;
 };
 
 }  // namespace
