@@ -19,7 +19,7 @@
 
 #include "app/AppState.h"
 #include "shell/Events.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "platform/WinPath.h"
 
@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
   MakeProject(project, files, totalMB);
 
   vpm::AppState state;
-  vpm::FakeHost host;
+  vpm::ValueHost host;
   host.Wire(state);
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped(&messages);
   state.ProjectName = "Bench";
   state.ProjectFolder = *vpm::platform::ToWindows(project.string());
   state.BackUpBaseName = state.ProjectFolder + "\\Bench_Bak";
-  host.onShow[vpm::forms::kBackUpProject] = [](vpm::FakeFormView& f) { f.Click("OKButton"); };
+  host.onShow[vpm::forms::kBackUpProject] = [](vpm::ValueFormView& f) { f.Click("OKButton"); };
   auto backUp = [&] { host.Form(vpm::forms::kMain).Click("btnBackUpProject"); };
 
   std::vector<double> cp, first, rotating;

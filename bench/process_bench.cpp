@@ -24,7 +24,7 @@
 
 #include "app/AppState.h"
 #include "shell/DemoInstallation.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "headless/ProcessCommand.h"
 #include "runtime/Messages.h"
@@ -168,7 +168,7 @@ const std::vector<std::string> kEveryOption = {
 // Everything up to the Process click, as the command does it; returns the session's host.
 struct OpenProject {
   vpm::AppState state;
-  vpm::FakeHost host;
+  vpm::ValueHost host;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
   bool ok = false;

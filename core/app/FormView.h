@@ -1,7 +1,7 @@
 #pragma once
 // How the core sees a window: its controls by name (the names the forms give their widgets) and
 // the properties the program reads and sets. The Qt forms implement it over their widgets; the
-// core's own FakeFormView implements it over plain values, for tests and headless runs.
+// core's own ValueFormView implements it over plain values, for tests and headless runs.
 // Setting a value or a text that differs from the current one raises the control's change event,
 // as the classic controls do, so handlers run the same way in both.
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What the core asks of the program around it: its windows by name, showing a dialog modally,
 // the system's file dialog, and ending the program. The Qt program implements it with real
-// windows; FakeHost implements it over plain-value forms for tests and headless runs.
+// windows; ValueHost implements it over plain-value forms for tests and headless runs.
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,15 +1,14 @@
 #pragma once
 // The windows' controls as the forms define them before the program touches them: captions,
-// texts, which controls start disabled or hidden, which lists sort. A plain-value host starts
-// from these, so a run without a display (the headless command, tests) begins where the real
-// windows begin.
-#include "shell/FakeHost.h"
+// texts, which controls start disabled or hidden, which lists sort, the items of the combo boxes.
+// A plain-value host starts from these, so a run without a display (the headless command, tests)
+// begins where the real windows begin. The state comes from the forms' .ui files (generated into
+// controls/FormDesigns.h); what the Qt windows set on loading besides is added here.
+#include "shell/ValueHost.h"
 
 namespace vpm {
 
-/// Declares the design-time state of the main window, the Advanced Settings dialog, the
-/// Optional Files dialog and the restore dialog's grid on the host's forms (no events are raised). Other dialogs start with
-/// every control enabled, visible and empty, which is how they are designed.
-void DeclareDesignStates(FakeHost& host);
+/// Gives every form of the host its design-time state (no events are raised).
+void DeclareDesignStates(ValueHost& host);
 
 }  // namespace vpm

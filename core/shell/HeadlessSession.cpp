@@ -9,7 +9,7 @@
 #include "platform/ArgumentPath.h"
 #include "processing/Completion.h"
 #include "project/ProjectRunLock.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
 
@@ -69,7 +69,7 @@ class Session {
     return {Outcome::Incomplete, ""};
   }
 
-  FakeFormView& Window() { return host_.Form(forms::kMain); }
+  ValueFormView& Window() { return host_.Form(forms::kMain); }
 
   // Whether the project was not opened because another run is processing it.
   bool AnotherRunBusy() const {
@@ -122,7 +122,7 @@ class Session {
 
   MessageRecorder recorder_;
   AppState state_;
-  FakeHost host_;
+  ValueHost host_;
 };
 
 }  // namespace

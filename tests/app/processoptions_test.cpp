@@ -11,7 +11,7 @@
 
 #include "app/Host.h"
 #include "headless/ProcessCommand.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "support/ProgramSession.h"
 
@@ -91,9 +91,9 @@ TEST(ProcessOptions, EveryRowHasItsCaseAndItsLineInTheHelp) {
 }
 
 TEST(ProcessOptions, EachOptionSetsTheControlsOfItsRow) {
-  FakeHost design;
+  ValueHost design;
   DeclareDesignStates(design);
-  FakeFormView& window = design.Form(forms::kMain);
+  ValueFormView& window = design.Form(forms::kMain);
   for (const ProcessOption& o : ProcessOptions()) {
     const auto c = kCases.find(o.name);
     if (c == kCases.end()) continue;  // reported above

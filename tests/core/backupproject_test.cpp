@@ -49,12 +49,12 @@ class BackUpProjectTest : public ::testing::Test {
   }
   void TearDown() override { platform::SetFaultHook({}); }
 
-  FakeFormView& Dialog() { return s.host.Form(forms::kBackUpProject); }
+  ValueFormView& Dialog() { return s.host.Form(forms::kBackUpProject); }
 
   // Clicks the main window's button and OK in the dialog; returns the path the dialog showed.
   std::string BackUp() {
     std::string shownPath;
-    s.host.onShow[forms::kBackUpProject] = [&](FakeFormView& f) {
+    s.host.onShow[forms::kBackUpProject] = [&](ValueFormView& f) {
       shownPath = f.Text("txtBackUpProjectPath");
       f.Click("OKButton");
     };
@@ -120,7 +120,7 @@ TEST_F(BackUpProjectTest, AGapInTheRunIsFilledFirst) {
 }
 
 TEST_F(BackUpProjectTest, CancelMakesNoBackUp) {
-  s.host.onShow[forms::kBackUpProject] = [](FakeFormView& f) { f.Click("CancelButton"); };
+  s.host.onShow[forms::kBackUpProject] = [](ValueFormView& f) { f.Click("CancelButton"); };
   s.Main().Click("btnBackUpProject");
   EXPECT_FALSE(fs::exists(p.Native("_Bak1")));
   EXPECT_EQ(s.host.shown.back(), forms::kBackUpProject);

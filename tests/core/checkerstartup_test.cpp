@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "shell/Startup.h"
 #include "checker/InternalFiles.h"
@@ -20,7 +20,7 @@ TEST(CheckerStartup, StartUpLoadsTheInternalFiles) {
   test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
   test::WriteUserRegistry({});
   AppState state;
-  FakeHost host;
+  ValueHost host;
   host.Wire(state);
   MessageRecorder recorder;
   ScopedMessenger scoped{&recorder};

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "maps/TileCorners.h"
 #include "project/EventTypes.h"
@@ -36,12 +37,12 @@ class MapFixture : public ::testing::Test {
     state.SCNfileFull = p.Win(".scn");
     state.EventType = eventType;
   }
-  vpm::FakeFormView& Map3() { return host.Form(vpm::forms::kView3X3CoordinateMap); }
-  vpm::FakeFormView& Map5() { return host.Form(vpm::forms::kView5X5CoordinateMap); }
+  vpm::ValueFormView& Map3() { return host.Form(vpm::forms::kView3X3CoordinateMap); }
+  vpm::ValueFormView& Map5() { return host.Form(vpm::forms::kView5X5CoordinateMap); }
 
   TempDir dir;
   vpm::AppState state;
-  vpm::FakeHost host;
+  vpm::ValueHost host;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
 };
@@ -62,7 +63,7 @@ TEST_P(CornerCaptions, LabelReadsTheCornerCoordinates) {
     vpm::UpdateNatCoordinateMap(state, Map5());
   else
     vpm::Update3X3CoordinateMap(state, Map3());
-  vpm::FakeFormView& map = c.eventType == vpm::kEventNational ? Map5() : Map3();
+  vpm::ValueFormView& map = c.eventType == vpm::kEventNational ? Map5() : Map3();
   EXPECT_EQ(map.Caption(c.label), c.caption);
 }
 
@@ -113,7 +114,8 @@ TEST_F(MapFixture, NationalMapSetsAllThirtySixCaptions) {
 
 TEST_F(MapFixture, ThreeByThreeMapSetsAllSixteenCaptionsAndNoMore) {
   Scene(vpm::kEventBaja, "4.5");
-  Map3().SetCaption("lbl44", "(4,4)");
+  // The window has no lbl44: a caption set past the sixteen labels would throw.
+  EXPECT_THROW(Map3().Caption("lbl44"), std::logic_error);
   vpm::Update3X3CoordinateMap(state, Map3());
   const char* const r[] = {"0", "2304", "4608", "6912"};
   for (int a = 0; a <= 3; ++a)
@@ -121,7 +123,7 @@ TEST_F(MapFixture, ThreeByThreeMapSetsAllSixteenCaptionsAndNoMore) {
       const std::string label = "lbl" + std::to_string(a) + std::to_string(b);
       EXPECT_EQ(Map3().Caption(label), std::string("(") + r[a] + "," + r[b] + ")") << label;
     }
-  EXPECT_EQ(Map3().Caption("lbl44"), "(4,4)");
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(MapFixture, MissingWidthIsReportedAndTheMapComputedFromTheScale) {
@@ -216,8 +218,8 @@ TEST_P(MapButton, OpensTheMapOfTheEventType) {
   const ButtonCase& c = GetParam();
   Scene(c.eventType, "2");
   std::string cornerWhenShown;
-  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::FakeFormView& f) { cornerWhenShown = f.Caption("lbl33"); };
-  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::FakeFormView& f) { cornerWhenShown = f.Caption("lbl55"); };
+  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption("lbl33"); };
+  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption("lbl55"); };
   vpm::ViewCoordinateMapClicked(state, host);
   if (!c.shownForm) {
     EXPECT_TRUE(host.shown.empty());
@@ -277,7 +279,7 @@ TEST_F(ModelPositions, ListsEveryStaticModelWithItsNumber) {
   p.Write();
   state.SCNfileFull = p.Win(".scn");
   state.NumberOfStaticModels = 4;
-  vpm::FakeFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
+  vpm::ValueFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
   editor.AddItem("comboViewModelPositions", "9: Old.slt");
   editor.SetText("comboViewModelPositions", "9: Old.slt");
   vpm::LoadViewModelPositions(state, host);
@@ -295,7 +297,7 @@ TEST_F(ModelPositions, NoModelsLeaveTheListEmptyAndAModelWithoutSLTShowsItsNumbe
   p.ScnDoc().Remove("Model2", "SLT");
   p.Write();
   state.SCNfileFull = p.Win(".scn");
-  vpm::FakeFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
+  vpm::ValueFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
   editor.AddItem("comboViewModelPositions", "1: Old.slt");
   state.NumberOfStaticModels = 0;
   vpm::LoadViewModelPositions(state, host);
@@ -307,18 +309,19 @@ TEST_F(ModelPositions, NoModelsLeaveTheListEmptyAndAModelWithoutSLTShowsItsNumbe
 }
 
 // A window whose combo box refuses its third item, as a failing control would.
-class FailingCombo : public vpm::FakeFormView {
+class FailingCombo : public vpm::ValueFormView {
  public:
+  FailingCombo() : ValueFormView(vpm::forms::kStaticSoundOptions) {}
   void AddItem(const std::string& c, const std::string& item) override {
     if (ListCount(c) == 2) throw vpm::RuntimeError(vpm::kErrOverflow);
-    vpm::FakeFormView::AddItem(c, item);
+    vpm::ValueFormView::AddItem(c, item);
   }
 };
 
-class FailingEditorHost : public vpm::FakeHost {
+class FailingEditorHost : public vpm::ValueHost {
  public:
-  vpm::FakeFormView& Form(const std::string& name) override {
-    return name == vpm::forms::kStaticSoundOptions ? editor : vpm::FakeHost::Form(name);
+  vpm::ValueFormView& Form(const std::string& name) override {
+    return name == vpm::forms::kStaticSoundOptions ? editor : vpm::ValueHost::Form(name);
   }
   FailingCombo editor;
 };

@@ -8,7 +8,7 @@
 
 #include "app/Credits.h"
 #include "shell/DemoInstallation.h"
-#include "shell/FakeFormView.h"
+#include "shell/ValueFormView.h"
 #include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
 #include "platform/Faults.h"
@@ -97,7 +97,7 @@ class EditPRJTest : public ::testing::Test {
 
   TempDir dir;
   AppState s;
-  FakeFormView main;
+  ValueFormView main{vpm::forms::kMain};
   std::string original;
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
@@ -289,7 +289,7 @@ TEST_F(EditPRJTest, ATextLongerThanItsFieldIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(messages.messages[0].title, s.MsgTitle);
     EXPECT_EQ(s.StatusMessage, c.message);
     EXPECT_EQ(Prj(), original) << c.box;
-    main = FakeFormView();
+    main = ValueFormView(vpm::forms::kMain);
   }
   // A text that fills its field exactly is fine: it then has no NUL of its own.
   SetUp();

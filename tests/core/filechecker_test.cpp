@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/FakeFormView.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueFormView.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
@@ -66,7 +66,7 @@ class FileCheckerTest : public ::testing::Test {
 
   TempDir dir;
   AppState s;
-  FakeFormView opt;
+  ValueFormView opt{forms::kOptionalFiles};
   IniDoc ini;
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
@@ -175,14 +175,14 @@ TEST_F(FileCheckerTest, OptionalPatternsComeFromTheCaptionsWithTheProjectName) {
   opt.Declare("comboDotWPT").text = "Yes";
   opt.Declare("lblDotWPT").caption = "#ProjectName#.seg";  // the same pattern twice is kept once
   EXPECT_EQ(OptionalFilePatterns(s, opt), (std::vector<std::string>{"Dune.esb", "Dune.seg"}));
-  FakeFormView bare;  // a plain-value window without its design-time captions
+  ValueFormView bare{forms::kOptionalFiles};  // a plain-value window without its design-time captions
   bare.Declare("comboStarDotWPT").text = "Yes";
   EXPECT_EQ(OptionalFilePatterns(s, bare), (std::vector<std::string>{"Dune*.wpt"}));
 }
 
 TEST_F(FileCheckerTest, ReadsTheOptionalFilesDialogOfTheHost) {
-  FakeHost host;
-  FakeFormView& dialog = host.Form(forms::kOptionalFiles);
+  ValueHost host;
+  ValueFormView& dialog = host.Form(forms::kOptionalFiles);
   for (const OptionalFileRow& row : kOptionalFileRows) dialog.Declare(row.combo).text = "No";
   dialog.Declare("comboDotSEG").text = "Yes";
   ini.Set("ResourceFiles", "FileSet_1", "Dune.seg").Set("ResourceFiles", "FileSet_2", "Dune.esb");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/FakeFormView.h"
+#include "shell/ValueFormView.h"
 #include "app/MainWindowReset.h"
 
 using namespace vpm;
@@ -14,7 +14,7 @@ const char* kOptionBoxes[] = {"chkModifyFogColor",  "chkModifyAmbientColor", "ch
                               "chkTDFfileReadOnly", "chkTRNfileReadOnly"};
 
 // A window as an open project leaves it: everything enabled, ticked and filled in.
-void OpenProjectLook(FakeFormView& f) {
+void OpenProjectLook(ValueFormView& f) {
   for (const char* n : kOptionBoxes) {
     f.Declare(n).value = 1;
     f.Declare(n).enabled = true;
@@ -32,7 +32,7 @@ void OpenProjectLook(FakeFormView& f) {
 
 TEST(ResetMainWindow, LeavesTheWindowWithoutAProject) {
   AppState s;
-  FakeFormView f;
+  ValueFormView f{forms::kMain};
   OpenProjectLook(f);
   ResetMainWindow(s, f);
 
@@ -75,7 +75,7 @@ TEST(ResetMainWindow, ClearsTheProjectStateButKeepsThePathsTheNextOpenOverwrites
   s.TRNfileFull = "C:\\Tracks\\Dune\\Dune.trn";
   s.BackUpBaseName = "C:\\Tracks\\Dune\\Dune_Bak";
   s.SoundINIfull = "C:\\Tracks\\Dune\\Dune_Sound.ini";
-  FakeFormView f;
+  ValueFormView f{forms::kMain};
   ResetMainWindow(s, f);
 
   EXPECT_EQ(s.ProjectName, "");
@@ -97,7 +97,7 @@ TEST(ResetMainWindow, ClearsTheProjectStateButKeepsThePathsTheNextOpenOverwrites
 
 TEST(ResetMainWindow, ValueChangesDuringTheResetSeeTheWindowNotReady) {
   AppState s;
-  FakeFormView f;
+  ValueFormView f{forms::kMain};
   OpenProjectLook(f);
   int changes = 0, changesWhileReady = 0;
   f.onChange = [&](const std::string&) {

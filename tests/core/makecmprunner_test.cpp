@@ -107,7 +107,7 @@ class TextureRun : public ::testing::Test {
     ASSERT_EQ(s.Main().Value("chkProcessTextures"), 1);
     s.messages.messages.clear();
   }
-  FakeFormView& Runner() { return s.host.Form(forms::kRunMakeCmp); }
+  ValueFormView& Runner() { return s.host.Form(forms::kRunMakeCmp); }
   // Waits (up to 5 s) until the started tool has shown its window, as it has long done when its
   // log reports completion.
   bool ToolWindowShown() {

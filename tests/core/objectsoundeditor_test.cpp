@@ -54,7 +54,7 @@ class ObjectSoundEditor : public ::testing::Test {
     s.messages.messages.clear();
     s.Options().Click("btnAddEditObjectSound");
   }
-  FakeFormView& E() { return s.Object(); }
+  ValueFormView& E() { return s.Object(); }
   // Picks the list item of model n.
   void Pick(int n) { E().SetText("comboSelectModel", E().ListItem("comboSelectModel", n - 1)); }
   Lines Items() {
@@ -175,7 +175,7 @@ TEST_F(ObjectSoundEditor, SaveNeedsAModelAndASound) {
     ASSERT_TRUE(cs.Open(cp.Write()));
     cs.PressSoundOptions();
     cs.Options().Click("btnAddEditObjectSound");
-    FakeFormView& e = cs.Object();
+    ValueFormView& e = cs.Object();
     if (c.model) e.SetText("comboSelectModel", e.ListItem("comboSelectModel", c.model - 1));
     e.SetText("comboSoundResourceFile", c.resource);
     e.Click("btnSave");
@@ -279,7 +279,7 @@ TEST_F(ObjectSoundEditor, BrowseRefusesAnInternalNameAndTakesAnyOther) {
   dir.Write("Dune/CROWDLOOP.wav", "RIFF");
   dir.Write("Dune/engine.v2.wav", "RIFF");
   std::string pick;
-  s.host.onShow[forms::kOpenFile] = [&](FakeFormView& d) {
+  s.host.onShow[forms::kOpenFile] = [&](ValueFormView& d) {
     d.SetText("txtFileName", pick);
     d.Click("btnOpen");
   };

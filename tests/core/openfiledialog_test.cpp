@@ -19,8 +19,8 @@ class OpenFileDialogTest : public ::testing::Test {
     for (const char* f : {"Terra99.cub", "alpha.CUB", "Zeta.cub", "notes.txt", "cub.cubx"})
       dir.Write(std::string("My.Tracks/") + f, "x");
   }
-  FakeFormView& D() { return s.host.Form(forms::kOpenFile); }
-  std::string Run(std::function<void(FakeFormView&)> user) {
+  ValueFormView& D() { return s.host.Form(forms::kOpenFile); }
+  std::string Run(std::function<void(ValueFormView&)> user) {
     s.host.onShow[forms::kOpenFile] = std::move(user);
     return OpenFileDialog(s.host, dir.Win("My.Tracks"), "CUB");
   }
@@ -30,7 +30,7 @@ class OpenFileDialogTest : public ::testing::Test {
 
 TEST_F(OpenFileDialogTest, ShowsTheFolderAndTheMatchingFiles) {
   D().Declare("txtFileName").text = "left over";
-  Run([&](FakeFormView& d) {
+  Run([&](ValueFormView& d) {
     EXPECT_EQ(d.Caption(forms::kOpenFile), "Open CUB File");
     EXPECT_EQ(d.Text("txtFolderName"), "My") << "a folder name loses the text from its last dot on";
     EXPECT_EQ(d.Text("txtFileName"), "");
@@ -45,7 +45,7 @@ TEST_F(OpenFileDialogTest, ShowsTheFolderAndTheMatchingFiles) {
 }
 
 TEST_F(OpenFileDialogTest, ClickingAndOpening) {
-  EXPECT_EQ(Run([&](FakeFormView& d) {
+  EXPECT_EQ(Run([&](ValueFormView& d) {
               d.SetListIndex("FileList", 1);
               EXPECT_EQ(d.Text("txtFileName"), "Terra99.cub");
               d.Click("btnOpen");
@@ -55,7 +55,7 @@ TEST_F(OpenFileDialogTest, ClickingAndOpening) {
 }
 
 TEST_F(OpenFileDialogTest, DoubleClickTakesTheNameAndCloses) {
-  EXPECT_EQ(Run([&](FakeFormView& d) {
+  EXPECT_EQ(Run([&](ValueFormView& d) {
               d.SetListIndex("FileList", 2);
               d.DblClick("FileList");
               EXPECT_FALSE(d.Visible(forms::kOpenFile));
@@ -64,7 +64,7 @@ TEST_F(OpenFileDialogTest, DoubleClickTakesTheNameAndCloses) {
 }
 
 TEST_F(OpenFileDialogTest, ATypedNameInOtherCaseIsAcceptedAsTyped) {
-  EXPECT_EQ(Run([&](FakeFormView& d) {
+  EXPECT_EQ(Run([&](ValueFormView& d) {
               d.SetText("txtFileName", "TERRA99.CUB");
               d.Click("btnOpen");
               EXPECT_FALSE(d.Visible(forms::kOpenFile));
@@ -74,7 +74,7 @@ TEST_F(OpenFileDialogTest, ATypedNameInOtherCaseIsAcceptedAsTyped) {
 }
 
 TEST_F(OpenFileDialogTest, AnUnknownNameStaysOpenAndCancelKeepsTheText) {
-  EXPECT_EQ(Run([&](FakeFormView& d) {
+  EXPECT_EQ(Run([&](ValueFormView& d) {
               d.Click("btnOpen");  // empty: nothing happens
               EXPECT_TRUE(d.Visible(forms::kOpenFile));
               EXPECT_TRUE(s.Texts().empty());
@@ -91,7 +91,7 @@ TEST_F(OpenFileDialogTest, AnUnknownNameStaysOpenAndCancelKeepsTheText) {
 }
 
 TEST_F(OpenFileDialogTest, AMissingFolderListsNothing) {
-  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) { EXPECT_EQ(d.ListCount("FileList"), 0); };
+  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) { EXPECT_EQ(d.ListCount("FileList"), 0); };
   EXPECT_EQ(OpenFileDialog(s.host, dir.Win("Nowhere"), "CUB"), "");
 }
 
@@ -102,10 +102,10 @@ TEST(BrowseCubeFile, TheChosenCubeBecomesTheSkyCubeText) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   s.Main().SetValue("chkAddCubeFile", 1);
-  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) { d.Click("CancelButton"); };
+  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) { d.Click("CancelButton"); };
   s.Main().Click("btnBrowseCubeFile");
   EXPECT_EQ(s.Main().Text("txtCubeFile"), "Terra01.cub") << "nothing chosen: nothing changes";
-  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) {
+  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) {
     d.SetListIndex("FileList", 0);
     d.DblClick("FileList");
   };

@@ -27,7 +27,7 @@ class OptionControls : public ::testing::Test {
     ASSERT_TRUE(s.Open(project.Write()));
     s.messages.messages.clear();
   }
-  FakeFormView& M() { return s.Main(); }
+  ValueFormView& M() { return s.Main(); }
   TempDir dir;
   ProjectFixture project{dir};
   ProjectSession s;

@@ -61,7 +61,7 @@ ProjectFixture& RichProject(ProjectFixture& p) {
   return p;
 }
 
-void EveryOption(FakeFormView& m) {
+void EveryOption(ValueFormView& m) {
   m.SetValue("chkAddStartGate", 1);
   m.SetValue("chkAdd30secMan", 1);
   m.SetValue("chkModifyFogColor", 1);

@@ -34,7 +34,7 @@ struct Scenario {
   const char* project;  // project name
   std::function<void(ProjectFixture&)> build;
   std::vector<std::string> files;              // other files of the installation (relative to the test folder)
-  std::function<void(FakeFormView&)> options;  // what the user does in the window before Process
+  std::function<void(ValueFormView&)> options;  // what the user does in the window before Process
   std::vector<std::string> messages;           // every message of the run, in order
 };
 
@@ -69,7 +69,7 @@ std::vector<Scenario> Scenarios() {
        },
        {"Editor/UserModels/Rock.slt", "Editor/UserModels/Tree.slt", "Arena/Arena.pal", "Arena/Arena.cmp",
         "Arena/Arena.tex", "Arena/crowd1.wav", "Arena/engine1.wav"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkAddStartGate", 1);  // linked: the 30sec man is ticked with it
          m.SetValue("chkEnableCrowdSounds", 1);
          m.SetValue("chkProcessTextures", 0);
@@ -86,7 +86,7 @@ std::vector<Scenario> Scenarios() {
        {"Editor/UserModels/Rock.slt", "Editor/UserModels/Tree.slt", "Editor/UserModels/Ramp.slt",
         "Editor/UserModels/SLTFiles/Rock_TD_001.slt", "Dune/Dune.pal", "Dune/Sky.tga", "Dune/DuneSky.cub",
         "Dune/Dune.cmp", "Dune/Dune.tex"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkAddCubeFile", 1);
          m.SetText("comboCubeFile", "DuneSky.cub");
          m.SetValue("chkModifyFogColor", 1);
@@ -108,7 +108,7 @@ std::vector<Scenario> Scenarios() {
          p.Models(2, "Crate.slt,Crate.SLT");
        },
        {"Editor/UserModels/Crate.slt", "Pit/Pit.pal", "Pit/Pit.cmp", "Pit/Pit.tex"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkHiDefTrack", 1);
          m.SetValue("chkModifySunLocation", 1);
          m.SetText("mskHeading", "90");
@@ -129,7 +129,7 @@ std::vector<Scenario> Scenarios() {
          p.Models(2, "Cactus.slt,Rock.x");
        },
        {"Editor/UserModels/Cactus.slt", "Mesa/Mesa.pal", "Mesa/Mesa.cmp", "Mesa/Mesa.tex", "Mesa/SkyS.tga"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkAdd30secMan", 1);
          m.SetValue("chkAddStartGate", 1);  // only on Supercross tracks: warned
          m.SetValue("chkProcessTextures", 0);
@@ -146,7 +146,7 @@ std::vector<Scenario> Scenarios() {
        },
        {"Editor/UserModels/Log.slt", "Valley/Valley.pal", "Valley/SkyS.tga", "Valley/Valley.cmp", "Valley/Valley.tex",
         "Valley/Crowd.wav", "Valley/Engine.wav"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkAddCubeFile", 1);
          m.SetText("comboCubeFile", "terra05.CUB");  // a built-in cube in other letter case
          m.SetValue("chkEnableCrowdSounds", 0);
@@ -161,7 +161,7 @@ std::vector<Scenario> Scenarios() {
          p.Models(2, "Rock.slt,StartGate.slt");
        },
        {"Gap/Gap.pal", "Gap/Gap.cmp"},
-       [](FakeFormView& m) {
+       [](ValueFormView& m) {
          m.SetValue("chkProcessTextures", 0);
          m.SetValue("chkModifyFogColor", 1);
          m.SetText("mskColorRGB_Red", "1");
@@ -180,7 +180,7 @@ std::string Normalise(std::string text, const std::vector<std::pair<std::string,
 
 // The PRJ file's fields as the viewer lists them, one per line.
 std::string PrjFields(ProgramSession& s) {
-  FakeFormView& viewer = s.host.Form(forms::kReadPRJ);
+  ValueFormView& viewer = s.host.Form(forms::kReadPRJ);
   ReadPRJ(s.state, viewer);
   std::string text;
   for (int i = 0; i < viewer.ListCount("List1"); ++i) text += viewer.ListItem("List1", i) + "\r\n";

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "project/FileStamp.h"
@@ -40,7 +40,7 @@ TEST(ProjectOpen, OpensAValidProjectAndUnlocksItsControls) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(prj)) << ::testing::PrintToString(s.Texts());
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
-  FakeFormView& m = s.Main();
+  ValueFormView& m = s.Main();
   EXPECT_EQ(m.Text("txtProjectFilePath"), prj);
   EXPECT_EQ(s.state.ProjectFolder, p.FolderWin());
   EXPECT_EQ(s.state.ProjectName, "Dune");
@@ -125,7 +125,7 @@ TEST(ProjectOpen, ARefusedProjectAfterAnOpenOneLeavesNothingBehind) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(good.Write()));
   EXPECT_FALSE(s.Open(bad.Write()));
-  FakeFormView& m = s.Main();
+  ValueFormView& m = s.Main();
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"Cannot determine project EventType"});
   EXPECT_EQ(m.Text("txtProjectFilePath"), "");
   EXPECT_EQ(m.Caption("lblSceneName"), "");

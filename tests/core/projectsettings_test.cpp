@@ -70,7 +70,7 @@ TEST(GetProjectFileInfo, FillsTheOptionControlsFromTheScene) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
-  FakeFormView& m = s.Main();
+  ValueFormView& m = s.Main();
   const char* channels[] = {"Red", "Green", "Blue"};
   const int fog[] = {10, 20, 30}, sun[] = {200, 150, 100};
   for (int i = 0; i < 3; ++i) {
@@ -252,7 +252,7 @@ TEST(GetProjectFileInfo, ReadOnlyBoxesFollowTheFilesAttributes) {
   platform::SetAttr(p.Win(".tdf"), 33 | platform::kAttrHidden);
   ProjectSession s;
   ASSERT_TRUE(s.Open(prj));
-  FakeFormView& m = s.Main();
+  ValueFormView& m = s.Main();
   EXPECT_EQ(m.Value("chkPRJfileReadOnly"), 1);
   EXPECT_EQ(m.Value("chkINIfileReadOnly"), 0);
   EXPECT_EQ(m.Value("chkSCNfileReadOnly"), 1);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <regex>
 
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
 #include "support/ProjectFixture.h"
@@ -30,7 +30,7 @@ const std::string kOriginalRelease =
 
 // The window as ResetMainWindow leaves it: no project.
 void ExpectNoProject(ProjectSession& s) {
-  FakeFormView& m = s.Main();
+  ValueFormView& m = s.Main();
   EXPECT_FALSE(m.Enabled("btnProcess"));
   EXPECT_FALSE(m.Enabled("frameSCNFileOptions"));
   EXPECT_EQ(m.Text("txtProjectFilePath"), "");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/DemoInstallation.h"
-#include "shell/FakeFormView.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueFormView.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
@@ -21,7 +21,7 @@ void Put(std::string& bytes, size_t offset, const std::string& text) {
   bytes.replace(offset, text.size(), text);
 }
 
-std::vector<std::string> Lines(const FakeFormView& f) {
+std::vector<std::string> Lines(const ValueFormView& f) {
   std::vector<std::string> out;
   for (int i = 0; i < f.ListCount("List1"); ++i) out.push_back(f.ListItem("List1", i));
   return out;
@@ -55,7 +55,7 @@ class ReadPRJTest : public ::testing::Test {
   }
   TempDir dir;
   AppState s;
-  FakeFormView view;
+  ValueFormView view{forms::kReadPRJ};
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
 };
@@ -142,9 +142,9 @@ TEST(ReadPRJViewer, TheButtonShowsTheCurrentFileEachTimeAndCloseHidesIt) {
   ProjectFixture p(dir);
   ProjectSession session;
   ASSERT_TRUE(session.Open(p.Write()));
-  FakeFormView& viewer = session.host.Form(forms::kReadPRJ);
+  ValueFormView& viewer = session.host.Form(forms::kReadPRJ);
   bool visibleWhileShown = false;
-  session.host.onShow[forms::kReadPRJ] = [&](FakeFormView& f) {
+  session.host.onShow[forms::kReadPRJ] = [&](ValueFormView& f) {
     visibleWhileShown = f.Visible(forms::kReadPRJ);
     f.Click("btnClose");
     EXPECT_FALSE(f.Visible(forms::kReadPRJ));

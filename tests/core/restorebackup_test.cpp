@@ -27,7 +27,7 @@ class RestoreBackUpTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts()); }
   void TearDown() override { platform::SetFaultHook({}); }
 
-  FakeFormView& Dialog() { return s.host.Form(forms::kRestoreBackUp); }
+  ValueFormView& Dialog() { return s.host.Form(forms::kRestoreBackUp); }
 
   // A backup folder k holding the project's four files with the generation in their text.
   void MakeBackUp(int k, const std::string& generation) {
@@ -35,7 +35,7 @@ class RestoreBackUpTest : public ::testing::Test {
       dir.Write("Dune/Dune_Bak" + std::to_string(k) + "/Dune" + suffix, generation + suffix);
   }
   // Opens the restore dialog; `inside` is what the user does there.
-  void OpenRestore(std::function<void(FakeFormView&)> inside) {
+  void OpenRestore(std::function<void(ValueFormView&)> inside) {
     s.host.onShow[forms::kRestoreBackUp] = std::move(inside);
     s.Main().Click("btnRestoreBackUp");
   }
@@ -51,7 +51,7 @@ TEST_F(RestoreBackUpTest, TheDialogListsTheBackUpsAndOpensOnTheNewest) {
   std::vector<std::string> items, files;
   int selected = -2;
   std::vector<std::vector<std::string>> grid;
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     for (int i = 0; i < f.ListCount("lstBackUpList"); ++i) items.push_back(f.ListItem("lstBackUpList", i));
     for (int i = 0; i < f.ListCount("File1"); ++i) files.push_back(f.ListItem("File1", i));
     selected = f.ListIndex("lstBackUpList");
@@ -77,7 +77,7 @@ TEST_F(RestoreBackUpTest, ClickingABackUpListsItsFiles) {
   MakeBackUp(1, "g1");
   dir.Write("Dune/Dune_Bak2/Only.txt", "one file");
   std::vector<std::string> afterClick;
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     f.SetListIndex("lstBackUpList", 0);
     for (int r = 1; r < f.GridRows("MSFlexGrid1"); ++r) afterClick.push_back(f.GridText("MSFlexGrid1", r, 0));
   });
@@ -108,13 +108,13 @@ TEST(RestoreBackUpLoad, GridColumnsShareTheWidthLessTheBorders) {
     int width, column;
   } cases[] = {{6600, 3250}, {6602, 3250}, {6604, 3252}, {101, 0}};
   for (const Case& c : cases) {
-    FakeFormView f;
+    ValueFormView f{forms::kRestoreBackUp};
     f.Declare("MSFlexGrid1").widthTwips = c.width;
     LoadRestoreBackUp(f);
     EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 0), c.column) << c.width;
     EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 1), c.column) << c.width;
   }
-  FakeHost host;
+  ValueHost host;
   DeclareDesignStates(host);
   LoadRestoreBackUp(host.Form(forms::kRestoreBackUp));
   EXPECT_EQ(host.Form(forms::kRestoreBackUp).GridColWidth("MSFlexGrid1", 0), 3250);
@@ -125,7 +125,7 @@ TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers)
   dir.Write("Dune/Newer.txt", "made after the backups");
   s.messages.Answer(MsgAnswer::OK);
   bool visibleAfter = true;
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     f.SetListIndex("lstBackUpList", 1);
     f.Click("OKButton");
     visibleAfter = f.Visible(forms::kRestoreBackUp);
@@ -154,7 +154,7 @@ TEST_F(RestoreBackUpTest, CancelOnTheQuestionChangesNothing) {
   const std::string scn = p.Read(".scn");
   s.messages.Answer(MsgAnswer::Cancel);
   bool visibleAfter = false;
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     f.Click("OKButton");
     visibleAfter = f.Visible(forms::kRestoreBackUp);
   });
@@ -168,7 +168,7 @@ TEST_F(RestoreBackUpTest, ADoubleClickRestoresAsOKDoes) {
   MakeBackUp(1, "g1");
   MakeBackUp(2, "g2");
   s.messages.Answer(MsgAnswer::OK);
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     f.SetListIndex("lstBackUpList", 0);
     f.DblClick("lstBackUpList");
   });
@@ -182,7 +182,7 @@ TEST_F(RestoreBackUpTest, WithoutBackUpsTheListIsEmptyAndOKDoesNothing) {
   const std::string scn = p.Read(".scn");
   int items = -1, rows = -1;
   std::string header;
-  OpenRestore([&](FakeFormView& f) {
+  OpenRestore([&](ValueFormView& f) {
     items = f.ListCount("lstBackUpList");
     rows = f.GridRows("MSFlexGrid1");
     header = f.GridText("MSFlexGrid1", 0, 0);
@@ -209,7 +209,7 @@ TEST_F(RestoreBackUpTest, ARestoreFailingMidwaySaysWhereItStopped) {
                : 0;
   });
   s.messages.Answer(MsgAnswer::OK);
-  OpenRestore([&](FakeFormView& f) { f.Click("OKButton"); });
+  OpenRestore([&](ValueFormView& f) { f.Click("OKButton"); });
   platform::SetFaultHook({});
   ASSERT_EQ(s.Texts().size(), 2u);
   EXPECT_EQ(s.Texts()[1],

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/FakeFormView.h"
+#include "shell/ValueFormView.h"
 #include "app/MainWindowReset.h"
 #include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
@@ -26,7 +26,7 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override { WriteUserRegistry({}); }
   AppState s;
-  FakeFormView main, adv, opt;
+  ValueFormView main{forms::kMain}, adv{forms::kAdvancedSettings}, opt{forms::kOptionalFiles};
   MessageRecorder recorder;
   ScopedMessenger scoped{&recorder};
 };
@@ -102,7 +102,7 @@ TEST_F(SettingsTest, SavedSettingsReadBackAndViewChangesPersistsOnlyThroughSave)
   EXPECT_EQ(GetRegStr(kSettings, "ShowDebugLists", Hive::HKCU), "0");
 
   AppState fresh;
-  FakeFormView main2, adv2;
+  ValueFormView main2{forms::kMain}, adv2{forms::kAdvancedSettings};
   LoadSettings(fresh, main2, adv2);
   EXPECT_FALSE(fresh.ViewChanges);
   EXPECT_FALSE(fresh.DeleteTempObjects);

@@ -164,7 +164,7 @@ TEST(SoundOptions, OKHidesTheDialog) {
   SoundSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   bool visibleBefore = false, visibleAfter = true;
-  s.host.onShow[forms::kSoundOptions] = [&](FakeFormView& d) {
+  s.host.onShow[forms::kSoundOptions] = [&](ValueFormView& d) {
     visibleBefore = d.Visible(forms::kSoundOptions);
     d.Click("OKButton");
     visibleAfter = d.Visible(forms::kSoundOptions);
@@ -225,7 +225,7 @@ std::vector<std::string> Items(const FormView& f, const std::string& control) {
 }
 
 TEST(LoadSoundResourceList, AddsTheInternalNamesInTheGamesOrder) {
-  FakeFormView editor;
+  ValueFormView editor{forms::kStaticSoundOptions};
   editor.SetText("comboSoundResourceFile", "typed");
   LoadSoundResourceList(editor);
   EXPECT_EQ(Items(editor, "comboSoundResourceFile"), kExpectedSoundNames);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/AppState.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
 #include "runtime/Messages.h"
@@ -42,7 +42,7 @@ class StartupTest : public ::testing::Test {
   }
   TempDir dir;
   AppState state;
-  FakeHost host;
+  ValueHost host;
   MessageRecorder recorder;
   ScopedMessenger scoped{&recorder};
 };
@@ -59,7 +59,7 @@ TEST_F(StartupTest, StartsInOrderAndWaitsWithBrowseEnabled) {
                                           forms::kRestoreBackUp, forms::kSoundOptions, forms::kStaticSoundOptions,
                                           forms::kView3X3CoordinateMap, forms::kView5X5CoordinateMap, forms::kReadPRJ};
   EXPECT_EQ(host.loaded, order) << "frmRunMakeCmp is loaded only when used";
-  FakeFormView& main = host.Form(forms::kMain);
+  ValueFormView& main = host.Form(forms::kMain);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeight);
   EXPECT_EQ(main.Caption("lblVersion"), "Version 1.1");
   EXPECT_TRUE(main.Visible(forms::kMain));
@@ -81,7 +81,7 @@ TEST_F(StartupTest, StoredDefaultDirAndDebugSwitch) {
   } cases[] = {{"C:\\Tracks", "1", true}, {"", "1 ", false}, {"D:\\x", "true", false}, {"", "", false}};
   for (const auto& c : cases) {
     AppState s;
-    FakeHost h;
+    ValueHost h;
     h.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").visible = false;
     test::WriteUserRegistry({{kApp, "DefaultDir", c.defaultDir}, {kApp, "AllowDebugLists", c.allow}});
     Main(s, h);
@@ -102,7 +102,7 @@ TEST_F(StartupTest, MissingInstallationOrNumberedCopiesEndTheProgram) {
       << "start-up stops at the failed check";
 
   AppState s2;
-  FakeHost h2;
+  ValueHost h2;
   recorder.messages.clear();
   test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
   dir.Write("Editor/UserModels/Bike_TD_1.slt", "");
@@ -121,7 +121,7 @@ TEST_F(StartupTest, ExitButtonAndCloseBoxEndTheProgram) {
 
 TEST_F(StartupTest, QuittingDoesNotStoreAViewChangesClick) {
   Main(state, host);
-  FakeFormView& main = host.Form(forms::kMain);
+  ValueFormView& main = host.Form(forms::kMain);
   main.SetEnabled("chkViewChanges", true);
   main.SetValue("chkViewChanges", 0);
   EXPECT_FALSE(state.ViewChanges);

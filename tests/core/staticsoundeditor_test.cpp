@@ -70,7 +70,7 @@ class StaticSoundEditor : public ::testing::Test {
     s.PressSoundOptions();
     s.messages.messages.clear();
   }
-  FakeFormView& E() { return s.Static(); }
+  ValueFormView& E() { return s.Static(); }
   void Fill(const std::string& resource, const std::string& x = "1", const std::string& y = "2",
             const std::string& z = "3") {
     E().SetText("mskPositionX", x);
@@ -473,7 +473,7 @@ TEST_F(StaticSoundEditor, BrowseTakesTheWavFilesBaseName) {
   dir.Write("Dune/wind01.wav", "RIFF");
   // The program's open-file dialog: the user picks a file of its list and presses Open.
   std::string pick;
-  s.host.onShow[forms::kOpenFile] = [&](FakeFormView& d) {
+  s.host.onShow[forms::kOpenFile] = [&](ValueFormView& d) {
     for (int i = 0; i < d.ListCount("FileList"); ++i)
       if (d.ListItem("FileList", i) == pick) d.SetListIndex("FileList", i);
     d.Click("btnOpen");
@@ -494,7 +494,7 @@ TEST_F(StaticSoundEditor, BrowseTakesTheWavFilesBaseName) {
   EXPECT_EQ(E().Text("comboSoundResourceFile"), "MyLoop");
 
   pick = "";  // nothing chosen
-  s.host.onShow[forms::kOpenFile] = [](FakeFormView& d) { d.Click("CancelButton"); };
+  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) { d.Click("CancelButton"); };
   s.host.Form(forms::kOpenFile).SetText("txtFileName", "");
   E().Click("btnBrowseEmitterWav");
   EXPECT_EQ(E().Text("comboSoundResourceFile"), "MyLoop");
@@ -503,7 +503,7 @@ TEST_F(StaticSoundEditor, BrowseTakesTheWavFilesBaseName) {
 TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
   p.Scn("Model2", "Position", "120.4,-4.5,310.6").Scn("Model3", "Position", "2.5,3.5,-0.5");
   Start(nullptr);
-  FakeFormView& e = E();
+  ValueFormView& e = E();
   s.Options().Click("btnAddStaticSound");
   e.SetCaption("lblPositionValue", "");
   struct Case {

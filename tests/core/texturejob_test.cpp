@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "shell/FakeFormView.h"
+#include "shell/ValueFormView.h"
 #include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "ini/NumberedSections.h"
@@ -69,7 +69,7 @@ class TextureJob : public ::testing::Test {
 
   TempDir dir;
   AppState s;
-  FakeFormView main;
+  ValueFormView main{forms::kMain};
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
   std::vector<int> pauses;

@@ -10,7 +10,7 @@
 #include "prj/PRJFields.h"
 #include "prj/ReadPRJ.h"
 #include "runtime/Messages.h"
-#include "shell/FakeFormView.h"
+#include "shell/ValueFormView.h"
 #include "support/ReaderFuzzCases.h"
 
 namespace vpm::test {
@@ -50,7 +50,7 @@ void WriteNative(const std::string& path, const std::string& bytes) {
 std::string CheckViewer(const AppState& s, const std::string& prj) {
   MessageRecorder messages;
   ScopedMessenger scoped(&messages);
-  FakeFormView view;
+  ValueFormView view;
   ReadPRJ(s, view);
   const int lines = view.ListCount("List1");
   size_t longest = 0;
@@ -67,7 +67,7 @@ std::string CheckViewer(const AppState& s, const std::string& prj) {
 std::string CheckEdit(AppState& s, const std::string& native, const std::string& prj, uint8_t picks) {
   MessageRecorder messages;
   ScopedMessenger scoped(&messages);
-  FakeFormView main;
+  ValueFormView main;
   std::vector<PRJField> written;
   std::vector<std::string> texts;
   for (size_t i = 0; i < std::size(kOptions); ++i) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "support/TempDir.h"
@@ -31,7 +31,7 @@ class ProgramSession {
   /// Presses btnProcess.
   void Process();
 
-  FakeFormView& Main() { return host.Form(forms::kMain); }
+  ValueFormView& Main() { return host.Form(forms::kMain); }
   std::vector<std::string> Texts() const { return messages.Texts(); }
   /// The program's own folder (Windows path): an empty folder of the TempDir, where the program
   /// looks for makecmp.exe.
@@ -49,7 +49,7 @@ class ProgramSession {
   std::string UserModelsWin() const { return dir_.Win("Editor\\UserModels"); }
 
   AppState state;
-  FakeHost host;
+  ValueHost host;
   MessageRecorder messages;
   /// Every change log the program asked to show, with its folder.
   std::vector<std::pair<std::string, std::string>> logsShown;

@@ -17,7 +17,7 @@ ProjectSession::ProjectSession(const std::string& userModelsWin) {
   state.DeleteTempObjects = true;
   state.RunFileChecker = true;
   host.Wire(state);
-  FakeFormView& main = Main();
+  ValueFormView& main = Main();
   // Design-time states the reset does not set.
   main.Declare("btnBrowseProjectFile").enabled = true;
   ResetMainWindow(state, main);

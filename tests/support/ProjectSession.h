@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
 
 namespace vpm::test {
@@ -20,12 +20,12 @@ class ProjectSession {
   /// when the project opened (btnProcess enabled afterwards).
   bool Open(const std::string& prjWin);
 
-  FakeFormView& Main() { return host.Form(forms::kMain); }
+  ValueFormView& Main() { return host.Form(forms::kMain); }
   /// The texts of the recorded messages, in order.
   std::vector<std::string> Texts() const { return messages.Texts(); }
 
   AppState state;
-  FakeHost host;
+  ValueHost host;
   MessageRecorder messages;
 
  private:

@@ -7,7 +7,7 @@ namespace vpm::test {
 SoundSession::SoundSession() {
   // The editors' controls as their forms define them.
   Static().Declare("lblSoundType").caption = "Emitter";
-  for (FakeFormView* editor : {&Static(), &Object()}) {
+  for (ValueFormView* editor : {&Static(), &Object()}) {
     editor->Declare("comboSoundLooping").items = {"T", "F"};
     editor->Declare("comboSoundForce2D").items = {"F", "T"};
   }
@@ -17,7 +17,7 @@ SoundSession::SoundSession() {
 
 std::vector<std::string> SoundSession::Listing() {
   std::vector<std::string> out;
-  FakeFormView& d = Options();
+  ValueFormView& d = Options();
   for (int i = 0; i < d.ListCount("lstSoundINI"); ++i) out.push_back(d.ListItem("lstSoundINI", i));
   return out;
 }

@@ -14,9 +14,9 @@ class SoundSession : public ProjectSession {
  public:
   SoundSession();
 
-  FakeFormView& Options() { return host.Form(forms::kSoundOptions); }
-  FakeFormView& Static() { return host.Form(forms::kStaticSoundOptions); }
-  FakeFormView& Object() { return host.Form(forms::kObjectSoundOptions); }
+  ValueFormView& Options() { return host.Form(forms::kSoundOptions); }
+  ValueFormView& Static() { return host.Form(forms::kStaticSoundOptions); }
+  ValueFormView& Object() { return host.Form(forms::kObjectSoundOptions); }
 
   /// The items of the Sound Options dialog's lstSoundINI.
   std::vector<std::string> Listing();

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "QtFormView.h"
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmOptionalFiles.h"
@@ -21,9 +21,9 @@ namespace {
 
 void Compare(const char* formName, QWidget* form) {
   vpm::ui::QtFormView real(form);
-  vpm::FakeHost host;
+  vpm::ValueHost host;
   vpm::DeclareDesignStates(host);
-  vpm::FakeFormView& fake = host.Form(formName);
+  vpm::ValueFormView& fake = host.Form(formName);
   EXPECT_EQ(fake.Caption(formName), real.Caption(formName)) << formName;
   int controls = 0;
   for (QWidget* w : form->findChildren<QWidget*>()) {
@@ -59,9 +59,9 @@ TEST(FormDesign, OptionalFiles) {
 TEST(FormDesign, RestoreGridHasTheFormsWidthAndHeaderRow) {
   auto form = std::make_unique<frmRestoreBackUp>();
   vpm::ui::QtFormView real(form.get());
-  vpm::FakeHost host;
+  vpm::ValueHost host;
   vpm::DeclareDesignStates(host);
-  vpm::FakeFormView& fake = host.Form(vpm::forms::kRestoreBackUp);
+  vpm::ValueFormView& fake = host.Form(vpm::forms::kRestoreBackUp);
   EXPECT_EQ(fake.GridWidthTwips("MSFlexGrid1"), real.GridWidthTwips("MSFlexGrid1"));
   EXPECT_EQ(fake.GridRows("MSFlexGrid1"), real.GridRows("MSFlexGrid1"));
 }

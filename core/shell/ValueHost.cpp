@@ -1,12 +1,12 @@
-#include "shell/FakeHost.h"
+#include "shell/ValueHost.h"
 
 #include "app/AppState.h"
 #include "shell/Events.h"
 
 namespace vpm {
 
-FakeFormView& FakeHost::Form(const std::string& formName) {
-  auto [it, created] = forms_.try_emplace(formName);
+ValueFormView& ValueHost::Form(const std::string& formName) {
+  auto [it, created] = forms_.try_emplace(formName, formName);
   if (created && state_) {
     it->second.onChange = [this, formName](const std::string& c) { DispatchEvent(*state_, *this, formName, c); };
     it->second.onLostFocus = [this, formName](const std::string& c) { DispatchLostFocus(*state_, *this, formName, c); };
@@ -15,7 +15,7 @@ FakeFormView& FakeHost::Form(const std::string& formName) {
   return it->second;
 }
 
-void FakeHost::Wire(AppState& state) {
+void ValueHost::Wire(AppState& state) {
   state_ = &state;
   for (auto& [name, form] : forms_) {
     const std::string formName = name;
@@ -25,16 +25,16 @@ void FakeHost::Wire(AppState& state) {
   }
 }
 
-void FakeHost::ShowModal(const std::string& formName) {
+void ValueHost::ShowModal(const std::string& formName) {
   shown.push_back(formName);
-  FakeFormView& f = Form(formName);
+  ValueFormView& f = Form(formName);
   f.SetVisible(formName, true);
   auto it = onShow.find(formName);
   if (it != onShow.end() && it->second) it->second(f);
   f.SetVisible(formName, false);
 }
 
-void FakeHost::AdvanceTime(int64_t ms) {
+void ValueHost::AdvanceTime(int64_t ms) {
   while (ms >= 0) {
     // The timer that falls due first within the remaining time.
     std::string form, timer;
@@ -49,19 +49,19 @@ void FakeHost::AdvanceTime(int64_t ms) {
     if (form.empty()) break;
     for (auto& [formName, f] : forms_) f.CountTimers(wait);
     ms -= wait;
-    forms_[form].RaiseTimer(timer);
+    forms_.at(form).RaiseTimer(timer);
   }
   if (ms > 0)
     for (auto& [formName, f] : forms_) f.CountTimers(ms);
 }
 
-bool FakeHost::TimersRunning() const {
+bool ValueHost::TimersRunning() const {
   for (const auto& [formName, f] : forms_)
     if (!f.DueTimers().empty()) return true;
   return false;
 }
 
-std::string FakeHost::AskFile(const FileDialogRequest& request) {
+std::string ValueHost::AskFile(const FileDialogRequest& request) {
   fileRequests.push_back(request);
   if (fileAnswers.empty()) return "";
   std::string answer = fileAnswers.front();

@@ -1,20 +1,22 @@
 #pragma once
-// A host made of plain-value forms: tests and headless runs drive the core's handlers through it.
+// A host made of plain-value forms (ValueFormView): the headless command and the tests drive the
+// core's handlers through it. It has the program's windows (forms::k...) and no others: asking
+// for a form there is none of throws std::logic_error.
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "shell/FakeFormView.h"
 #include "app/Host.h"
+#include "shell/ValueFormView.h"
 
 namespace vpm {
 
 struct AppState;
 
-class FakeHost : public Host {
+class ValueHost : public Host {
  public:
-  FakeFormView& Form(const std::string& formName) override;
+  ValueFormView& Form(const std::string& formName) override;
   /// Routes every form's events to the program's handlers for this state, as the real program does.
   void Wire(AppState& state);
   /// Records the window as shown and runs the scripted reaction for it (if any), which stands
@@ -41,7 +43,7 @@ class FakeHost : public Host {
   bool TimersRunning() const;
 
   /// What the user does while a window is shown modally.
-  std::map<std::string, std::function<void(FakeFormView&)>> onShow;
+  std::map<std::string, std::function<void(ValueFormView&)>> onShow;
   /// Answers of the file dialog, first first.
   std::deque<std::string> fileAnswers;
   /// Every file dialog request, in order.
@@ -55,7 +57,7 @@ class FakeHost : public Host {
   std::function<void()> onDoEvents;
 
  private:
-  std::map<std::string, FakeFormView> forms_;
+  std::map<std::string, ValueFormView> forms_;
   AppState* state_ = nullptr;
   bool shutDown_ = false;
 };

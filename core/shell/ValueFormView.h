@@ -1,7 +1,9 @@
 #pragma once
-// A window made of plain values: every control exists on first use, enabled and visible, with
-// value 0 and empty texts. Tests and headless runs use it in place of a real form; `Declare`
-// sets a control's design-time state.
+// A window made of plain values, which the headless command and the tests run the program's
+// handlers on. It holds the controls its form defines (the names generated from the form's .ui
+// file), each enabled and visible with value 0 and empty texts until ApplyDesign gives them the
+// form's design-time state; `Declare` sets one control's state. A name the form does not define
+// throws std::logic_error naming the form and the control, whether it is read or set.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "app/FormView.h"
+#include "app/Host.h"
+#include "controls/FormDesigns.h"
 
 namespace vpm {
 
-class FakeFormView : public FormView {
+class ValueFormView : public FormView {
  public:
   struct Control {
     bool enabled = true;
@@ -27,27 +31,33 @@ class FakeFormView : public FormView {
     std::vector<std::vector<std::string>> cells;  ///< grid rows of cells
     std::vector<int> colWidths;                   ///< grid column widths, twips
     int widthTwips = 0;                           ///< the grid's own width
-    int interval = 0;     ///< a timer's interval in ms (0: not a timer, or never ticks)
-    int64_t elapsed = 0;  ///< ms a timer has counted since it was enabled or last raised
+    int interval = 0;                             ///< a timer's interval in ms (0: not a timer, or never ticks)
+    int64_t elapsed = 0;                          ///< ms a timer has counted since it was enabled or last raised
   };
 
+  /// The window of that form (forms::k...); throws std::logic_error when there is no such form.
+  explicit ValueFormView(const std::string& formName);
+  /// The form's name.
+  const std::string& Name() const { return form_; }
+  /// Gives every control the state the form's .ui file declares, without raising events.
+  void ApplyDesign();
   /// Sets a control's design-time state without raising events.
-  Control& Declare(const std::string& name) { return controls_[name]; }
-  /// Whether a control has been used or declared.
+  Control& Declare(const std::string& name) { return At(name); }
+  /// Whether the form defines a control of that name.
   bool Has(const std::string& name) const { return controls_.count(name) != 0; }
 
   bool Enabled(const std::string& c) const override { return Get(c).enabled; }
   void SetEnabled(const std::string& c, bool e) override;
   bool Visible(const std::string& c) const override { return Get(c).visible; }
-  void SetVisible(const std::string& c, bool v) override { controls_[c].visible = v; }
+  void SetVisible(const std::string& c, bool v) override { At(c).visible = v; }
   int Value(const std::string& c) const override { return Get(c).value; }
   void SetValue(const std::string& c, int v) override;
   std::string Text(const std::string& c) const override { return Get(c).text; }
   void SetText(const std::string& c, const std::string& t) override;
   std::string Caption(const std::string& c) const override { return Get(c).caption; }
-  void SetCaption(const std::string& c, const std::string& t) override { controls_[c].caption = t; }
+  void SetCaption(const std::string& c, const std::string& t) override { At(c).caption = t; }
   uint32_t BackColor(const std::string& c) const override { return Get(c).backColor; }
-  void SetBackColor(const std::string& c, uint32_t rgb) override { controls_[c].backColor = rgb; }
+  void SetBackColor(const std::string& c, uint32_t rgb) override { At(c).backColor = rgb; }
   void ClearList(const std::string& c) override;
   void AddItem(const std::string& c, const std::string& item) override;
   void RemoveItem(const std::string& c, int index) override;
@@ -66,7 +76,7 @@ class FakeFormView : public FormView {
   int HeightTwips() const override { return height_; }
   void SetHeightTwips(int twips) override { height_ = twips; }
   void SetBusy(bool busy) override { busy_ = busy; }
-  void SetTimerInterval(const std::string& c, int ms) override { controls_[c].interval = ms; }
+  void SetTimerInterval(const std::string& c, int ms) override { At(c).interval = ms; }
   int TimerInterval(const std::string& c) const override { return Get(c).interval; }
   /// The enabled timers (interval above 0) and the ms each still has to count before its event.
   std::map<std::string, int64_t> DueTimers() const;
@@ -77,10 +87,12 @@ class FakeFormView : public FormView {
   bool Busy() const { return busy_; }
 
  private:
+  Control& At(const std::string& c);
   const Control& Get(const std::string& c) const;
   void Changed(const std::string& c) {
     if (onChange) onChange(c);
   }
+  std::string form_;
   std::map<std::string, Control> controls_;
   int height_ = 0;
   bool busy_ = false;
