@@ -1,6 +1,7 @@
 #include "headless/ProcessOptions.h"
 
 #include "runtime/Conversions.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -16,50 +17,50 @@ constexpr const char* kEachColour = "each colour box takes a whole number of up 
 constexpr Choice kCrowd[] = {{"on", nullptr, 1}, {"off", nullptr, 0}};
 
 // The project files' read-only boxes, named by the files' extensions.
-constexpr Choice kReadOnlyBoxes[] = {{"prj", "chkPRJfileReadOnly", 0},
-                                     {"ini", "chkINIfileReadOnly", 0},
-                                     {"scn", "chkSCNfileReadOnly", 0},
-                                     {"tdf", "chkTDFfileReadOnly", 0},
-                                     {"trn", "chkTRNfileReadOnly", 0}};
+constexpr Choice kReadOnlyBoxes[] = {{"prj", ctl::Main::chkPRJfileReadOnly, 0},
+                                     {"ini", ctl::Main::chkINIfileReadOnly, 0},
+                                     {"scn", ctl::Main::chkSCNfileReadOnly, 0},
+                                     {"tdf", ctl::Main::chkTDFfileReadOnly, 0},
+                                     {"trn", ctl::Main::chkTRNfileReadOnly, 0}};
 constexpr const char* kNameFiles = "name the files among prj, ini, scn, tdf, trn, separated by commas";
 
 // clang-format off
 const std::vector<ProcessOption> kOptions = {
-    {.name = "--cube", .valueName = "NAME", .form = ValueForm::Typed, .box = "chkAddCubeFile", .tick = 1,
-     .typed = {{"comboCubeFile", kAnyText, "give the sky cube's file name"}},
+    {.name = "--cube", .valueName = "NAME", .form = ValueForm::Typed, .box = ctl::Main::chkAddCubeFile, .tick = 1,
+     .typed = {{ctl::Main::comboCubeFile, kAnyText, "give the sky cube's file name"}},
      .help = "tick \"Add/Modify Sky Cube\" and set the sky cube to NAME"},
-    {.name = "--fog", .valueName = "R,G,B", .form = ValueForm::Typed, .box = "chkModifyFogColor", .tick = 1,
-     .typed = {{"mskColorRGB_Red", kColourBox, kEachColour},
-               {"mskColorRGB_Green", kColourBox, kEachColour},
-               {"mskColorRGB_Blue", kColourBox, kEachColour}},
+    {.name = "--fog", .valueName = "R,G,B", .form = ValueForm::Typed, .box = ctl::Main::chkModifyFogColor, .tick = 1,
+     .typed = {{ctl::Main::mskColorRGB_Red, kColourBox, kEachColour},
+               {ctl::Main::mskColorRGB_Green, kColourBox, kEachColour},
+               {ctl::Main::mskColorRGB_Blue, kColourBox, kEachColour}},
      .refusal = "give three numbers R,G,B",
      .help = "tick \"Modify Fog Color\" and type the three fog values"},
-    {.name = "--ambient", .valueName = "V", .form = ValueForm::Typed, .box = "chkModifyAmbientColor", .tick = 1,
-     .typed = {{"mskAmbientColor", kColourBox, "the ambient box takes a whole number of up to three digits"}},
+    {.name = "--ambient", .valueName = "V", .form = ValueForm::Typed, .box = ctl::Main::chkModifyAmbientColor, .tick = 1,
+     .typed = {{ctl::Main::mskAmbientColor, kColourBox, "the ambient box takes a whole number of up to three digits"}},
      .help = "tick \"Modify Ambient Color\" and type V"},
-    {.name = "--sun-color", .valueName = "R,G,B", .form = ValueForm::Typed, .box = "chkModifySunColor", .tick = 1,
-     .typed = {{"mskSunColorRGB_Red", kColourBox, kEachColour},
-               {"mskSunColorRGB_Green", kColourBox, kEachColour},
-               {"mskSunColorRGB_Blue", kColourBox, kEachColour}},
+    {.name = "--sun-color", .valueName = "R,G,B", .form = ValueForm::Typed, .box = ctl::Main::chkModifySunColor, .tick = 1,
+     .typed = {{ctl::Main::mskSunColorRGB_Red, kColourBox, kEachColour},
+               {ctl::Main::mskSunColorRGB_Green, kColourBox, kEachColour},
+               {ctl::Main::mskSunColorRGB_Blue, kColourBox, kEachColour}},
      .refusal = "give three numbers R,G,B",
      .help = "tick \"Modify Sun Color\" and type the three sun values"},
-    {.name = "--sun", .valueName = "HEADING,PITCH", .form = ValueForm::Typed, .box = "chkModifySunLocation", .tick = 1,
-     .typed = {{"mskHeading", kHeadingBox, "the heading box takes a number of up to five characters"},
-               {"mskPitch", kPitchBox, "the pitch box takes a number of up to four characters"}},
+    {.name = "--sun", .valueName = "HEADING,PITCH", .form = ValueForm::Typed, .box = ctl::Main::chkModifySunLocation, .tick = 1,
+     .typed = {{ctl::Main::mskHeading, kHeadingBox, "the heading box takes a number of up to five characters"},
+               {ctl::Main::mskPitch, kPitchBox, "the pitch box takes a number of up to four characters"}},
      .refusal = "give HEADING,PITCH",
      .help = "tick \"Modify Sun Location\" and type heading and pitch"},
-    {.name = "--crowd", .valueName = "on|off", .form = ValueForm::OneOf, .box = "chkEnableCrowdSounds",
+    {.name = "--crowd", .valueName = "on|off", .form = ValueForm::OneOf, .box = ctl::Main::chkEnableCrowdSounds,
      .choices = kCrowd, .refusal = "say on or off",
      .help = "tick or untick \"Enable Crowd Sounds\""},
-    {.name = "--start-gate", .valueName = "", .form = ValueForm::Flag, .box = "chkAddStartGate", .tick = 1,
+    {.name = "--start-gate", .valueName = "", .form = ValueForm::Flag, .box = ctl::Main::chkAddStartGate, .tick = 1,
      .help = "tick \"Add Start Gate Animation\""},
-    {.name = "--30sec-man", .valueName = "", .form = ValueForm::Flag, .box = "chkAdd30secMan", .tick = 1,
+    {.name = "--30sec-man", .valueName = "", .form = ValueForm::Flag, .box = ctl::Main::chkAdd30secMan, .tick = 1,
      .help = "tick \"Add 30sec Man Animation\""},
-    {.name = "--hidef", .valueName = "", .form = ValueForm::Flag, .box = "chkHiDefTrack", .tick = 1,
+    {.name = "--hidef", .valueName = "", .form = ValueForm::Flag, .box = ctl::Main::chkHiDefTrack, .tick = 1,
      .help = "tick \"High Definition Track\" (Quarry tracks only)"},
-    {.name = "--no-textures", .valueName = "", .form = ValueForm::Flag, .box = "chkProcessTextures", .tick = 0,
+    {.name = "--no-textures", .valueName = "", .form = ValueForm::Flag, .box = ctl::Main::chkProcessTextures, .tick = 0,
      .help = "untick \"Process Texures\""},
-    {.name = "--update-prj", .valueName = "", .form = ValueForm::Flag, .box = "chkUpdatePRJfile", .tick = 1,
+    {.name = "--update-prj", .valueName = "", .form = ValueForm::Flag, .box = ctl::Main::chkUpdatePRJfile, .tick = 1,
      .help = "tick \"Update PRJ File\""},
     {.name = "--read-only", .valueName = "FILES", .form = ValueForm::ListOf, .tick = 1,
      .choices = kReadOnlyBoxes, .refusal = kNameFiles,

@@ -7,24 +7,37 @@
 #include <utility>
 
 #include "app/FormView.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/BackUpProject.h"
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/OpenFile.h"
+#include "controls/OptionalFiles.h"
+#include "controls/ReadPRJ.h"
+#include "controls/RestoreBackUp.h"
+#include "controls/RunMakeCmp.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View3X3CoordinateMap.h"
+#include "controls/View5X5CoordinateMap.h"
 
 namespace vpm {
 
 /// Names of the program's windows.
 namespace forms {
-inline constexpr const char* kMain = "frmVelloranProjectManager";
-inline constexpr const char* kAdvancedSettings = "frmAdvancedSettings";
-inline constexpr const char* kOptionalFiles = "frmOptionalFiles";
-inline constexpr const char* kOpenFile = "frmOpenFile";
-inline constexpr const char* kSoundOptions = "frmSoundOptions";
-inline constexpr const char* kStaticSoundOptions = "frmStaticSoundOptions";
-inline constexpr const char* kObjectSoundOptions = "frmObjectSoundOptions";
-inline constexpr const char* kRunMakeCmp = "frmRunMakeCmp";
-inline constexpr const char* kReadPRJ = "frmReadPRJ";
-inline constexpr const char* kBackUpProject = "frmBackUpProject";
-inline constexpr const char* kRestoreBackUp = "frmRestoreBackUp";
-inline constexpr const char* kView3X3CoordinateMap = "frmView3X3CoordinateMap";
-inline constexpr const char* kView5X5CoordinateMap = "frmView5X5CoordinateMap";
+inline constexpr const char* kMain = ctl::Main::kForm;
+inline constexpr const char* kAdvancedSettings = ctl::AdvancedSettings::kForm;
+inline constexpr const char* kOptionalFiles = ctl::OptionalFiles::kForm;
+inline constexpr const char* kOpenFile = ctl::OpenFile::kForm;
+inline constexpr const char* kSoundOptions = ctl::SoundOptions::kForm;
+inline constexpr const char* kStaticSoundOptions = ctl::StaticSoundOptions::kForm;
+inline constexpr const char* kObjectSoundOptions = ctl::ObjectSoundOptions::kForm;
+inline constexpr const char* kRunMakeCmp = ctl::RunMakeCmp::kForm;
+inline constexpr const char* kReadPRJ = ctl::ReadPRJ::kForm;
+inline constexpr const char* kBackUpProject = ctl::BackUpProject::kForm;
+inline constexpr const char* kRestoreBackUp = ctl::RestoreBackUp::kForm;
+inline constexpr const char* kView3X3CoordinateMap = ctl::View3X3CoordinateMap::kForm;
+inline constexpr const char* kView5X5CoordinateMap = ctl::View5X5CoordinateMap::kForm;
 }  // namespace forms
 
 /// The system's open/save dialog as the program asks for it.

@@ -6,6 +6,7 @@
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
@@ -65,8 +66,8 @@ bool CheckUserModelsForTDfiles(const AppState& state, std::vector<std::string>* 
 bool UserModelsClean(const AppState& s, FormView& main) {
   std::vector<std::string> listed;
   const bool clean = CheckUserModelsForTDfiles(s, &listed);
-  main.ClearList("fList");
-  for (const auto& name : listed) main.AddItem("fList", name);
+  main.ClearList(ctl::Main::fList);
+  for (const auto& name : listed) main.AddItem(ctl::Main::fList, name);
   return clean;
 }
 

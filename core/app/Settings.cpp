@@ -6,19 +6,22 @@
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
+#include "controls/OptionalFiles.h"
 
 namespace vpm {
 
 const std::array<OptionalFileRow, 9> kOptionalFileRows = {{
-    {"lblDotTGA", "comboDotTGA", "#ProjectName#.tga", "Yes"},
-    {"lblSdotTGA", "comboSdotTGA", "#ProjectName#S.tga", "Yes"},
-    {"lblStarDotTGA", "comboStarDotTGA", "#ProjectName#*.tga", "Yes"},
-    {"lblStarSdotTGA", "comboStarSdotTGA", "#ProjectName#*S.tga", "Yes"},
-    {"lblDotESB", "comboDotESB", "#ProjectName#.esb", "Yes"},
-    {"lblDotSEG", "comboDotSEG", "#ProjectName#.seg", "Yes"},
-    {"lblDotWPT", "comboDotWPT", "#ProjectName#.wpt", "Yes"},
-    {"lblStarDotWPT", "comboStarDotWPT", "#ProjectName#*.wpt", "Yes"},
-    {"lblDotTDF", "comboDotTDF", "#ProjectName#.tdf", "No"},
+    {ctl::OptionalFiles::lblDotTGA, ctl::OptionalFiles::comboDotTGA, "#ProjectName#.tga", "Yes"},
+    {ctl::OptionalFiles::lblSdotTGA, ctl::OptionalFiles::comboSdotTGA, "#ProjectName#S.tga", "Yes"},
+    {ctl::OptionalFiles::lblStarDotTGA, ctl::OptionalFiles::comboStarDotTGA, "#ProjectName#*.tga", "Yes"},
+    {ctl::OptionalFiles::lblStarSdotTGA, ctl::OptionalFiles::comboStarSdotTGA, "#ProjectName#*S.tga", "Yes"},
+    {ctl::OptionalFiles::lblDotESB, ctl::OptionalFiles::comboDotESB, "#ProjectName#.esb", "Yes"},
+    {ctl::OptionalFiles::lblDotSEG, ctl::OptionalFiles::comboDotSEG, "#ProjectName#.seg", "Yes"},
+    {ctl::OptionalFiles::lblDotWPT, ctl::OptionalFiles::comboDotWPT, "#ProjectName#.wpt", "Yes"},
+    {ctl::OptionalFiles::lblStarDotWPT, ctl::OptionalFiles::comboStarDotWPT, "#ProjectName#*.wpt", "Yes"},
+    {ctl::OptionalFiles::lblDotTDF, ctl::OptionalFiles::comboDotTDF, "#ProjectName#.tdf", "No"},
 }};
 
 namespace {
@@ -34,37 +37,37 @@ bool ReadDefaultTrue(const AppState& s, const char* name) {
 const char* Flag(bool b) { return b ? "1" : "0"; }
 
 void ShowDebugLists(FormView& main, bool show) {
-  for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"}) main.SetVisible(n, show);
+  for (const char* n : {ctl::Main::lstSCNdata1, ctl::Main::lstSCNdata2, ctl::Main::lstSCNdata3}) main.SetVisible(n, show);
 }
 
 }  // namespace
 
 void LoadSettings(AppState& s, FormView& main, FormView& adv) {
   s.DeleteTempFiles = ReadDefaultTrue(s, "DeleteTempFiles");
-  adv.SetValue("chkDeleteTempFiles", s.DeleteTempFiles ? 1 : 0);
+  adv.SetValue(ctl::AdvancedSettings::chkDeleteTempFiles, s.DeleteTempFiles ? 1 : 0);
   s.DeleteTempObjects = ReadDefaultTrue(s, "DeleteTempObjects");
-  adv.SetValue("chkDeleteTempObjects", s.DeleteTempObjects ? 1 : 0);
+  adv.SetValue(ctl::AdvancedSettings::chkDeleteTempObjects, s.DeleteTempObjects ? 1 : 0);
 
   s.ViewChanges = ReadDefaultTrue(s, "ViewChanges");
-  main.SetValue("chkViewChanges", s.ViewChanges ? 1 : 0);
+  main.SetValue(ctl::Main::chkViewChanges, s.ViewChanges ? 1 : 0);
 
   s.GenerateLogFile = ReadDefaultTrue(s, "GenerateLogFile");
   if (s.GenerateLogFile) {
-    adv.SetValue("chkGenerateLogFile", 1);
-    main.SetEnabled("chkViewChanges", true);
+    adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 1);
+    main.SetEnabled(ctl::Main::chkViewChanges, true);
   } else {
-    adv.SetValue("chkGenerateLogFile", 0);
+    adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 0);
     s.ViewChanges = false;
-    main.SetValue("chkViewChanges", 0);
-    main.SetEnabled("chkViewChanges", false);
+    main.SetValue(ctl::Main::chkViewChanges, 0);
+    main.SetEnabled(ctl::Main::chkViewChanges, false);
   }
 
   s.RunFileChecker = ReadDefaultTrue(s, "RunFileChecker");
-  adv.SetValue("chkRunFileChecker", s.RunFileChecker ? 1 : 0);
+  adv.SetValue(ctl::AdvancedSettings::chkRunFileChecker, s.RunFileChecker ? 1 : 0);
 
   if (s.AllowDebugLists) {
     s.ShowDebugLists = GetRegStr(SettingsKey(s), "ShowDebugLists", Hive::HKCU) == "1";
-    adv.SetValue("chkShowDebugLists", s.ShowDebugLists ? 1 : 0);
+    adv.SetValue(ctl::AdvancedSettings::chkShowDebugLists, s.ShowDebugLists ? 1 : 0);
     main.SetHeightTwips(s.ShowDebugLists ? kMainWindowHeightWithDebugLists : kMainWindowHeight);
   }
 }
@@ -93,27 +96,27 @@ void SaveOptionalFiles(const AppState& s, const FormView& opt) {
 }
 
 void OpenAdvancedSettings(const AppState& s, FormView& adv) {
-  adv.SetEnabled("btnPurgeSLTfilesFolder", platform::FolderExists(s.UserModelsPath + "\\SLTFiles"));
+  adv.SetEnabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder, platform::FolderExists(s.UserModelsPath + "\\SLTFiles"));
 }
 
 bool AdvancedSettingsEvent(AppState& s, FormView& main, FormView& adv, const std::string& c) {
-  if (c == "chkDeleteTempFiles") {
+  if (c == ctl::AdvancedSettings::chkDeleteTempFiles) {
     s.DeleteTempFiles = adv.Value(c) == 1;
-  } else if (c == "chkDeleteTempObjects") {
+  } else if (c == ctl::AdvancedSettings::chkDeleteTempObjects) {
     s.DeleteTempObjects = adv.Value(c) == 1;
-  } else if (c == "chkRunFileChecker") {
+  } else if (c == ctl::AdvancedSettings::chkRunFileChecker) {
     s.RunFileChecker = adv.Value(c) == 1;
-  } else if (c == "chkGenerateLogFile") {
+  } else if (c == ctl::AdvancedSettings::chkGenerateLogFile) {
     if (adv.Value(c) == 1) {
       s.GenerateLogFile = true;
-      main.SetEnabled("chkViewChanges", !s.ProjectName.empty());
+      main.SetEnabled(ctl::Main::chkViewChanges, !s.ProjectName.empty());
     } else {
       s.GenerateLogFile = false;
-      main.SetValue("chkViewChanges", 0);
+      main.SetValue(ctl::Main::chkViewChanges, 0);
       s.ViewChanges = false;
-      main.SetEnabled("chkViewChanges", false);
+      main.SetEnabled(ctl::Main::chkViewChanges, false);
     }
-  } else if (c == "chkShowDebugLists") {
+  } else if (c == ctl::AdvancedSettings::chkShowDebugLists) {
     if (adv.Value(c) == 1) {
       if (main.HeightTwips() < kMainWindowHeightWithDebugLists) main.SetHeightTwips(kMainWindowHeightWithDebugLists);
       ShowDebugLists(main, true);
@@ -122,7 +125,7 @@ bool AdvancedSettingsEvent(AppState& s, FormView& main, FormView& adv, const std
       ShowDebugLists(main, false);
       s.ShowDebugLists = false;
     }
-  } else if (c == "btnPurgeSLTfilesFolder") {
+  } else if (c == ctl::AdvancedSettings::btnPurgeSLTfilesFolder) {
     if (MsgBox("Are you sure you want to purge the Duplicate SLT Files folder?  All duplicate SLTs including the "
                "SLTFiles folder will be deleted.",
                MsgButtons::OKCancel, MsgIcon::Question, s.MsgTitle) != MsgAnswer::OK)
@@ -142,15 +145,15 @@ bool AdvancedSettingsEvent(AppState& s, FormView& main, FormView& adv, const std
     } else {
       MsgBox("Duplicate SLT File folder not found.", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
     }
-    adv.SetEnabled("btnPurgeSLTfilesFolder", false);
-  } else if (c == "OKButton") {
+    adv.SetEnabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder, false);
+  } else if (c == ctl::OptionalFiles::OKButton) {
     SaveSettings(s);
     return true;
   }
   return false;
 }
 
-void ViewChangesClicked(AppState& s, const FormView& main) { s.ViewChanges = main.Value("chkViewChanges") == 1; }
+void ViewChangesClicked(AppState& s, const FormView& main) { s.ViewChanges = main.Value(ctl::Main::chkViewChanges) == 1; }
 
 void OptionalFileComboLostFocus(FormView& opt, const std::string& combo) {
   for (const auto& row : kOptionalFileRows) {

@@ -5,6 +5,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
@@ -22,9 +23,9 @@ void GetNumberOfBackUps(AppState& s, FormView& main) {
       ++s.BackUpCount;
     }
     s.NextBackUp = s.BackUpCount < kMaxBackUps ? s.BackUpCount + 1 : kMaxBackUps;
-    main.SetEnabled("lblNumberOfBackUps", true);
-    main.SetEnabled("lblBackUpTotal", true);
-    main.SetCaption("lblBackUpTotal", CStr(s.BackUpCount));
+    main.SetEnabled(ctl::Main::lblNumberOfBackUps, true);
+    main.SetEnabled(ctl::Main::lblBackUpTotal, true);
+    main.SetCaption(ctl::Main::lblBackUpTotal, CStr(s.BackUpCount));
   } catch (...) {
     MsgBox(UnexpectedErrorBlock("GetNumberOfBackUps", CurrentError()));
   }

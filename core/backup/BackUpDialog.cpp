@@ -5,6 +5,7 @@
 #include "backup/BackUpCount.h"
 #include "backup/BackUpProject.h"
 #include "runtime/Conversions.h"
+#include "controls/BackUpProject.h"
 
 namespace vpm {
 namespace {
@@ -17,23 +18,23 @@ constexpr std::chrono::milliseconds kProgressInterval{50};
 void MakeBackUp(AppState& s, Host& host) {
   FormView& dialog = host.Form(forms::kBackUpProject);
   running = true;
-  dialog.SetEnabled("OKButton", false);
-  dialog.SetEnabled("CancelButton", false);
+  dialog.SetEnabled(ctl::BackUpProject::OKButton, false);
+  dialog.SetEnabled(ctl::BackUpProject::CancelButton, false);
   dialog.SetBusy(true);
   auto shown = std::chrono::steady_clock::now() - kProgressInterval;
   BackUpProject(s, [&](int done, int total, const std::string& name) {
     const auto now = std::chrono::steady_clock::now();
     if (done > 0 && done < total && now - shown < kProgressInterval) return;
     shown = now;
-    dialog.SetCaption("lblBackUpProgress", done < total
+    dialog.SetCaption(ctl::BackUpProject::lblBackUpProgress, done < total
                                                ? "Copying file " + CStr(done + 1) + " of " + CStr(total) + ": " + name
                                                : "Copied " + CStr(total) + " files.");
     host.DoEvents();
   });
   dialog.SetBusy(false);
-  dialog.SetCaption("lblBackUpProgress", "");
-  dialog.SetEnabled("OKButton", true);
-  dialog.SetEnabled("CancelButton", true);
+  dialog.SetCaption(ctl::BackUpProject::lblBackUpProgress, "");
+  dialog.SetEnabled(ctl::BackUpProject::OKButton, true);
+  dialog.SetEnabled(ctl::BackUpProject::CancelButton, true);
   running = false;
 }
 
@@ -46,18 +47,18 @@ bool BackUpRunning() {
 void BackUpProjectClicked(AppState& s, Host& host) {
   GetNumberOfBackUps(s, host.Form(forms::kMain));
   FormView& dialog = host.Form(forms::kBackUpProject);
-  dialog.SetText("txtBackUpProjectPath", "");
-  dialog.SetText("txtBackUpProjectPath", s.BackUpBaseName + CStr(s.NextBackUp));
+  dialog.SetText(ctl::BackUpProject::txtBackUpProjectPath, "");
+  dialog.SetText(ctl::BackUpProject::txtBackUpProjectPath, s.BackUpBaseName + CStr(s.NextBackUp));
   host.ShowModal(forms::kBackUpProject);
 }
 
 void BackUpProjectEvent(AppState& s, Host& host, const std::string& c) {
   if (running) return;
-  if (c == "OKButton") {
+  if (c == ctl::BackUpProject::OKButton) {
     MakeBackUp(s, host);
     GetNumberOfBackUps(s, host.Form(forms::kMain));
     host.Hide(forms::kBackUpProject);
-  } else if (c == "CancelButton") {
+  } else if (c == ctl::BackUpProject::CancelButton) {
     host.Hide(forms::kBackUpProject);
   }
 }

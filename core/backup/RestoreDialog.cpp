@@ -8,13 +8,14 @@
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/RestoreBackUp.h"
 
 namespace vpm {
 namespace {
 
-constexpr const char* kList = "lstBackUpList";
-constexpr const char* kGrid = "MSFlexGrid1";
-constexpr const char* kFiles = "File1";
+constexpr const char* kList = ctl::RestoreBackUp::lstBackUpList;
+constexpr const char* kGrid = ctl::RestoreBackUp::MSFlexGrid1;
+constexpr const char* kFiles = ctl::RestoreBackUp::File1;
 
 // The grid with its header row and one empty row, as it stands before any file is listed.
 void ResetGrid(FormView& restore) {
@@ -99,9 +100,9 @@ void RestoreBackUpEvent(AppState& s, Host& host, const std::string& c) {
   if (c == kList) {
     const int index = restore.ListIndex(kList);
     if (index >= 0) UpdateBackUpFileInfo(restore, s.BackUpBaseName + CStr(index + 1));
-  } else if (c == "OKButton") {
+  } else if (c == ctl::RestoreBackUp::OKButton) {
     RestoreSelected(s, host);
-  } else if (c == "CancelButton") {
+  } else if (c == ctl::RestoreBackUp::CancelButton) {
     host.Hide(forms::kRestoreBackUp);
   }
 }

@@ -5,11 +5,18 @@
 #include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "maps/TileCorners.h"
+#include "controls/View3X3CoordinateMap.h"
+#include "controls/View5X5CoordinateMap.h"
 #include "project/EventTypes.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
 namespace {
+
+// The label at corner (a, b) of the 3x3 map (tiles 3) or of the 5x5 map (tiles 5).
+const char* CornerLabel(int tiles, int a, int b) {
+  return tiles == 5 ? ctl::View5X5CoordinateMap::lbl[a][b] : ctl::View3X3CoordinateMap::lbl[a][b];
+}
 
 // Sets the captions of lbl00 .. lbl<tiles><tiles>, column by column, each corner value from its
 // own product. Reports the missing scene values first; any failure ends with the message that
@@ -23,8 +30,7 @@ void UpdateCoordinateMap(const AppState& s, FormView& map, const char* procedure
     const double scale = TerrainScale(scaleText, tile.defaultScale);
     for (int a = 0; a <= tiles; ++a) {
       for (int b = 0; b <= tiles; ++b) {
-        const std::string label = "lbl" + std::to_string(a) + std::to_string(b);
-        map.SetCaption(label,
+        map.SetCaption(CornerLabel(tiles, a, b),
                        CornerCaption(CornerCoordinate(tile.base, scale, a), CornerCoordinate(tile.base, scale, b)));
       }
     }

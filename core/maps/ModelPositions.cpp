@@ -6,17 +6,18 @@
 #include "maps/CoordinateMaps.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 
 void LoadViewModelPositions(AppState& s, Host& host) {
   FormView& editor = host.Form(forms::kStaticSoundOptions);
   try {
-    editor.ClearList("comboViewModelPositions");
-    editor.SetText("comboViewModelPositions", "");
+    editor.ClearList(ctl::StaticSoundOptions::comboViewModelPositions);
+    editor.SetText(ctl::StaticSoundOptions::comboViewModelPositions, "");
     for (int n = 1; n <= s.NumberOfStaticModels; ++n) {
       const std::string number = CStr(n);
-      editor.AddItem("comboViewModelPositions", number + ": " + GetINIString("Model" + number, "SLT", s.SCNfileFull));
+      editor.AddItem(ctl::StaticSoundOptions::comboViewModelPositions, number + ": " + GetINIString("Model" + number, "SLT", s.SCNfileFull));
     }
   } catch (...) {
     MsgBox(UnexpectedErrorText("LoadViewModelPositions", CurrentError()));

@@ -2,6 +2,7 @@
 
 #include "runtime/Messages.h"
 #include "platform/ArgumentPath.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -32,7 +33,7 @@ void OpenNamedProject(AppState& state, Host& host, const std::string& given) {
     return;
   }
   host.AnswerNextFileDialog(*named.winPath);
-  host.Form(forms::kMain).Click("btnBrowseProjectFile");
+  host.Form(forms::kMain).Click(ctl::Main::btnBrowseProjectFile);
   host.TakeFileAnswer();  // unused when the button did not reach its dialog
 }
 

@@ -17,6 +17,7 @@
 #include "project/ProjectValidation.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -28,24 +29,24 @@ void Enable(FormView& f, std::initializer_list<const char*> names) {
 }  // namespace
 
 void EnableProjectControls(const AppState& s, FormView& f) {
-  Enable(f, {"txtProjectFilePath", "frameSourceProjectInfo", "frameSCNFileOptions", "lblDispEventType", "lblEventType",
-             "lblNumOfSLTFiles", "lblSLTcount"});
-  if (s.GenerateLogFile) f.SetEnabled("chkViewChanges", true);
-  Enable(f, {"chkModifyFogColor", "chkModifySunColor", "chkModifyAmbientColor", "chkModifySunLocation",
-             "chkEnableCrowdSounds"});
+  Enable(f, {ctl::Main::txtProjectFilePath, ctl::Main::frameSourceProjectInfo, ctl::Main::frameSCNFileOptions, ctl::Main::lblDispEventType, ctl::Main::lblEventType,
+             ctl::Main::lblNumOfSLTFiles, ctl::Main::lblSLTcount});
+  if (s.GenerateLogFile) f.SetEnabled(ctl::Main::chkViewChanges, true);
+  Enable(f, {ctl::Main::chkModifyFogColor, ctl::Main::chkModifySunColor, ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation,
+             ctl::Main::chkEnableCrowdSounds});
 }
 
 void EnableProjectActions(const AppState& s, FormView& f) {
   if (s.SLTcount < 1) {
-    f.SetEnabled("chkProcessTextures", false);
-    f.SetValue("chkProcessTextures", 0);
+    f.SetEnabled(ctl::Main::chkProcessTextures, false);
+    f.SetValue(ctl::Main::chkProcessTextures, 0);
   } else {
-    f.SetEnabled("chkProcessTextures", true);
+    f.SetEnabled(ctl::Main::chkProcessTextures, true);
   }
-  Enable(f, {"btnProcess", "frameProjectFileOptions", "lblFileAttributes", "btnBackUpProject", "btnRestoreBackUp",
-             "btnSoundOptions"});
-  f.SetEnabled("chkHiDefTrack", s.EventType == kEventQuarry);
-  Enable(f, {"chkAddStartGate", "chkAdd30secMan", "btnViewPRJdata", "chkUpdatePRJfile"});
+  Enable(f, {ctl::Main::btnProcess, ctl::Main::frameProjectFileOptions, ctl::Main::lblFileAttributes, ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp,
+             ctl::Main::btnSoundOptions});
+  f.SetEnabled(ctl::Main::chkHiDefTrack, s.EventType == kEventQuarry);
+  Enable(f, {ctl::Main::chkAddStartGate, ctl::Main::chkAdd30secMan, ctl::Main::btnViewPRJdata, ctl::Main::chkUpdatePRJfile});
 }
 
 namespace {
@@ -69,7 +70,7 @@ void Browse(AppState& s, Host& host) {
   // Opening may write the Sound INI file: a project that another run is processing is not opened.
   if (ValidateProjectFiles(s, main, path) && !RefuseWhileProcessed(s)) {
     EnableProjectControls(s, main);
-    main.SetText("txtProjectFilePath", path);
+    main.SetText(ctl::Main::txtProjectFilePath, path);
     GetProjectFileInfo(s, main);
     CheckForSound(s);
     GetNumberOfBackUps(s, main);

@@ -8,6 +8,7 @@
 #include "prj/PRJFields.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -32,19 +33,19 @@ void Add(std::vector<FieldWrite>& writes, const PRJField& field, const std::stri
 
 // The fields and log lines the ticked options ask for, in the order they are written.
 void Collect(const FormView& m, std::vector<FieldWrite>& w, std::vector<std::string>& log) {
-  int cube = m.Value("chkAddCubeFile");
+  int cube = m.Value(ctl::Main::chkAddCubeFile);
   if (cube == 1 || cube == 2) {
-    std::string t = m.Text("comboCubeFile");
+    std::string t = m.Text(ctl::Main::comboCubeFile);
     w.push_back({prj::kSkyCube.offset, prj::kSkyCubeWritten, t, "Sky Cube"});
     log.push_back("Cube File Update ----> " + t);
   }
-  if (m.Value("chkModifyAmbientColor") == 1) {
-    std::string t = m.Text("mskAmbientColor");
+  if (m.Value(ctl::Main::chkModifyAmbientColor) == 1) {
+    std::string t = m.Text(ctl::Main::mskAmbientColor);
     for (const PRJField& f : {prj::kAmbient, prj::kAmbient2, prj::kAmbient3}) Add(w, f, t, "Amb Brightness");
     log.push_back("Updated Ambient -----> Brightness = " + t);
   }
-  if (m.Value("chkModifySunLocation") == 1) {
-    std::string h = m.Text("mskHeading"), p = m.Text("mskPitch");
+  if (m.Value(ctl::Main::chkModifySunLocation) == 1) {
+    std::string h = m.Text(ctl::Main::mskHeading), p = m.Text(ctl::Main::mskPitch);
     Add(w, prj::kSunHeading, h, "Sun Heading");
     log.push_back("Updated Sun Pos. ----> Heading = " + h);
     Add(w, prj::kSunPitch, p, "Sun Pitch");
@@ -58,13 +59,13 @@ void Collect(const FormView& m, std::vector<FieldWrite>& w, std::vector<std::str
     const char* what;
   };
   const Colour colours[] = {
-      {"chkModifySunColor",
-       {"mskSunColorRGB_Red", "mskSunColorRGB_Green", "mskSunColorRGB_Blue"},
+      {ctl::Main::chkModifySunColor,
+       {ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue},
        {prj::kSunRed, prj::kSunGreen, prj::kSunBlue},
        "Modified Sun Color --> ",
        "Sun Color"},
-      {"chkModifyFogColor",
-       {"mskColorRGB_Red", "mskColorRGB_Green", "mskColorRGB_Blue"},
+      {ctl::Main::chkModifyFogColor,
+       {ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue},
        {prj::kFogRed, prj::kFogGreen, prj::kFogBlue},
        "Modified Fog Color --> ",
        "Fog Color"},
@@ -101,7 +102,7 @@ std::string Apply(const AppState& s, std::string file, const std::vector<FieldWr
 }  // namespace
 
 void EditPRJ(AppState& s, const FormView& main) {
-  const bool readOnly = main.Value("chkPRJfileReadOnly") == 1;
+  const bool readOnly = main.Value(ctl::Main::chkPRJfileReadOnly) == 1;
   bool sectionOpened = false;
   bool failed = false;
   auto fail = [&](const std::string& text, MsgIcon icon, std::optional<std::string> title) {

@@ -6,6 +6,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/ReadPRJ.h"
 
 namespace vpm {
 namespace {
@@ -50,7 +51,7 @@ std::string ColourComponent(const std::string& file, const PRJField& field) {
 }  // namespace
 
 void ReadPRJ(const AppState& s, FormView& readPrj) {
-  readPrj.ClearList("List1");
+  readPrj.ClearList(ctl::ReadPRJ::List1);
   try {
     const std::string file = platform::ReadFile(s.PRJfileFull);
     for (const ViewerLine& line : kViewerLines) {
@@ -60,7 +61,7 @@ void ReadPRJ(const AppState& s, FormView& readPrj) {
       } else {
         for (int i = 0; i < line.count; ++i) value += (i ? "," : "") + ColourComponent(file, line.fields[i]);
       }
-      readPrj.AddItem("List1", line.label + value);
+      readPrj.AddItem(ctl::ReadPRJ::List1, line.label + value);
     }
   } catch (...) {
     MsgBox(UnexpectedErrorBlock("ReadPRJ", CurrentError()));
@@ -73,7 +74,7 @@ void ViewPRJdata(const AppState& s, Host& host) {
 }
 
 void ReadPRJEvent(Host& host, const std::string& control) {
-  if (control == "btnClose") host.Hide(forms::kReadPRJ);
+  if (control == ctl::ReadPRJ::btnClose) host.Hide(forms::kReadPRJ);
 }
 
 }  // namespace vpm

@@ -15,6 +15,7 @@
 #include "processing/TempFiles.h"
 #include "project/ProjectRunLock.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -52,7 +53,7 @@ void Command2Clicked(AppState& s, Host& host) {
 
   if (s.ProcessingError)
     TempCleanUp(s);
-  else if (main.Value("chkProcessTextures") == 1 && s.TexturesProcessed)
+  else if (main.Value(ctl::Main::chkProcessTextures) == 1 && s.TexturesProcessed)
     CopyAndCleanUpFiles(s);
 
   if (s.ProcessingError)
@@ -60,7 +61,7 @@ void Command2Clicked(AppState& s, Host& host) {
   else if (s.RunFileChecker)
     FileChecker(s, host);
 
-  if (main.Value("chkUpdatePRJfile") == 1 && !s.ProcessingError) EditPRJ(s, main);
+  if (main.Value(ctl::Main::chkUpdatePRJfile) == 1 && !s.ProcessingError) EditPRJ(s, main);
 
   if (s.ProcessingError)
     ProcessingIncomplete(s, host);

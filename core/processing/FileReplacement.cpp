@@ -9,6 +9,7 @@
 #include "processing/TempFiles.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -32,8 +33,8 @@ void Replace(AppState& s, const std::string& temp, const std::string& file, int 
 void ReplaceSCNandINIfiles(AppState& s, FormView& main) {
   try {
     OpenLogSection(s, "Replacing existing project files with processed ones...");
-    Replace(s, s.TempINIfull, s.INIfileFull, main.Value("chkINIfileReadOnly"), "INI file ------------> ");
-    Replace(s, s.TempSCNfull, s.SCNfileFull, main.Value("chkSCNfileReadOnly"), "SCN file ------------> ");
+    Replace(s, s.TempINIfull, s.INIfileFull, main.Value(ctl::Main::chkINIfileReadOnly), "INI file ------------> ");
+    Replace(s, s.TempSCNfull, s.SCNfileFull, main.Value(ctl::Main::chkSCNfileReadOnly), "SCN file ------------> ");
     if (s.GenerateLogFile) {
       s.StatusMessage = "Complete.";
       CloseLogFile(s);
@@ -42,7 +43,7 @@ void ReplaceSCNandINIfiles(AppState& s, FormView& main) {
     FailStep(s, UnexpectedErrorBlock("ReplaceSCNandINIfiles", CurrentError()));
     // A file whose read-only attribute was cleared for the replacement gets it back, replaced or not.
     for (const auto& [file, box] :
-         {std::pair{&s.INIfileFull, "chkINIfileReadOnly"}, std::pair{&s.SCNfileFull, "chkSCNfileReadOnly"}}) {
+         {std::pair{&s.INIfileFull, ctl::Main::chkINIfileReadOnly}, std::pair{&s.SCNfileFull, ctl::Main::chkSCNfileReadOnly}}) {
       try {
         if (platform::FileExists(*file)) RestoreAttributes(*file, main.Value(box));
       } catch (...) {

@@ -14,6 +14,7 @@
 #include "processing/TempIniFile.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -55,10 +56,10 @@ void Build(AppState& s, FormView& f, TempIniFile& ini) {
     LogLine(s, "Adding --------------> " + key + "=" + value);
   };
 
-  const std::string cube = f.Text("comboCubeFile");
+  const std::string cube = f.Text(ctl::Main::comboCubeFile);
   const bool cubeSet = !cube.empty() && !CheckInternalCUBfile(cube);
-  const bool hiDef = f.Value("chkHiDefTrack") == 1;
-  const int models = f.ListCount("lstSCNdata2");
+  const bool hiDef = f.Value(ctl::Main::chkHiDefTrack) == 1;
+  const int models = f.ListCount(ctl::Main::lstSCNdata2);
   const bool textures = s.SLTcount > 0;
   const int total = 7 + (cubeSet ? 1 : 0) + (hiDef ? 1 : 0) + models + (textures ? 2 : 0);
   Require(write("TotalFileSets", CStr(total)), "Error in ProcessINIfile.  Cannot write TotalFileSets in TempINIfull.");
@@ -98,7 +99,7 @@ void Build(AppState& s, FormView& f, TempIniFile& ini) {
     ++n;
   }
   for (int j = 0; j < models; ++j) {
-    const std::string copy = s.UserModelsPath + "\\" + f.ListItem("lstSCNdata2", j);
+    const std::string copy = s.UserModelsPath + "\\" + f.ListItem(ctl::Main::lstSCNdata2, j);
     if (!write(FileSetKey(n + j), copy)) ok = false;
     logAdding(FileSetKey(n + j), copy);
   }

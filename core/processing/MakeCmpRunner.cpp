@@ -10,6 +10,7 @@
 #include "processing/StepReport.h"
 #include "processing/Completion.h"
 #include "processing/TextureJob.h"
+#include "controls/RunMakeCmp.h"
 
 namespace vpm {
 namespace {
@@ -29,7 +30,7 @@ void Ignoring(Step step) {
 
 void StartTool(AppState& s, Host& host) {
   const std::string exe = MakeCmpExe();
-  Ignoring([&] { Runner(host).SetCaption("lblStatus", "Processing:\r\n" + s.UserModelsINIfull); });
+  Ignoring([&] { Runner(host).SetCaption(ctl::RunMakeCmp::lblStatus, "Processing:\r\n" + s.UserModelsINIfull); });
   Ignoring([&] {
     const std::string oldLog = platform::AppPath() + "\\makecmp.log";
     if (platform::FileExists(oldLog)) platform::DeleteFile(oldLog);
@@ -46,14 +47,14 @@ void StartTool(AppState& s, Host& host) {
 void Poll(AppState& s, Host& host) {
   FormView& runner = Runner(host);
   runner.SetBusy(true);
-  runner.SetEnabled("Timer1", false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   if (s.MakeCmpTicks == 0) {
     if (IsMakeCmpDone(s)) {
       CloseMakeCmpWindow(s);
       s.TexturesProcessed = true;
       s.MakeCmpTicks = 1;
     } else {
-      runner.SetEnabled("Timer1", true);
+      runner.SetEnabled(ctl::RunMakeCmp::Timer1, true);
     }
   }
   if (s.MakeCmpTicks >= 1) {
@@ -66,8 +67,8 @@ void Poll(AppState& s, Host& host) {
 
 void TimeLimit(AppState& s, Host& host) {
   FormView& runner = Runner(host);
-  runner.SetEnabled("Timer2", false);
-  runner.SetEnabled("Timer1", false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   // The tool's window is not one the user could close here: a tool given up on is ended.
   if (s.MakeCmpTaskID != 0) platform::CloseTask(s.MakeCmpTaskID);
   s.TexturesProcessed = false;
@@ -91,11 +92,11 @@ void LoadRunMakeCmp(AppState& s, Host& host) {
   FormView& runner = Runner(host);
   runner.SetBusy(true);
   runner.SetEnabled(forms::kRunMakeCmp, false);
-  runner.SetEnabled("Timer1", false);
-  runner.SetTimerInterval("Timer1", 1000);
-  runner.SetEnabled("Timer2", false);
-  runner.SetTimerInterval("Timer2", s.MakeCmpTimeLimit);
-  runner.SetEnabled("Timer2", true);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, 1000);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
+  runner.SetTimerInterval(ctl::RunMakeCmp::Timer2, s.MakeCmpTimeLimit);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
 }
 
 void RunMakeCMP(AppState& s, Host& host) {
@@ -112,7 +113,7 @@ void RunMakeCMP(AppState& s, Host& host) {
   }
   // The time limit may have ended the run while the message above was open: then there is
   // nothing left to poll for.
-  if (Runner(host).Visible(forms::kRunMakeCmp)) Runner(host).SetEnabled("Timer1", true);
+  if (Runner(host).Visible(forms::kRunMakeCmp)) Runner(host).SetEnabled(ctl::RunMakeCmp::Timer1, true);
 }
 
 bool IsMakeCmpDone(const AppState& s) {
@@ -150,17 +151,17 @@ void CloseMakeCmpWindow(AppState& s) {
 
 void FinishMakeCmp(AppState& s, Host& host) {
   FormView& runner = Runner(host);
-  runner.SetEnabled("Timer1", false);
-  runner.SetEnabled("Timer2", false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   host.Hide(forms::kRunMakeCmp);
   runner.SetBusy(false);  // the runner window's unloading
   Command2Clicked(s, host);
 }
 
 void RunMakeCmpEvent(AppState& s, Host& host, const std::string& c) {
-  if (c == "Timer1")
+  if (c == ctl::RunMakeCmp::Timer1)
     Poll(s, host);
-  else if (c == "Timer2")
+  else if (c == ctl::RunMakeCmp::Timer2)
     TimeLimit(s, host);
 }
 

@@ -18,12 +18,13 @@
 #include "runtime/UnexpectedError.h"
 #include "processing/Completion.h"
 #include "processing/TextureStep.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
 
 bool MayStart(AppState& s, FormView& main) {
-  if (main.Text("comboCubeFile").empty() && (s.EventType > 1 || main.Value("chkAddCubeFile") > 0)) {
+  if (main.Text(ctl::Main::comboCubeFile).empty() && (s.EventType > 1 || main.Value(ctl::Main::chkAddCubeFile) > 0)) {
     MsgBox("Please enter a Cube file", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
     return false;
   }
@@ -96,7 +97,7 @@ void ProcessClicked(AppState& s, Host& host) {
       RunSteps(s, main);
       if (!s.ProcessingError) {
         handedOver = true;
-        if (main.Value("chkProcessTextures") == 1)
+        if (main.Value(ctl::Main::chkProcessTextures) == 1)
           Command1Clicked(s, host);
         else
           Command2Clicked(s, host);

@@ -15,6 +15,7 @@
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -35,41 +36,41 @@ std::string Rgb(const FormView& f, const char* red, const char* green, const cha
 // Steps 3 to 9: the option writes. The header is held in memory meanwhile and reaches the disk
 // once, at the flush of step 10, with the bytes the writes one by one would have left.
 void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
-  if (f.Value("chkAdd30secMan") == 1) LogLine(s, "Animation Update ----> 30sec Man Added");
-  if (f.Value("chkAddStartGate") == 1) LogLine(s, "Animation Update ----> Start Gate Added");
+  if (f.Value(ctl::Main::chkAdd30secMan) == 1) LogLine(s, "Animation Update ----> 30sec Man Added");
+  if (f.Value(ctl::Main::chkAddStartGate) == 1) LogLine(s, "Animation Update ----> Start Gate Added");
 
-  if (f.Value("chkAddCubeFile") > 0) {
-    const std::string cube = f.Text("comboCubeFile");
+  if (f.Value(ctl::Main::chkAddCubeFile) > 0) {
+    const std::string cube = f.Text(ctl::Main::comboCubeFile);
     Require(header.Write("Environment", "CubeFile", cube),
             "Error in ProcessSCNheader.  Cannot update CubeFile in TempSCNheaderFull.");
     LogLine(s, "Cube File Update ----> " + cube);
   }
-  if (f.Value("chkModifySunLocation") == 1) {
-    const std::string target = SunTargetPosition(f.Text("mskHeading"), f.Text("mskPitch"), s.PI);
+  if (f.Value(ctl::Main::chkModifySunLocation) == 1) {
+    const std::string target = SunTargetPosition(f.Text(ctl::Main::mskHeading), f.Text(ctl::Main::mskPitch), s.PI);
     Require(header.Write("Light2", "TargetPosition", target),
             "Error in ProcessSCNheader.  Cannot update Sun Location(Light2) in TempSCNheaderFull.");
     LogLine(s, "Modified Sun Pos. ---> TargetPosition=" + target);
   }
-  if (f.Value("chkModifyFogColor") == 1) {
-    const std::string rgb = Rgb(f, "mskColorRGB_Red", "mskColorRGB_Green", "mskColorRGB_Blue");
+  if (f.Value(ctl::Main::chkModifyFogColor) == 1) {
+    const std::string rgb = Rgb(f, ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue);
     Require(header.Write("Fog", "ColorRGB", rgb),
             "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.");
     LogLine(s, "Modified Fog Color --> ColorRGB=" + rgb);
   }
-  if (f.Value("chkModifyAmbientColor") == 1) {
-    const std::string v = f.Text("mskAmbientColor");
+  if (f.Value(ctl::Main::chkModifyAmbientColor) == 1) {
+    const std::string v = f.Text(ctl::Main::mskAmbientColor);
     const std::string rgb = v + "," + v + "," + v;
     Require(header.Write("Light1", "ColorRGB", rgb),
             "Error in ProcessSCNheader.  Cannot update Ambient Color(Light1) in TempSCNheaderFull.");
     LogLine(s, "Modified Ambient ----> ColorRGB=" + rgb);
   }
-  if (f.Value("chkModifySunColor") == 1) {
-    const std::string rgb = Rgb(f, "mskSunColorRGB_Red", "mskSunColorRGB_Green", "mskSunColorRGB_Blue");
+  if (f.Value(ctl::Main::chkModifySunColor) == 1) {
+    const std::string rgb = Rgb(f, ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue);
     Require(header.Write("Light2", "ColorRGB", rgb),
             "Error in ProcessSCNheader.  Cannot update Sun Color(Light2) in TempSCNheaderFull.");
     LogLine(s, "Modified Sun Color --> ColorRGB=" + rgb);
   }
-  const int crowd = f.Value("chkEnableCrowdSounds");
+  const int crowd = f.Value(ctl::Main::chkEnableCrowdSounds);
   if (crowd == 1 || crowd == 0) {
     const std::string value = crowd == 1 ? "T" : "F";
     Require(header.Write("Sounds", "CrowdPresent", value),
@@ -154,7 +155,7 @@ void ProcessSCNheader(AppState& s, FormView& main) {
   header.SaveQuietly();
   try {
     CloseLogSection(s);
-    RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
+    RestoreAttributes(s.SCNfileFull, main.Value(ctl::Main::chkSCNfileReadOnly));
   } catch (...) {
     // After a failure of the step itself its message is the one that counts.
     if (!s.ProcessingError) FailStep(s, UnexpectedErrorBlock("ProcessSCNheader", CurrentError()));

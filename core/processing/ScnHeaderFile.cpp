@@ -10,6 +10,7 @@
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -81,7 +82,7 @@ void CreateSCNheaderFile(AppState& s, FormView& main) {
         FailStep(s, kCannotAppend);
       } else {
         const std::vector<std::string> block =
-            AnimationBlock(main.Value("chkAddStartGate") == 1, main.Value("chkAdd30secMan") == 1);
+            AnimationBlock(main.Value(ctl::Main::chkAddStartGate) == 1, main.Value(ctl::Main::chkAdd30secMan) == 1);
         if (!block.empty()) {
           std::string text;
           for (const std::string& line : block) text += line + "\r\n";
@@ -97,7 +98,7 @@ void CreateSCNheaderFile(AppState& s, FormView& main) {
   }
   try {
     if (s.GenerateLogFile && s.ProcessingError) LogStatusSection(s);
-    RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
+    RestoreAttributes(s.SCNfileFull, main.Value(ctl::Main::chkSCNfileReadOnly));
   } catch (...) {
     // After a failure of the step itself its message is the one that counts.
     if (!s.ProcessingError) FailStep(s, UnexpectedErrorBlock("CreateSCNheaderFile", CurrentError()));

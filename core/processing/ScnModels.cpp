@@ -19,6 +19,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -74,16 +75,16 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
     if (UCase(GetFileExt(slt)) == "SLT") models.emplace_back(i, SltStem(slt));
   }
   ScnDataLists lists = BuildScnDataLists(models);
-  Show(f, "lstSCNdata1", lists.found);
+  Show(f, ctl::Main::lstSCNdata1, lists.found);
   if (s.GenerateLogFile) {
     for (const std::string& item : lists.found)
       LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
     s.StatusMessage = "Search Complete.  " + CStr(static_cast<int64_t>(lists.found.size())) + " SLT file(s) found.";
     LogPhaseEnd(s);
   }
-  Show(f, "lstSCNdata2", lists.numbered);
-  Show(f, "lstSCNdata3", lists.references);
-  Show(f, "lstSCNdata2", lists.newNames);
+  Show(f, ctl::Main::lstSCNdata2, lists.numbered);
+  Show(f, ctl::Main::lstSCNdata3, lists.references);
+  Show(f, ctl::Main::lstSCNdata2, lists.newNames);
   if (s.GenerateLogFile) {
     LogLine(s, "Numbering duplicate SLT files and renaming...");
     LogLine(s, "");
@@ -185,14 +186,14 @@ void ProcessSCNmodels(AppState& s, FormView& main) {
   try {
     OpenLogSection(s, "Searching for SLT files...");
     platform::SetAttr(s.SCNfileFull, kAttrArchiveOnly);
-    main.ClearList("lstSCNdata1");
+    main.ClearList(ctl::Main::lstSCNdata1);
     FindAndRename(s, main);
   } catch (...) {
     FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
   }
   try {
     CloseLogSection(s);
-    RestoreAttributes(s.SCNfileFull, main.Value("chkSCNfileReadOnly"));
+    RestoreAttributes(s.SCNfileFull, main.Value(ctl::Main::chkSCNfileReadOnly));
   } catch (...) {
     // After a failure of the step itself its message is the one that counts.
     if (!s.ProcessingError) FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));

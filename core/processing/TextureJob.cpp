@@ -11,6 +11,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -51,9 +52,9 @@ void PathSet::Add(const std::string& path) {
 
 std::vector<std::string> SltSet(const AppState& s, const FormView& main) {
   PathSet slts;
-  const int n = main.ListCount("lstSCNdata1");
+  const int n = main.ListCount(ctl::Main::lstSCNdata1);
   for (int i = 0; i < n; ++i)
-    slts.Add(s.UserModelsPath + "\\" + GetElement(main.ListItem("lstSCNdata1", i), "|", 0) + ".slt");
+    slts.Add(s.UserModelsPath + "\\" + GetElement(main.ListItem(ctl::Main::lstSCNdata1, i), "|", 0) + ".slt");
   return slts.Paths();
 }
 

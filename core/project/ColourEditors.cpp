@@ -4,18 +4,25 @@
 
 #include "project/LeadingNumber.h"
 #include "runtime/Conversions.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
-const ColourGroup kFogColour = {"mskColorRGB_", "sldColorRGB_", "vscrlColorRGB_", "lblShowColor"};
-const ColourGroup kSunColour = {"mskSunColorRGB_", "sldSunColorRGB_", "vscrlSunColorRGB_", "lblShowSunColor"};
-const char* const kChannels[3] = {"Red", "Green", "Blue"};
+using namespace ctl::Main;
+const ColourGroup kFogColour = {{mskColorRGB_Red, mskColorRGB_Green, mskColorRGB_Blue},
+                                {sldColorRGB_Red, sldColorRGB_Green, sldColorRGB_Blue},
+                                {vscrlColorRGB_Red, vscrlColorRGB_Green, vscrlColorRGB_Blue},
+                                lblShowColor};
+const ColourGroup kSunColour = {{mskSunColorRGB_Red, mskSunColorRGB_Green, mskSunColorRGB_Blue},
+                                {sldSunColorRGB_Red, sldSunColorRGB_Green, sldSunColorRGB_Blue},
+                                {vscrlSunColorRGB_Red, vscrlSunColorRGB_Green, vscrlSunColorRGB_Blue},
+                                lblShowSunColor};
 
 namespace {
 
-const char* const kAmbientBox = "mskAmbientColor";
-const char* const kAmbientScroll = "vscrlAmbientColor";
-const char* const kAmbientSwatch = "lblShowAmbientColor";
+const char* const kAmbientBox = ctl::Main::mskAmbientColor;
+const char* const kAmbientScroll = ctl::Main::vscrlAmbientColor;
+const char* const kAmbientSwatch = ctl::Main::lblShowAmbientColor;
 
 int Clamp255(double v) {
   if (!(v > 0)) return 0;  // negative, zero or not a number
@@ -24,15 +31,15 @@ int Clamp255(double v) {
 }
 
 // Which editor of which group a control is: returns the group (nullptr when none) and sets the
-// editor's kind ('m', 's', 'v') and channel.
-const ColourGroup* FindEditor(const std::string& control, char& kind, std::string& channel) {
+// editor's kind ('m', 's', 'v') and channel (0 red, 1 green, 2 blue).
+const ColourGroup* FindEditor(const std::string& control, char& kind, int& channel) {
   for (const ColourGroup* g : {&kFogColour, &kSunColour}) {
-    for (const char* ch : kChannels) {
-      if (control == std::string(g->mask) + ch)
+    for (int ch = 0; ch < 3; ++ch) {
+      if (control == g->mask[ch])
         kind = 'm';
-      else if (control == std::string(g->slider) + ch)
+      else if (control == g->slider[ch])
         kind = 's';
-      else if (control == std::string(g->scroll) + ch)
+      else if (control == g->scroll[ch])
         kind = 'v';
       else
         continue;
@@ -45,14 +52,14 @@ const ColourGroup* FindEditor(const std::string& control, char& kind, std::strin
 
 // A channel's masked box changed: more than 255 becomes "255"; a non-empty text moves the
 // scroll bar and the slider and recolours the swatch. An empty box leaves them alone.
-void ChannelTextChanged(FormView& f, const ColourGroup& g, const std::string& ch) {
-  const std::string box = g.mask + ch;
+void ChannelTextChanged(FormView& f, const ColourGroup& g, int ch) {
+  const std::string box = g.mask[ch];
   if (LeadingNumber(f.Text(box)) > 255) f.SetText(box, "255");
   const std::string text = f.Text(box);
   if (text.empty()) return;
   const int v = ColourTextValue(text);
-  f.SetValue(g.scroll + ch, v);
-  f.SetValue(g.slider + ch, v);
+  f.SetValue(g.scroll[ch], v);
+  f.SetValue(g.slider[ch], v);
   RecolourSwatch(f, g);
 }
 
@@ -80,8 +87,7 @@ int ColourTextValue(const std::string& text) {
 }
 
 void RecolourSwatch(FormView& f, const ColourGroup& g) {
-  f.SetBackColor(g.swatch, RGB(f.Value(std::string(g.scroll) + "Red"), f.Value(std::string(g.scroll) + "Green"),
-                               f.Value(std::string(g.scroll) + "Blue")));
+  f.SetBackColor(g.swatch, RGB(f.Value(g.scroll[0]), f.Value(g.scroll[1]), f.Value(g.scroll[2])));
 }
 
 bool ColourEditorChanged(FormView& f, const std::string& control) {
@@ -95,20 +101,20 @@ bool ColourEditorChanged(FormView& f, const std::string& control) {
     return true;
   }
   char kind = 0;
-  std::string ch;
+  int ch = 0;
   const ColourGroup* g = FindEditor(control, kind, ch);
   if (!g) return false;
   if (kind == 'm') {
     ChannelTextChanged(f, *g, ch);
   } else if (kind == 's') {
     const int v = f.Value(control);
-    f.SetText(g->mask + ch, CStr(v));
-    f.SetValue(g->scroll + ch, v);
+    f.SetText(g->mask[ch], CStr(v));
+    f.SetValue(g->scroll[ch], v);
     RecolourSwatch(f, *g);
   } else {
     const int v = f.Value(control);
-    f.SetText(g->mask + ch, CStr(v));
-    f.SetValue(g->slider + ch, v);
+    f.SetText(g->mask[ch], CStr(v));
+    f.SetValue(g->slider[ch], v);
     RecolourSwatch(f, *g);
   }
   return true;

@@ -9,17 +9,16 @@
 
 namespace vpm {
 
-/// One colour group's controls: the prefixes of its channel editors and its swatch.
+/// One colour group's controls: the three editors of each channel (red, green, blue) and the
+/// group's swatch.
 struct ColourGroup {
-  const char* mask;    ///< "mskColorRGB_" (+ "Red", "Green", "Blue")
-  const char* slider;  ///< "sldColorRGB_"
-  const char* scroll;  ///< "vscrlColorRGB_"
-  const char* swatch;  ///< "lblShowColor"
+  const char* mask[3];    ///< the masked boxes, mskColorRGB_Red ..
+  const char* slider[3];  ///< the sliders, sldColorRGB_Red ..
+  const char* scroll[3];  ///< the scroll bars, vscrlColorRGB_Red ..
+  const char* swatch;     ///< lblShowColor
 };
 extern const ColourGroup kFogColour;
 extern const ColourGroup kSunColour;
-/// The channel names in their order.
-extern const char* const kChannels[3];
 
 /// A colour number read from a file as the editors can hold it: the whole number (halves to even)
 /// clamped to 0..255, since the boxes hold three digits and no sign (300 -> 255, -5 -> 0,

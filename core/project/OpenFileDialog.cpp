@@ -6,6 +6,8 @@
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "controls/Main.h"
+#include "controls/OpenFile.h"
 
 namespace vpm {
 namespace {
@@ -26,8 +28,8 @@ int ListEntryOfTypedPath(FormView& d, const std::string& typed) {
   const auto dialogFolder = platform::ToNative(platform::AbsoluteWinPath(DialogFolder()).value_or(""));
   if (!typedFolder || !dialogFolder || *typedFolder != *dialogFolder) return -1;
   const std::string name = GetFileName(*win);
-  for (int i = 0; i < d.ListCount("FileList"); ++i)
-    if (EqualsNoCase(name, d.ListItem("FileList", i))) return i;
+  for (int i = 0; i < d.ListCount(ctl::OpenFile::FileList); ++i)
+    if (EqualsNoCase(name, d.ListItem(ctl::OpenFile::FileList, i))) return i;
   return -1;
 }
 
@@ -37,34 +39,34 @@ std::string OpenFileDialog(Host& host, const std::string& folder, const std::str
   FormView& d = host.Form(forms::kOpenFile);
   d.SetCaption(forms::kOpenFile, "Open " + ext + " File");
   // The folder's own name (a name with a dot loses the text from its last dot on).
-  d.SetText("txtFolderName", GetFileNameNoExt(folder));
-  d.ClearList("FileList");
+  d.SetText(ctl::OpenFile::txtFolderName, GetFileNameNoExt(folder));
+  d.ClearList(ctl::OpenFile::FileList);
   try {
-    for (const std::string& name : platform::ListFiles(folder + "\\*." + ext)) d.AddItem("FileList", name);
+    for (const std::string& name : platform::ListFiles(folder + "\\*." + ext)) d.AddItem(ctl::OpenFile::FileList, name);
   } catch (const RuntimeError&) {
     // A folder that cannot be listed shows an empty list, as the file list box does.
   }
-  d.SetText("txtFileName", "");
+  d.SetText(ctl::OpenFile::txtFileName, "");
   const std::string type = ext + " File (*." + LCase(ext) + ")";
-  d.ClearList("comboFileType");
-  d.SetText("comboFileType", type);
-  d.AddItem("comboFileType", type);
+  d.ClearList(ctl::OpenFile::comboFileType);
+  d.SetText(ctl::OpenFile::comboFileType, type);
+  d.AddItem(ctl::OpenFile::comboFileType, type);
   DialogFolder() = folder;
   host.ShowModal(forms::kOpenFile);
   DialogFolder().clear();
-  return d.Text("txtFileName");
+  return d.Text(ctl::OpenFile::txtFileName);
 }
 
 void OpenFileDialogEvent(const AppState& s, Host& host, const std::string& c) {
   FormView& d = host.Form(forms::kOpenFile);
-  if (c == "FileList") {
-    const int i = d.ListIndex("FileList");
-    if (i >= 0) d.SetText("txtFileName", d.ListItem("FileList", i));
-  } else if (c == "btnOpen") {
-    const std::string typed = d.Text("txtFileName");
+  if (c == ctl::OpenFile::FileList) {
+    const int i = d.ListIndex(ctl::OpenFile::FileList);
+    if (i >= 0) d.SetText(ctl::OpenFile::txtFileName, d.ListItem(ctl::OpenFile::FileList, i));
+  } else if (c == ctl::OpenFile::btnOpen) {
+    const std::string typed = d.Text(ctl::OpenFile::txtFileName);
     if (typed.empty()) return;
-    for (int i = 0; i < d.ListCount("FileList"); ++i) {
-      if (EqualsNoCase(typed, d.ListItem("FileList", i))) {
+    for (int i = 0; i < d.ListCount(ctl::OpenFile::FileList); ++i) {
+      if (EqualsNoCase(typed, d.ListItem(ctl::OpenFile::FileList, i))) {
         host.Hide(forms::kOpenFile);
         return;
       }
@@ -72,21 +74,21 @@ void OpenFileDialogEvent(const AppState& s, Host& host, const std::string& c) {
     // A full path to one of the listed files, as Windows or as the desktop writes it: the
     // dialog answers with the file's name, as if it had been chosen from the list.
     if (const int i = ListEntryOfTypedPath(d, typed); i >= 0) {
-      d.SetText("txtFileName", d.ListItem("FileList", i));
+      d.SetText(ctl::OpenFile::txtFileName, d.ListItem(ctl::OpenFile::FileList, i));
       host.Hide(forms::kOpenFile);
       return;
     }
     MsgBox("File not found!", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
-  } else if (c == "CancelButton") {
+  } else if (c == ctl::OpenFile::CancelButton) {
     host.Hide(forms::kOpenFile);
   }
 }
 
 void OpenFileDialogDblClick(Host& host, const std::string& c) {
-  if (c != "FileList") return;
+  if (c != ctl::OpenFile::FileList) return;
   FormView& d = host.Form(forms::kOpenFile);
-  const int i = d.ListIndex("FileList");
-  if (i >= 0) d.SetText("txtFileName", d.ListItem("FileList", i));
+  const int i = d.ListIndex(ctl::OpenFile::FileList);
+  if (i >= 0) d.SetText(ctl::OpenFile::txtFileName, d.ListItem(ctl::OpenFile::FileList, i));
   host.Hide(forms::kOpenFile);
 }
 
@@ -94,8 +96,8 @@ void BrowseCubeFile(const AppState& s, Host& host) {
   const std::string name = OpenFileDialog(host, s.ProjectFolder, "CUB");
   if (name.empty()) return;
   FormView& main = host.Form(forms::kMain);
-  main.SetText("txtCubeFile", name);
-  main.SetText("comboCubeFile", name);
+  main.SetText(ctl::Main::txtCubeFile, name);
+  main.SetText(ctl::Main::comboCubeFile, name);
 }
 
 }  // namespace vpm

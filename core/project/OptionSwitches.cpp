@@ -8,13 +8,14 @@
 #include "project/SunDirection.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
 
 void EnableGroup(FormView& f, const ColourGroup& g, bool enabled) {
-  for (const char* prefix : {g.mask, g.slider, g.scroll})
-    for (const char* ch : kChannels) f.SetEnabled(std::string(prefix) + ch, enabled);
+  for (const auto* editors : {g.mask, g.slider, g.scroll})
+    for (int ch = 0; ch < 3; ++ch) f.SetEnabled(editors[ch], enabled);
 }
 
 // Fog or sun colour switch: unticked, the editors are locked and show the SCN file's colour.
@@ -28,26 +29,26 @@ void ColourSwitch(const AppState& s, FormView& f, const std::string& box, const 
   ShowColourBoxes(f, g, rgb);
   for (int i = 0; i < 3; ++i) {
     const int v = ColourValue(LeadingNumber(GetElement(rgb, ",", i)));
-    f.SetValue(g.slider + std::string(kChannels[i]), v);
-    f.SetValue(g.scroll + std::string(kChannels[i]), v);
+    f.SetValue(g.slider[i], v);
+    f.SetValue(g.scroll[i], v);
   }
   RecolourSwatch(f, g);
 }
 
 void AmbientSwitch(const AppState& s, FormView& f) {
-  const bool on = f.Value("chkModifyAmbientColor") == 1;
-  f.SetEnabled("mskAmbientColor", on);
-  f.SetEnabled("vscrlAmbientColor", on);
+  const bool on = f.Value(ctl::Main::chkModifyAmbientColor) == 1;
+  f.SetEnabled(ctl::Main::mskAmbientColor, on);
+  f.SetEnabled(ctl::Main::vscrlAmbientColor, on);
   if (on) return;
   const std::string rgb = GetINIString("Light1", "ColorRGB", s.SCNfileFull);
-  f.SetText("mskAmbientColor", ColourValueText(LeadingNumber(GetElement(rgb, ",", 0))));
-  f.SetValue("vscrlAmbientColor", ColourTextValue(f.Text("mskAmbientColor")));
+  f.SetText(ctl::Main::mskAmbientColor, ColourValueText(LeadingNumber(GetElement(rgb, ",", 0))));
+  f.SetValue(ctl::Main::vscrlAmbientColor, ColourTextValue(f.Text(ctl::Main::mskAmbientColor)));
 }
 
 void SunLocationSwitch(const AppState& s, FormView& f) {
-  const bool on = f.Value("chkModifySunLocation") == 1;
-  f.SetEnabled("mskHeading", on);
-  f.SetEnabled("mskPitch", on);
+  const bool on = f.Value(ctl::Main::chkModifySunLocation) == 1;
+  f.SetEnabled(ctl::Main::mskHeading, on);
+  f.SetEnabled(ctl::Main::mskPitch, on);
   if (on) return;
   const std::string target = GetINIString("Light2", "TargetPosition", s.SCNfileFull);
   if (target.empty()) {
@@ -56,28 +57,28 @@ void SunLocationSwitch(const AppState& s, FormView& f) {
   }
   // The pitch is capped silently here; the warning belongs to opening the project.
   const SunDirection d = SunDirectionFromTarget(target, s.PI);
-  f.SetText("mskHeading", CStr(d.heading));
-  f.SetText("mskPitch", CStr(d.pitch));
+  f.SetText(ctl::Main::mskHeading, CStr(d.heading));
+  f.SetText(ctl::Main::mskPitch, CStr(d.pitch));
 }
 
 void CubeSwitch(const AppState& s, FormView& f) {
-  const bool on = f.Value("chkAddCubeFile") > 0;  // ticked or greyed
-  for (const char* c : {"txtCubeFile", "comboCubeFile", "btnBrowseCubeFile"}) f.SetEnabled(c, on);
+  const bool on = f.Value(ctl::Main::chkAddCubeFile) > 0;  // ticked or greyed
+  for (const char* c : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile}) f.SetEnabled(c, on);
   if (on) return;
   const std::string cube = GetINIString("Environment", "CubeFile", s.SCNfileFull);
-  f.SetText("txtCubeFile", cube);
-  f.SetText("comboCubeFile", cube);
+  f.SetText(ctl::Main::txtCubeFile, cube);
+  f.SetText(ctl::Main::comboCubeFile, cube);
 }
 
 // On a Supercross track the start gate and the 30sec Man come together; elsewhere the start gate
 // needs the track's ENV file copied by hand, which the user is told.
 void AnimationBox(const AppState& s, FormView& f, const std::string& box) {
-  const std::string other = box == "chkAdd30secMan" ? "chkAddStartGate" : "chkAdd30secMan";
+  const std::string other = box == ctl::Main::chkAdd30secMan ? ctl::Main::chkAddStartGate : ctl::Main::chkAdd30secMan;
   if (s.EventType == kEventSupercross) {
     f.SetValue(other, f.Value(box));
     return;
   }
-  if (box == "chkAddStartGate" && f.Value(box) == 1)
+  if (box == ctl::Main::chkAddStartGate && f.Value(box) == 1)
     MsgBox(std::string("WARNING: The Start Gate only appears on Supercross tracks.") +
                " You will need to copy the ENV file to your \\Zodirezi\\SX folder for this to work.",
            MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
@@ -87,24 +88,24 @@ void AnimationBox(const AppState& s, FormView& f, const std::string& box) {
 
 void ShowColourBoxes(FormView& f, const ColourGroup& g, const std::string& rgb) {
   for (int i = 0; i < 3; ++i)
-    f.SetText(g.mask + std::string(kChannels[i]), ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
+    f.SetText(g.mask[i], ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
 }
 
 bool OptionSwitchClicked(const AppState& s, FormView& f, const std::string& c) {
-  if (c != "chkModifyFogColor" && c != "chkModifySunColor" && c != "chkModifyAmbientColor" &&
-      c != "chkModifySunLocation" && c != "chkAddCubeFile" && c != "chkAdd30secMan" && c != "chkAddStartGate")
+  if (c != ctl::Main::chkModifyFogColor && c != ctl::Main::chkModifySunColor && c != ctl::Main::chkModifyAmbientColor &&
+      c != ctl::Main::chkModifySunLocation && c != ctl::Main::chkAddCubeFile && c != ctl::Main::chkAdd30secMan && c != ctl::Main::chkAddStartGate)
     return false;
   if (!s.MainWindowReady) return true;
   try {
-    if (c == "chkModifyFogColor")
+    if (c == ctl::Main::chkModifyFogColor)
       ColourSwitch(s, f, c, kFogColour, "Fog");
-    else if (c == "chkModifySunColor")
+    else if (c == ctl::Main::chkModifySunColor)
       ColourSwitch(s, f, c, kSunColour, "Light2");
-    else if (c == "chkModifyAmbientColor")
+    else if (c == ctl::Main::chkModifyAmbientColor)
       AmbientSwitch(s, f);
-    else if (c == "chkModifySunLocation")
+    else if (c == ctl::Main::chkModifySunLocation)
       SunLocationSwitch(s, f);
-    else if (c == "chkAddCubeFile")
+    else if (c == ctl::Main::chkAddCubeFile)
       CubeSwitch(s, f);
     else
       AnimationBox(s, f, c);

@@ -14,6 +14,7 @@
 #include "project/SunDirection.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -30,7 +31,7 @@ void Enable(FormView& f, std::initializer_list<const char*> names) {
 
 void SkyCube(const AppState& s, FormView& f) {
   if (s.EventType <= kEventUnknown) {
-    f.SetEnabled("chkAddCubeFile", false);
+    f.SetEnabled(ctl::Main::chkAddCubeFile, false);
     return;
   }
   const std::string cube = GetINIString("Environment", "CubeFile", s.SCNfileFull);
@@ -39,28 +40,28 @@ void SkyCube(const AppState& s, FormView& f) {
     Warn(s, "Error reading CubeFile in SCN file.");
     return;
   }
-  f.SetEnabled("txtCubeFile", false);
-  f.SetEnabled("comboCubeFile", false);
-  f.SetText("txtCubeFile", cube);
-  f.SetText("comboCubeFile", cube);
-  f.SetEnabled("btnBrowseCubeFile", false);
-  f.SetValue("chkAddCubeFile", 0);
-  f.SetEnabled("chkAddCubeFile", true);
+  f.SetEnabled(ctl::Main::txtCubeFile, false);
+  f.SetEnabled(ctl::Main::comboCubeFile, false);
+  f.SetText(ctl::Main::txtCubeFile, cube);
+  f.SetText(ctl::Main::comboCubeFile, cube);
+  f.SetEnabled(ctl::Main::btnBrowseCubeFile, false);
+  f.SetValue(ctl::Main::chkAddCubeFile, 0);
+  f.SetEnabled(ctl::Main::chkAddCubeFile, true);
 }
 
 void Colours(const AppState& s, FormView& f) {
   std::string v = GetINIString("Fog", "ColorRGB", s.SCNfileFull);
   if (!v.empty()) {
     ShowColourBoxes(f, kFogColour, v);
-    Enable(f, {"lblR", "lblG", "lblB", "lblFogColor", "lblSampleFogColor", "lblShowColor"});
+    Enable(f, {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor});
   } else {
     Warn(s, "Error reading Fog color in SCN file.");
   }
 
   v = GetINIString("Light1", "ColorRGB", s.SCNfileFull);
   if (!v.empty()) {
-    f.SetText("mskAmbientColor", ColourValueText(LeadingNumber(GetElement(v, ",", 0))));
-    Enable(f, {"lblAmbientColor", "lblShowAmbientColor"});
+    f.SetText(ctl::Main::mskAmbientColor, ColourValueText(LeadingNumber(GetElement(v, ",", 0))));
+    Enable(f, {ctl::Main::lblAmbientColor, ctl::Main::lblShowAmbientColor});
   } else {
     Warn(s, "Error reading Ambient Color(Light1) in SCN file.");
   }
@@ -68,7 +69,7 @@ void Colours(const AppState& s, FormView& f) {
   v = GetINIString("Light2", "ColorRGB", s.SCNfileFull);
   if (!v.empty()) {
     ShowColourBoxes(f, kSunColour, v);
-    Enable(f, {"lblSunR", "lblSunG", "lblSunB", "lblSunColor", "lblSampleSunColor", "lblShowSunColor"});
+    Enable(f, {ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor, ctl::Main::lblShowSunColor});
   } else {
     Warn(s, "Error reading Sun Color(Light2) in SCN file.");
   }
@@ -82,41 +83,41 @@ void SunPosition(const AppState& s, FormView& f) {
   }
   const SunDirection d = SunDirectionFromTarget(target, s.PI);
   if (d.pitchCapped) Warn(s, "Velloran 90 degree Pitch bug detected.  Correcting to 89.9 degrees");
-  f.SetEnabled("lblHeading", true);
-  f.SetText("mskHeading", CStr(d.heading));
-  f.SetEnabled("lblPitch", true);
-  f.SetText("mskPitch", CStr(d.pitch));
+  f.SetEnabled(ctl::Main::lblHeading, true);
+  f.SetText(ctl::Main::mskHeading, CStr(d.heading));
+  f.SetEnabled(ctl::Main::lblPitch, true);
+  f.SetText(ctl::Main::mskPitch, CStr(d.pitch));
 }
 
 void Crowd(const AppState& s, FormView& f) {
   const std::string v = UCase(GetINIString("Sounds", "CrowdPresent", s.SCNfileFull));
   if (v == "T")
-    f.SetValue("chkEnableCrowdSounds", 1);
+    f.SetValue(ctl::Main::chkEnableCrowdSounds, 1);
   else if (v == "F")
-    f.SetValue("chkEnableCrowdSounds", 0);
+    f.SetValue(ctl::Main::chkEnableCrowdSounds, 0);
   else
     Warn(s, "Error reading CrowdPresent in SCN file.");
 }
 
 void Attributes(AppState& s, FormView& f) {
-  ShowReadOnlyBox(f, "chkPRJfileReadOnly", s.PRJfileFull);
-  ShowReadOnlyBox(f, "chkINIfileReadOnly", s.INIfileFull);
-  ShowReadOnlyBox(f, "chkSCNfileReadOnly", s.SCNfileFull);
+  ShowReadOnlyBox(f, ctl::Main::chkPRJfileReadOnly, s.PRJfileFull);
+  ShowReadOnlyBox(f, ctl::Main::chkINIfileReadOnly, s.INIfileFull);
+  ShowReadOnlyBox(f, ctl::Main::chkSCNfileReadOnly, s.SCNfileFull);
 
   const std::string base = s.ProjectFolder + "\\" + s.ProjectName;
   if (platform::FileExists(base + ".tdf")) {
     s.TDFfileFull = base + ".tdf";
-    ShowReadOnlyBox(f, "chkTDFfileReadOnly", s.TDFfileFull);
+    ShowReadOnlyBox(f, ctl::Main::chkTDFfileReadOnly, s.TDFfileFull);
   } else {
-    f.SetValue("chkTDFfileReadOnly", 0);
-    f.SetEnabled("chkTDFfileReadOnly", false);
+    f.SetValue(ctl::Main::chkTDFfileReadOnly, 0);
+    f.SetEnabled(ctl::Main::chkTDFfileReadOnly, false);
   }
   if (platform::FileExists(base + ".trn")) {
     s.TRNfileFull = base + ".trn";
-    ShowReadOnlyBox(f, "chkTRNfileReadOnly", s.TRNfileFull);
+    ShowReadOnlyBox(f, ctl::Main::chkTRNfileReadOnly, s.TRNfileFull);
   } else {
-    f.SetValue("chkTRNfileReadOnly", 0);
-    f.SetEnabled("chkTRNfileReadOnly", false);
+    f.SetValue(ctl::Main::chkTRNfileReadOnly, 0);
+    f.SetEnabled(ctl::Main::chkTRNfileReadOnly, false);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "project/FileStamp.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -81,9 +82,9 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
     Refuse(s, "Error reading TotalFileSets in INI file.");
     return false;
   }
-  f.SetEnabled("lblDispTotalFileSets", true);
-  f.SetEnabled("lblTotalFileSets", true);
-  f.SetCaption("lblTotalFileSets", CStr(Val(totalFileSets)));
+  f.SetEnabled(ctl::Main::lblDispTotalFileSets, true);
+  f.SetEnabled(ctl::Main::lblTotalFileSets, true);
+  f.SetCaption(ctl::Main::lblTotalFileSets, CStr(Val(totalFileSets)));
 
   // 6-7. The scene file, named after the PRJ file again.
   name = GetFileNameNoExt(prjPath) + ".scn";
@@ -110,9 +111,9 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
     return false;
   }
   s.NumberOfStaticModels = CLng(Val(models));
-  f.SetEnabled("lblDispNumberOfStaticModels", true);
-  f.SetEnabled("lblNumberOfStaticModels", true);
-  f.SetCaption("lblNumberOfStaticModels", CStr(s.NumberOfStaticModels));
+  f.SetEnabled(ctl::Main::lblDispNumberOfStaticModels, true);
+  f.SetEnabled(ctl::Main::lblNumberOfStaticModels, true);
+  f.SetCaption(ctl::Main::lblNumberOfStaticModels, CStr(s.NumberOfStaticModels));
 
   // 9. Every model names its file; the SLT models are counted.
   int count = 0;
@@ -125,7 +126,7 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
     if (GetFileExt(UCase(slt)) == "SLT") ++count;
   }
   s.SLTcount = count;
-  f.SetCaption("lblSLTcount", CStr(count));
+  f.SetCaption(ctl::Main::lblSLTcount, CStr(count));
 
   // 10. The game's packer has trouble with many SLT models.
   if (count > kMaxSafeSLTmodels)
@@ -140,9 +141,9 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
              "1.00.157 update and resave the project.");
       return false;
     case SceneNameLine::Quoted:
-      f.SetEnabled("lblDispSceneName", true);
-      f.SetEnabled("lblSceneName", true);
-      f.SetCaption("lblSceneName", GetINIString("SceneInfo", "SceneName", s.SCNfileFull));
+      f.SetEnabled(ctl::Main::lblDispSceneName, true);
+      f.SetEnabled(ctl::Main::lblSceneName, true);
+      f.SetCaption(ctl::Main::lblSceneName, GetINIString("SceneInfo", "SceneName", s.SCNfileFull));
       break;
     case SceneNameLine::Missing:
       break;
@@ -152,12 +153,12 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
   const std::string event = GetINIString("SceneInfo", "EventType", s.SCNfileFull);
   s.EventType = EventTypeFromScene(event);
   if (s.EventType == kEventUnknown) {
-    f.SetCaption("lblEventType", "");
+    f.SetCaption(ctl::Main::lblEventType, "");
     Refuse(s, "Cannot determine project EventType");
     return false;
   }
-  f.SetCaption("lblEventType", EventTypeCaption(s.EventType));
-  f.SetEnabled("lblDispCubeFile", true);
+  f.SetCaption(ctl::Main::lblEventType, EventTypeCaption(s.EventType));
+  f.SetEnabled(ctl::Main::lblDispCubeFile, true);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
@@ -11,11 +12,11 @@ bool CountsAsReadOnly(int attributes) {
 }
 
 std::string ReadOnlyBoxFile(const AppState& s, const std::string& box) {
-  if (box == "chkPRJfileReadOnly") return s.PRJfileFull;
-  if (box == "chkINIfileReadOnly") return s.INIfileFull;
-  if (box == "chkSCNfileReadOnly") return s.SCNfileFull;
-  if (box == "chkTDFfileReadOnly") return s.TDFfileFull;
-  if (box == "chkTRNfileReadOnly") return s.TRNfileFull;
+  if (box == ctl::Main::chkPRJfileReadOnly) return s.PRJfileFull;
+  if (box == ctl::Main::chkINIfileReadOnly) return s.INIfileFull;
+  if (box == ctl::Main::chkSCNfileReadOnly) return s.SCNfileFull;
+  if (box == ctl::Main::chkTDFfileReadOnly) return s.TDFfileFull;
+  if (box == ctl::Main::chkTRNfileReadOnly) return s.TRNfileFull;
   return "";
 }
 
@@ -25,8 +26,8 @@ void ShowReadOnlyBox(FormView& main, const std::string& box, const std::string& 
 }
 
 bool ReadOnlyBoxClicked(const AppState& s, FormView& main, const std::string& box) {
-  if (box != "chkPRJfileReadOnly" && box != "chkINIfileReadOnly" && box != "chkSCNfileReadOnly" &&
-      box != "chkTDFfileReadOnly" && box != "chkTRNfileReadOnly")
+  if (box != ctl::Main::chkPRJfileReadOnly && box != ctl::Main::chkINIfileReadOnly && box != ctl::Main::chkSCNfileReadOnly &&
+      box != ctl::Main::chkTDFfileReadOnly && box != ctl::Main::chkTRNfileReadOnly)
     return false;
   if (!s.MainWindowReady || !main.Enabled(box)) return true;
   const std::string file = ReadOnlyBoxFile(s, box);

@@ -1,6 +1,7 @@
 #include "project/SkyCubes.h"
 
 #include "runtime/Conversions.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
@@ -9,7 +10,7 @@ const char* const kInternalCUBfiles[14] = {"Burn03.cub",  "Terra01.cub", "Terra0
                                            "Terra16.cub", "Terra17.cub", "Terra18.cub", "wind01.cub"};
 
 void GetInternalCUBfiles(FormView& main) {
-  for (const char* name : kInternalCUBfiles) main.AddItem("comboCubeFile", name);
+  for (const char* name : kInternalCUBfiles) main.AddItem(ctl::Main::comboCubeFile, name);
 }
 
 bool CheckInternalCUBfile(const std::string& name) {

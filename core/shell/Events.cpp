@@ -17,47 +17,50 @@
 #include "processing/Completion.h"
 #include "processing/MakeCmpRunner.h"
 #include "processing/TextureStep.h"
+#include "controls/Main.h"
+#include "controls/OptionalFiles.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 namespace {
 
 void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
   FormView& main = host.Form(forms::kMain);
-  if (c == "btnExit") {
+  if (c == ctl::Main::btnExit) {
     ShutDown(s, host);
-  } else if (c == "btnLaunchVelloran") {
+  } else if (c == ctl::Main::btnLaunchVelloran) {
     LaunchFile(s.VelloranPath + "\\Velloran.exe", "", s.VelloranPath);
-  } else if (c == "btnLaunchMCM2") {
+  } else if (c == ctl::Main::btnLaunchMCM2) {
     LaunchFile(s.MCM2Path + "\\MCM2.exe", "", s.MCM2Path);
-  } else if (c == "btnViewHelp") {
+  } else if (c == ctl::Main::btnViewHelp) {
     LaunchHelpFile(HelpFilePath());
-  } else if (c == "btnAdvanced") {
+  } else if (c == ctl::Main::btnAdvanced) {
     OpenAdvancedSettings(s, host.Form(forms::kAdvancedSettings));
     host.ShowModal(forms::kAdvancedSettings);
-  } else if (c == "btnOptionalFiles") {
+  } else if (c == ctl::Main::btnOptionalFiles) {
     LoadOptionalFiles(s, host.Form(forms::kOptionalFiles));
     host.ShowModal(forms::kOptionalFiles);
-  } else if (c == "chkViewChanges") {
+  } else if (c == ctl::Main::chkViewChanges) {
     ViewChangesClicked(s, main);
-  } else if (c == "btnBrowseProjectFile") {
+  } else if (c == ctl::Main::btnBrowseProjectFile) {
     BrowseProjectFile(s, host);
-  } else if (c == "btnBrowseCubeFile") {
+  } else if (c == ctl::Main::btnBrowseCubeFile) {
     BrowseCubeFile(s, host);
-  } else if (c == "btnProcess") {
+  } else if (c == ctl::Main::btnProcess) {
     ProcessClicked(s, host);
-  } else if (c == "Command1") {
+  } else if (c == ctl::Main::Command1) {
     Command1Clicked(s, host);
-  } else if (c == "Command2") {
+  } else if (c == ctl::Main::Command2) {
     Command2Clicked(s, host);
-  } else if (c == "btnSoundOptions") {
+  } else if (c == ctl::Main::btnSoundOptions) {
     SoundOptionsClicked(s, host);
-  } else if (c == "btnViewPRJdata") {
+  } else if (c == ctl::Main::btnViewPRJdata) {
     ViewPRJdata(s, host);
-  } else if (c == "btnBackUpProject") {
+  } else if (c == ctl::Main::btnBackUpProject) {
     BackUpProjectClicked(s, host);
-  } else if (c == "btnRestoreBackUp") {
+  } else if (c == ctl::Main::btnRestoreBackUp) {
     RestoreBackUpClicked(s, host);
-  } else if (c == "btnTestEditPRJ") {
+  } else if (c == ctl::Main::btnTestEditPRJ) {
     // The Test button does nothing.
   } else {
     OptionControlEvent(s, main, c);
@@ -74,7 +77,7 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
     if (AdvancedSettingsEvent(s, host.Form(forms::kMain), host.Form(forms::kAdvancedSettings), c))
       host.Hide(forms::kAdvancedSettings);
   } else if (formName == forms::kOptionalFiles) {
-    if (c == "OKButton") {
+    if (c == ctl::OptionalFiles::OKButton) {
       SaveOptionalFiles(s, host.Form(forms::kOptionalFiles));
       host.Hide(forms::kOptionalFiles);
     }
@@ -85,7 +88,7 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
   } else if (formName == forms::kSoundOptions) {
     SoundOptionsEvent(s, host, c);
   } else if (formName == forms::kStaticSoundOptions) {
-    if (c == "btnViewCoordinateMap") ViewCoordinateMapClicked(s, host);
+    if (c == ctl::StaticSoundOptions::btnViewCoordinateMap) ViewCoordinateMapClicked(s, host);
     else StaticSoundEvent(s, host, c);
   } else if (formName == forms::kObjectSoundOptions) {
     ObjectSoundEvent(s, host, c);

@@ -12,6 +12,7 @@
 #include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -49,16 +50,16 @@ class Session {
     std::optional<std::string> prj = ProjectPath(run.project, problem);
     if (!prj) return {Outcome::Refused, problem};
     host_.fileAnswers.push_back(*prj);
-    Window().Click("btnBrowseProjectFile");
+    Window().Click(ctl::Main::btnBrowseProjectFile);
     if (host_.ShuttingDown()) return {Outcome::Refused, ""};
-    if (!Window().Enabled("btnProcess")) return {AnotherRunBusy() ? Outcome::Incomplete : Outcome::Refused, ""};
+    if (!Window().Enabled(ctl::Main::btnProcess)) return {AnotherRunBusy() ? Outcome::Incomplete : Outcome::Refused, ""};
 
     try {
       for (const ControlSetting& s : run.settings) Apply(s);
     } catch (const Refusal& r) {
       return {Outcome::Incomplete, r.text};
     }
-    Window().Click("btnProcess");
+    Window().Click(ctl::Main::btnProcess);
     // A texture run goes on under the runner window's timers: let their time pass as it passes.
     while (host_.TimersRunning()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kTimerStep));

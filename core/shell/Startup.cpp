@@ -16,6 +16,8 @@
 #include "project/SkyCubes.h"
 #include "runtime/Conversions.h"
 #include "sounds/SoundResourceList.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
 
 namespace vpm {
 
@@ -50,8 +52,8 @@ void Main(AppState& s, Host& host) {
   FormView& adv = host.Form(forms::kAdvancedSettings);
   if (GetRegStr("Software\\" + s.MsgTitle, "AllowDebugLists", Hive::HKCU) == "1") {
     s.AllowDebugLists = true;
-    adv.SetEnabled("chkShowDebugLists", true);
-    adv.SetVisible("chkShowDebugLists", true);
+    adv.SetEnabled(ctl::AdvancedSettings::chkShowDebugLists, true);
+    adv.SetVisible(ctl::AdvancedSettings::chkShowDebugLists, true);
   }
 
   host.Load(forms::kMain);
@@ -60,7 +62,7 @@ void Main(AppState& s, Host& host) {
   for (const char* f : kDialogsInLoadOrder) host.Load(f);
   LoadRestoreBackUp(host.Form(forms::kRestoreBackUp));
 
-  main.SetCaption("lblVersion", "Version 1.1");
+  main.SetCaption(ctl::Main::lblVersion, "Version 1.1");
 
   LoadSettings(s, main, adv);
   LoadOptionalFiles(s, host.Form(forms::kOptionalFiles));
@@ -80,8 +82,8 @@ void Main(AppState& s, Host& host) {
   }
   std::vector<std::string> listed;
   bool clean = CheckUserModelsForTDfiles(s, &listed);
-  main.ClearList("fList");
-  for (const auto& name : listed) main.AddItem("fList", name);
+  main.ClearList(ctl::Main::fList);
+  for (const auto& name : listed) main.AddItem(ctl::Main::fList, name);
   if (!clean) {
     ShutDown(s, host);
     return;
@@ -92,7 +94,7 @@ void Main(AppState& s, Host& host) {
   GetInternalCUBfiles(main);
   LoadInternalFiles();
 
-  main.SetEnabled("btnBrowseProjectFile", true);
+  main.SetEnabled(ctl::Main::btnBrowseProjectFile, true);
 }
 
 }  // namespace vpm

@@ -13,19 +13,20 @@
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/SoundIniWrite.h"
+#include "controls/ObjectSoundOptions.h"
 
 namespace vpm {
 namespace {
 
-constexpr const char* kModels = "comboSelectModel";
+constexpr const char* kModels = ctl::ObjectSoundOptions::comboSelectModel;
 
 // The sound fields as a click on a model leaves them before the model's sound is loaded.
 void ClearSoundFields(FormView& e) {
-  e.SetText("comboSoundResourceFile", "");
-  e.SetText("mskSoundMaxDistance", "0000.0");
-  e.SetText("mskSoundMinDistance", "0000.0");
-  e.SetText("comboSoundLooping", "T");
-  e.SetText("comboSoundForce2D", "F");
+  e.SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "");
+  e.SetText(ctl::ObjectSoundOptions::mskSoundMaxDistance, "0000.0");
+  e.SetText(ctl::ObjectSoundOptions::mskSoundMinDistance, "0000.0");
+  e.SetText(ctl::ObjectSoundOptions::comboSoundLooping, "T");
+  e.SetText(ctl::ObjectSoundOptions::comboSoundForce2D, "F");
 }
 
 // A model picked from the list (the list's text is one of its items; emptying the list or its
@@ -36,14 +37,14 @@ void ModelPicked(const AppState& s, FormView& e) {
   for (int i = 0; i < e.ListCount(kModels) && !listed; ++i) listed = text == e.ListItem(kModels, i);
   if (!listed) return;
   const std::string section = Substitute(GetElement(text, ":", 0), "* ", "");
-  e.SetCaption("frameModelNumber", section);
+  e.SetCaption(ctl::ObjectSoundOptions::frameModelNumber, section);
   ClearSoundFields(e);
-  e.SetEnabled("btnDeleteObjectSound", LoadObjectSound(s, section, e));
+  e.SetEnabled(ctl::ObjectSoundOptions::btnDeleteObjectSound, LoadObjectSound(s, section, e));
 }
 
 void SaveClicked(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kObjectSoundOptions);
-  if (e.Text("comboSoundResourceFile").empty() || e.Text(kModels).empty()) {
+  if (e.Text(ctl::ObjectSoundOptions::comboSoundResourceFile).empty() || e.Text(kModels).empty()) {
     MsgBox("Form Incomplete!!  Please complete all entries.", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
     return;
   }
@@ -68,7 +69,7 @@ void DeleteClicked(AppState& s, Host& host) {
 }  // namespace
 
 void ResetObjectSoundForm(FormView& e) {
-  e.SetCaption("frameModelNumber", "Model Number");
+  e.SetCaption(ctl::ObjectSoundOptions::frameModelNumber, "Model Number");
   e.SetText(kModels, "");
   ClearSoundFields(e);
 }
@@ -104,11 +105,11 @@ bool LoadObjectSound(const AppState& s, const std::string& section, FormView& e)
       e.SetText(control, number ? DisplayNumber(value) : value);
       found = true;
     };
-    take("SoundResourceFile", "comboSoundResourceFile", false);
-    take("SoundMaxDistance", "mskSoundMaxDistance", true);
-    take("SoundMinDistance", "mskSoundMinDistance", true);
-    take("SoundLooping", "comboSoundLooping", false);
-    take("SoundForce2D", "comboSoundForce2D", false);
+    take("SoundResourceFile", ctl::ObjectSoundOptions::comboSoundResourceFile, false);
+    take("SoundMaxDistance", ctl::ObjectSoundOptions::mskSoundMaxDistance, true);
+    take("SoundMinDistance", ctl::ObjectSoundOptions::mskSoundMinDistance, true);
+    take("SoundLooping", ctl::ObjectSoundOptions::comboSoundLooping, false);
+    take("SoundForce2D", ctl::ObjectSoundOptions::comboSoundForce2D, false);
     return found;
   } catch (...) {
     MsgBox(UnexpectedErrorText("LoadObjectSound", CurrentError()));
@@ -119,11 +120,11 @@ bool LoadObjectSound(const AppState& s, const std::string& section, FormView& e)
 bool SaveObjectSound(const AppState& s, FormView& e) {
   try {
     const std::string& file = s.SoundINIfull;
-    const std::string section = e.Caption("frameModelNumber");
+    const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     // Every value is worked out before the first write.
-    const std::string values[5] = {e.Text("comboSoundResourceFile"), StoredNumber(e.Text("mskSoundMaxDistance")),
-                                   StoredNumber(e.Text("mskSoundMinDistance")), e.Text("comboSoundLooping"),
-                                   e.Text("comboSoundForce2D")};
+    const std::string values[5] = {e.Text(ctl::ObjectSoundOptions::comboSoundResourceFile), StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMaxDistance)),
+                                   StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMinDistance)), e.Text(ctl::ObjectSoundOptions::comboSoundLooping),
+                                   e.Text(ctl::ObjectSoundOptions::comboSoundForce2D)};
     PutSoundINIString(section, "SoundResourceFile", values[0], file);
     for (int k = 0; k < 4; ++k) PutSoundINIString(section, kObjectSoundKeys[k], values[k + 1], file);
     FlushProfileCache(file);
@@ -137,7 +138,7 @@ bool SaveObjectSound(const AppState& s, FormView& e) {
 void DeleteObjectSoundEntry(AppState& s, const FormView& e, FormView& options) {
   try {
     const std::string& file = s.SoundINIfull;
-    const std::string section = e.Caption("frameModelNumber");
+    const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     RemoveSoundINIKey(section, "SoundResourceFile", file);
     for (const char* key : kObjectSoundKeys) RemoveSoundINIKey(section, key, file);
     FlushProfileCache(file);
@@ -154,7 +155,7 @@ void OpenObjectSoundEditor(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kObjectSoundOptions);
   ResetObjectSoundForm(e);
   LoadSelectModelList(s, e);
-  e.SetEnabled("btnDeleteObjectSound", false);
+  e.SetEnabled(ctl::ObjectSoundOptions::btnDeleteObjectSound, false);
   host.ShowModal(forms::kObjectSoundOptions);
 }
 
@@ -162,14 +163,14 @@ void ObjectSoundEvent(AppState& s, Host& host, const std::string& c) {
   FormView& e = host.Form(forms::kObjectSoundOptions);
   if (c == kModels) {
     ModelPicked(s, e);
-  } else if (c == "btnSave") {
+  } else if (c == ctl::ObjectSoundOptions::btnSave) {
     SaveClicked(s, host);
-  } else if (c == "CancelButton") {
+  } else if (c == ctl::ObjectSoundOptions::CancelButton) {
     host.Hide(forms::kObjectSoundOptions);
     ResetObjectSoundForm(e);
-  } else if (c == "btnDeleteObjectSound") {
+  } else if (c == ctl::ObjectSoundOptions::btnDeleteObjectSound) {
     DeleteClicked(s, host);
-  } else if (c == "btnBrowseObjectWav") {
+  } else if (c == ctl::ObjectSoundOptions::btnBrowseObjectWav) {
     BrowseSoundWav(s, host, e);
   }
 }

@@ -5,6 +5,7 @@
 #include "project/OpenFileDialog.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "sounds/SoundEditorControls.h"
 
 namespace vpm {
 
@@ -17,9 +18,9 @@ std::string StoredNumber(const std::string& text) {
 }
 
 void SoundFieldLostFocus(FormView& f, const std::string& c) {
-  if (c == "comboSoundLooping" || c == "comboSoundForce2D") {
+  if (c == ctl::SoundEditor::comboSoundLooping || c == ctl::SoundEditor::comboSoundForce2D) {
     const std::string flag = UCase(f.Text(c));
-    if (flag != "T" && flag != "F") f.SetText(c, c == "comboSoundLooping" ? "T" : "F");
+    if (flag != "T" && flag != "F") f.SetText(c, c == ctl::SoundEditor::comboSoundLooping ? "T" : "F");
   } else if (c.rfind("msk", 0) == 0) {
     try {
       const std::string shown = DisplayNumber(f.Text(c));
@@ -34,9 +35,9 @@ void BrowseSoundWav(const AppState& s, Host& host, FormView& f) {
   const std::string name = OpenFileDialog(host, s.ProjectFolder, "WAV");
   if (name.empty()) return;
   const std::string base = GetFileNameNoExt(name);
-  const int count = f.ListCount("comboSoundResourceFile");
+  const int count = f.ListCount(ctl::SoundEditor::comboSoundResourceFile);
   for (int i = 0; i < count; ++i) {
-    if (EqualsNoCase(base, f.ListItem("comboSoundResourceFile", i))) {
+    if (EqualsNoCase(base, f.ListItem(ctl::SoundEditor::comboSoundResourceFile, i))) {
       MsgBox(
           "Invalid File Name!!  There is already an internal Wav file with the same name.  Please rename your "
           "Wav file.",
@@ -44,7 +45,7 @@ void BrowseSoundWav(const AppState& s, Host& host, FormView& f) {
       return;
     }
   }
-  f.SetText("comboSoundResourceFile", base);
+  f.SetText(ctl::SoundEditor::comboSoundResourceFile, base);
 }
 
 }  // namespace vpm

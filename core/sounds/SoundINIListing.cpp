@@ -6,11 +6,12 @@
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
+#include "controls/SoundOptions.h"
 
 namespace vpm {
 
 namespace {
-constexpr const char* kList = "lstSoundINI";
+constexpr const char* kList = ctl::SoundOptions::lstSoundINI;
 }  // namespace
 
 std::vector<std::string> ListingLines(const std::string& text) {
@@ -31,9 +32,9 @@ std::vector<std::string> ListingLines(const std::string& text) {
 
 bool ReadSoundINIfile(AppState& s, FormView& d) {
   try {
-    d.SetEnabled("btnAddEditObjectSound", s.SLTcount >= 1);
+    d.SetEnabled(ctl::SoundOptions::btnAddEditObjectSound, s.SLTcount >= 1);
     d.ClearList(kList);
-    d.SetCaption("lblNumStaticSounds", "");
+    d.SetCaption(ctl::SoundOptions::lblNumStaticSounds, "");
     if (!platform::FileExists(s.SoundINIfull)) return true;
     platform::SetAttr(s.SoundINIfull, platform::kAttrArchive);
     FlushProfileCache(s.SoundINIfull);
@@ -42,8 +43,8 @@ bool ReadSoundINIfile(AppState& s, FormView& d) {
     // A count below 1 means no static sounds: the editors number sections from 1.
     const double n = count.empty() ? 0.0 : Val(count);
     s.StaticSoundCount = n > 0 ? CLng(n) : 0;
-    d.SetCaption("lblNumStaticSounds", CStr(s.StaticSoundCount));
-    d.SetEnabled("btnEditStaticSound", s.StaticSoundCount >= 1);
+    d.SetCaption(ctl::SoundOptions::lblNumStaticSounds, CStr(s.StaticSoundCount));
+    d.SetEnabled(ctl::SoundOptions::btnEditStaticSound, s.StaticSoundCount >= 1);
     return true;
   } catch (...) {
     MsgBox(UnexpectedErrorText("ReadSoundINIfile", CurrentError()));

@@ -6,6 +6,8 @@
 #include "sounds/ObjectSoundEditor.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/StaticSoundEditor.h"
+#include "controls/Main.h"
+#include "controls/SoundOptions.h"
 
 namespace vpm {
 
@@ -17,24 +19,24 @@ void SoundOptionsClicked(AppState& s, Host& host) {
     try {
       platform::WriteFileAtomic(s.SoundINIfull, "");
     } catch (...) {
-      MsgBox(UnexpectedErrorText("btnSoundOptions", CurrentError()));
+      MsgBox(UnexpectedErrorText(ctl::Main::btnSoundOptions, CurrentError()));
       return;
     }
   }
   FormView& d = host.Form(forms::kSoundOptions);
-  d.SetCaption("lblSoundINIFile", s.ProjectName + "_Sound.ini  -  File Listing:");
+  d.SetCaption(ctl::SoundOptions::lblSoundINIFile, s.ProjectName + "_Sound.ini  -  File Listing:");
   ReadSoundINIfile(s, d);
   host.ShowModal(forms::kSoundOptions);
 }
 
 void SoundOptionsEvent(AppState& s, Host& host, const std::string& c) {
-  if (c == "btnAddStaticSound") {
+  if (c == ctl::SoundOptions::btnAddStaticSound) {
     AddStaticSound(s, host);
-  } else if (c == "btnEditStaticSound") {
+  } else if (c == ctl::SoundOptions::btnEditStaticSound) {
     EditStaticSound(s, host);
-  } else if (c == "btnAddEditObjectSound") {
+  } else if (c == ctl::SoundOptions::btnAddEditObjectSound) {
     OpenObjectSoundEditor(s, host);
-  } else if (c == "OKButton") {
+  } else if (c == ctl::SoundOptions::OKButton) {
     host.Hide(forms::kSoundOptions);
   }
 }

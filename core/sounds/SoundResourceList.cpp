@@ -1,5 +1,7 @@
 #include "sounds/SoundResourceList.h"
 
+#include "sounds/SoundEditorControls.h"
+
 namespace vpm {
 
 // clang-format off
@@ -23,7 +25,7 @@ const char* const kInternalSoundNames[kInternalSoundCount] = {
 // clang-format on
 
 void LoadSoundResourceList(FormView& editor) {
-  for (const char* name : kInternalSoundNames) editor.AddItem("comboSoundResourceFile", name);
+  for (const char* name : kInternalSoundNames) editor.AddItem(ctl::SoundEditor::comboSoundResourceFile, name);
 }
 
 }  // namespace vpm

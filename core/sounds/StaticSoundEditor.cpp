@@ -11,11 +11,12 @@
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/SoundIniWrite.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 namespace {
 
-const char* const kPositionBoxes[3] = {"mskPositionX", "mskPositionY", "mskPositionZ"};
+const char* const kPositionBoxes[3] = {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ};
 
 std::string SectionName(int i) {
   return "StaticSound" + CStr(i);
@@ -24,11 +25,11 @@ std::string SectionName(int i) {
 // Back and Forward enabled by where the shown sound stands among the sounds.
 void SetNavigation(const AppState& s, FormView& e) {
   if (s.StaticSoundCount < 2) {
-    e.SetEnabled("btnBack", false);
-    e.SetEnabled("btnForward", false);
+    e.SetEnabled(ctl::StaticSoundOptions::btnBack, false);
+    e.SetEnabled(ctl::StaticSoundOptions::btnForward, false);
   } else {
-    e.SetEnabled("btnBack", s.CurrentStaticSound > 1);
-    e.SetEnabled("btnForward", s.CurrentStaticSound < s.StaticSoundCount);
+    e.SetEnabled(ctl::StaticSoundOptions::btnBack, s.CurrentStaticSound > 1);
+    e.SetEnabled(ctl::StaticSoundOptions::btnForward, s.CurrentStaticSound < s.StaticSoundCount);
   }
 }
 
@@ -44,7 +45,7 @@ void Step(AppState& s, FormView& e, int by) {
 
 void SaveClicked(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
-  if (e.Text("comboSoundResourceFile").empty()) {
+  if (e.Text(ctl::StaticSoundOptions::comboSoundResourceFile).empty()) {
     MsgBox("Form Incomplete!!  Please select a valid Sound Resource File.", MsgButtons::OK, MsgIcon::Exclamation,
            s.MsgTitle);
     return;
@@ -70,28 +71,28 @@ void DeleteClicked(AppState& s, Host& host) {
 }  // namespace
 
 void ResetStaticSoundForm(FormView& e) {
-  e.SetCaption("frameStaticSound", "");
+  e.SetCaption(ctl::StaticSoundOptions::frameStaticSound, "");
   for (const char* box : kPositionBoxes) e.SetText(box, "0000.0");
-  e.SetText("mskSoundMaxDistance", "0000.0");
-  e.SetText("mskSoundMinDistance", "0000.0");
-  e.SetText("comboSoundResourceFile", "");
-  e.SetText("comboSoundLooping", "T");
-  e.SetText("comboSoundForce2D", "F");
+  e.SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, "0000.0");
+  e.SetText(ctl::StaticSoundOptions::mskSoundMinDistance, "0000.0");
+  e.SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "");
+  e.SetText(ctl::StaticSoundOptions::comboSoundLooping, "T");
+  e.SetText(ctl::StaticSoundOptions::comboSoundForce2D, "F");
 }
 
 void LoadStaticSound(const AppState& s, int i, FormView& e) {
   try {
     const std::string section = SectionName(i);
     const std::string& file = s.SoundINIfull;
-    e.SetCaption("frameStaticSound", section);
-    e.SetCaption("lblSoundType", GetINIString(section, "SoundType", file));
+    e.SetCaption(ctl::StaticSoundOptions::frameStaticSound, section);
+    e.SetCaption(ctl::StaticSoundOptions::lblSoundType, GetINIString(section, "SoundType", file));
     const std::string position = GetINIString(section, "Position", file);
     for (int k = 0; k < 3; ++k) e.SetText(kPositionBoxes[k], DisplayNumber(GetElement(position, ",", k)));
-    e.SetText("comboSoundResourceFile", GetINIString(section, "SoundResourceFile", file));
-    e.SetText("mskSoundMaxDistance", DisplayNumber(GetINIString(section, "SoundMaxDistance", file)));
-    e.SetText("mskSoundMinDistance", DisplayNumber(GetINIString(section, "SoundMinDistance", file)));
-    e.SetText("comboSoundLooping", GetINIString(section, "SoundLooping", file));
-    e.SetText("comboSoundForce2D", GetINIString(section, "SoundForce2D", file));
+    e.SetText(ctl::StaticSoundOptions::comboSoundResourceFile, GetINIString(section, "SoundResourceFile", file));
+    e.SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, DisplayNumber(GetINIString(section, "SoundMaxDistance", file)));
+    e.SetText(ctl::StaticSoundOptions::mskSoundMinDistance, DisplayNumber(GetINIString(section, "SoundMinDistance", file)));
+    e.SetText(ctl::StaticSoundOptions::comboSoundLooping, GetINIString(section, "SoundLooping", file));
+    e.SetText(ctl::StaticSoundOptions::comboSoundForce2D, GetINIString(section, "SoundForce2D", file));
   } catch (...) {
     MsgBox(UnexpectedErrorText("LoadStaticSound", CurrentError()));
   }
@@ -103,15 +104,15 @@ bool SaveStaticSound(AppState& s, FormView& e) {
     const std::string& file = s.SoundINIfull;
     // Every value is worked out before the first write, so a number that cannot be read
     // leaves the file as it was.
-    const std::string section = e.Caption("frameStaticSound");
-    const std::string values[7] = {e.Caption("lblSoundType"),
-                                   StoredNumber(e.Text("mskPositionX")) + "," + StoredNumber(e.Text("mskPositionY")) +
-                                       "," + StoredNumber(e.Text("mskPositionZ")),
-                                   e.Text("comboSoundResourceFile"),
-                                   StoredNumber(e.Text("mskSoundMaxDistance")),
-                                   StoredNumber(e.Text("mskSoundMinDistance")),
-                                   e.Text("comboSoundLooping"),
-                                   e.Text("comboSoundForce2D")};
+    const std::string section = e.Caption(ctl::StaticSoundOptions::frameStaticSound);
+    const std::string values[7] = {e.Caption(ctl::StaticSoundOptions::lblSoundType),
+                                   StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionX)) + "," + StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionY)) +
+                                       "," + StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionZ)),
+                                   e.Text(ctl::StaticSoundOptions::comboSoundResourceFile),
+                                   StoredNumber(e.Text(ctl::StaticSoundOptions::mskSoundMaxDistance)),
+                                   StoredNumber(e.Text(ctl::StaticSoundOptions::mskSoundMinDistance)),
+                                   e.Text(ctl::StaticSoundOptions::comboSoundLooping),
+                                   e.Text(ctl::StaticSoundOptions::comboSoundForce2D)};
     if (s.AddingStaticSound) {
       s.StaticSoundCount = s.StaticSoundCount + 1;
       PutSoundINIString("Sounds", "NumStaticSounds", CStr(s.StaticSoundCount), file);
@@ -164,33 +165,33 @@ void AddStaticSound(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
   s.AddingStaticSound = true;
   LoadViewModelPositions(s, host);
-  e.SetVisible("btnBack", false);
-  e.SetVisible("btnForward", false);
-  e.SetVisible("btnDeleteStaticSound", false);
+  e.SetVisible(ctl::StaticSoundOptions::btnBack, false);
+  e.SetVisible(ctl::StaticSoundOptions::btnForward, false);
+  e.SetVisible(ctl::StaticSoundOptions::btnDeleteStaticSound, false);
   ResetStaticSoundForm(e);
-  e.SetCaption("frameStaticSound", SectionName(s.StaticSoundCount + 1));
+  e.SetCaption(ctl::StaticSoundOptions::frameStaticSound, SectionName(s.StaticSoundCount + 1));
   host.ShowModal(forms::kStaticSoundOptions);
 }
 
 void EditStaticSound(AppState& s, Host& host) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
   s.AddingStaticSound = false;
-  e.SetVisible("btnBack", true);
-  e.SetVisible("btnForward", true);
-  e.SetVisible("btnDeleteStaticSound", true);
+  e.SetVisible(ctl::StaticSoundOptions::btnBack, true);
+  e.SetVisible(ctl::StaticSoundOptions::btnForward, true);
+  e.SetVisible(ctl::StaticSoundOptions::btnDeleteStaticSound, true);
   ResetStaticSoundForm(e);
   s.CurrentStaticSound = 1;
-  e.SetEnabled("btnBack", false);
-  e.SetEnabled("btnForward", s.StaticSoundCount >= 2);
+  e.SetEnabled(ctl::StaticSoundOptions::btnBack, false);
+  e.SetEnabled(ctl::StaticSoundOptions::btnForward, s.StaticSoundCount >= 2);
   LoadStaticSound(s, s.CurrentStaticSound, e);
   host.ShowModal(forms::kStaticSoundOptions);
 }
 
 void ShowModelPosition(const AppState& s, FormView& e) {
-  const std::string text = e.Text("comboViewModelPositions");
+  const std::string text = e.Text(ctl::StaticSoundOptions::comboViewModelPositions);
   bool listed = false;
-  for (int i = 0; i < e.ListCount("comboViewModelPositions") && !listed; ++i)
-    listed = EqualsNoCase(text, e.ListItem("comboViewModelPositions", i));
+  for (int i = 0; i < e.ListCount(ctl::StaticSoundOptions::comboViewModelPositions) && !listed; ++i)
+    listed = EqualsNoCase(text, e.ListItem(ctl::StaticSoundOptions::comboViewModelPositions, i));
   if (!listed) return;
   try {
     const std::string position = GetINIString("Model" + GetElement(text, ":", 0), "Position", s.SCNfileFull);
@@ -199,35 +200,35 @@ void ShowModelPosition(const AppState& s, FormView& e) {
       if (k > 0) shown += ", ";
       shown += CStr(CLng(Val(GetElement(position, ",", k))));
     }
-    e.SetCaption("lblPositionValue", shown);
+    e.SetCaption(ctl::StaticSoundOptions::lblPositionValue, shown);
   } catch (...) {
-    MsgBox(UnexpectedErrorText("comboViewModelPositions", CurrentError()));
+    MsgBox(UnexpectedErrorText(ctl::StaticSoundOptions::comboViewModelPositions, CurrentError()));
   }
 }
 
 void StaticSoundEvent(AppState& s, Host& host, const std::string& c) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
-  if (c == "btnBack") {
+  if (c == ctl::StaticSoundOptions::btnBack) {
     Step(s, e, -1);
-  } else if (c == "btnForward") {
+  } else if (c == ctl::StaticSoundOptions::btnForward) {
     Step(s, e, +1);
-  } else if (c == "btnSave") {
+  } else if (c == ctl::StaticSoundOptions::btnSave) {
     SaveClicked(s, host);
-  } else if (c == "CancelButton") {
+  } else if (c == ctl::StaticSoundOptions::CancelButton) {
     host.Hide(forms::kStaticSoundOptions);
     ResetStaticSoundForm(e);
-  } else if (c == "btnDeleteStaticSound") {
+  } else if (c == ctl::StaticSoundOptions::btnDeleteStaticSound) {
     DeleteClicked(s, host);
-  } else if (c == "btnBrowseEmitterWav") {
+  } else if (c == ctl::StaticSoundOptions::btnBrowseEmitterWav) {
     BrowseSoundWav(s, host, e);
-  } else if (c == "comboViewModelPositions") {
+  } else if (c == ctl::StaticSoundOptions::comboViewModelPositions) {
     ShowModelPosition(s, e);
   }
 }
 
 void StaticSoundLostFocus(AppState& s, Host& host, const std::string& c) {
   FormView& e = host.Form(forms::kStaticSoundOptions);
-  if (c == "comboViewModelPositions")
+  if (c == ctl::StaticSoundOptions::comboViewModelPositions)
     ShowModelPosition(s, e);
   else
     SoundFieldLostFocus(e, c);

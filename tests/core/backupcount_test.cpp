@@ -7,6 +7,7 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -31,9 +32,9 @@ TEST(GetNumberOfBackUps, CountsTheUnbrokenRunFromOne) {
     ASSERT_TRUE(s.Open(prj));
     EXPECT_EQ(s.state.BackUpCount, c.count);
     EXPECT_EQ(s.state.NextBackUp, c.next);
-    EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), std::to_string(c.count));
-    EXPECT_TRUE(s.Main().Enabled("lblBackUpTotal"));
-    EXPECT_TRUE(s.Main().Enabled("lblNumberOfBackUps"));
+    EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), std::to_string(c.count));
+    EXPECT_TRUE(s.Main().Enabled(ctl::Main::lblBackUpTotal));
+    EXPECT_TRUE(s.Main().Enabled(ctl::Main::lblNumberOfBackUps));
   }
 }
 

@@ -14,6 +14,8 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/BackUpProject.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -55,10 +57,10 @@ class BackUpProjectTest : public ::testing::Test {
   std::string BackUp() {
     std::string shownPath;
     s.host.onShow[forms::kBackUpProject] = [&](ValueFormView& f) {
-      shownPath = f.Text("txtBackUpProjectPath");
-      f.Click("OKButton");
+      shownPath = f.Text(ctl::BackUpProject::txtBackUpProjectPath);
+      f.Click(ctl::BackUpProject::OKButton);
     };
-    s.Main().Click("btnBackUpProject");
+    s.Main().Click(ctl::Main::btnBackUpProject);
     return shownPath;
   }
 
@@ -76,14 +78,14 @@ TEST_F(BackUpProjectTest, TheFirstBackUpGoesToBak1AndHoldsEveryProjectFile) {
   dir.Write("Dune/.hidden", "dot file");
   dir.Write("Dune/SubFolder/Inner.txt", "not copied");
   const auto project = FilesIn(p.FolderNative());
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "0");
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "0");
 
   EXPECT_EQ(BackUp(), p.Win("_Bak1"));
 
   EXPECT_EQ(FilesIn(p.Native("_Bak1")), project);
   EXPECT_FALSE(HasSubfolders(p.Native("_Bak1")));
   EXPECT_EQ(s.state.BackUpCount, 1);
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "1");
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "1");
   EXPECT_FALSE(Dialog().Visible(forms::kBackUpProject));
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());  // no completion message
   EXPECT_FALSE(fs::exists(p.Native("_Bak_InProgress")));
@@ -104,7 +106,7 @@ TEST_F(BackUpProjectTest, FourBackUpsKeepTheNewestThreeInOrder) {
   EXPECT_FALSE(fs::exists(p.Native("_Bak4")));
   EXPECT_FALSE(fs::exists(p.Native("_Bak_Dropped")));
   EXPECT_FALSE(fs::exists(p.Native("_Bak_InProgress")));
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "3");
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "3");
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
 }
 
@@ -116,12 +118,12 @@ TEST_F(BackUpProjectTest, AGapInTheRunIsFilledFirst) {
   EXPECT_EQ(GenerationIn(1), "old one");
   EXPECT_EQ(GenerationIn(2), "generation 7");
   EXPECT_EQ(GenerationIn(3), "stray three");
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "3");
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "3");
 }
 
 TEST_F(BackUpProjectTest, CancelMakesNoBackUp) {
-  s.host.onShow[forms::kBackUpProject] = [](ValueFormView& f) { f.Click("CancelButton"); };
-  s.Main().Click("btnBackUpProject");
+  s.host.onShow[forms::kBackUpProject] = [](ValueFormView& f) { f.Click(ctl::BackUpProject::CancelButton); };
+  s.Main().Click(ctl::Main::btnBackUpProject);
   EXPECT_FALSE(fs::exists(p.Native("_Bak1")));
   EXPECT_EQ(s.host.shown.back(), forms::kBackUpProject);
 }
@@ -170,9 +172,9 @@ TEST_F(BackUpProjectTest, ACopyFailingMidwayKeepsTheEarlierBackUps) {
     EXPECT_EQ(GenerationIn(2), "generation 2");
     EXPECT_EQ(GenerationIn(3), "generation 3");
     EXPECT_FALSE(fs::exists(p.Native("_Bak_InProgress")));
-    EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "3");
-    EXPECT_TRUE(Dialog().Enabled("OKButton"));
-    EXPECT_TRUE(Dialog().Enabled("CancelButton"));
+    EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "3");
+    EXPECT_TRUE(Dialog().Enabled(ctl::BackUpProject::OKButton));
+    EXPECT_TRUE(Dialog().Enabled(ctl::BackUpProject::CancelButton));
   }
 }
 
@@ -245,8 +247,8 @@ TEST_F(BackUpProjectTest, ProgressIsShownWhileTheWindowTakesEvents) {
   std::vector<std::string> captions;
   bool buttonsOff = true, closable = false;
   s.host.onDoEvents = [&] {
-    captions.push_back(Dialog().Caption("lblBackUpProgress"));
-    buttonsOff = buttonsOff && !Dialog().Enabled("OKButton") && !Dialog().Enabled("CancelButton");
+    captions.push_back(Dialog().Caption(ctl::BackUpProject::lblBackUpProgress));
+    buttonsOff = buttonsOff && !Dialog().Enabled(ctl::BackUpProject::OKButton) && !Dialog().Enabled(ctl::BackUpProject::CancelButton);
     closable = closable || QueryUnload(s.state, s.host, forms::kBackUpProject);
   };
   BackUp();
@@ -256,8 +258,8 @@ TEST_F(BackUpProjectTest, ProgressIsShownWhileTheWindowTakesEvents) {
   EXPECT_TRUE(buttonsOff);
   EXPECT_FALSE(closable);
   EXPECT_EQ(s.host.doEventsCalls, static_cast<int>(captions.size()));
-  EXPECT_EQ(Dialog().Caption("lblBackUpProgress"), "");
-  EXPECT_TRUE(Dialog().Enabled("OKButton"));
+  EXPECT_EQ(Dialog().Caption(ctl::BackUpProject::lblBackUpProgress), "");
+  EXPECT_TRUE(Dialog().Enabled(ctl::BackUpProject::OKButton));
   EXPECT_EQ(FilesIn(p.Native("_Bak1")).size(), static_cast<size_t>(total));
 }
 

@@ -9,6 +9,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -24,8 +25,8 @@ TEST(Completion, WithoutTheLogNothingIsLoggedOrShown) {
   ProgramSession s(dir, {"GenerateLogFile=0", "ViewChanges=1", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
-  EXPECT_FALSE(s.Main().Enabled("chkViewChanges"));
-  s.Main().SetValue("chkProcessTextures", 0);
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkViewChanges));
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
   EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
@@ -51,7 +52,7 @@ TEST(Completion, ViewChangesOffShowsNoLog) {
   ProgramSession s(dir, {"ViewChanges=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
   EXPECT_TRUE(dir.Exists("Dune/Dune_Changes.txt"));
@@ -63,7 +64,7 @@ TEST(Completion, TemporaryFilesStayWhenTheSettingsSaySo) {
   ProgramSession s(dir, {"DeleteTempFiles=0", "RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
   EXPECT_TRUE(dir.Exists("Dune/xyz123abc987def654.scn"));
@@ -77,18 +78,18 @@ TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
   ProjectFixture p(dir);
   const std::string prj = p.Write();
   ASSERT_TRUE(s.Open(prj));
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
-  EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "the project stays loaded";
-  EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 2);
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "the project stays loaded";
+  EXPECT_EQ(s.Main().ListCount(ctl::Main::lstSCNdata1), 2);
   ASSERT_TRUE(s.Open(prj));
   s.TexturesWillFail();
   s.Process();
   s.RunTimers();
   EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.  Please check your log file.");
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
-  EXPECT_EQ(s.Main().ListCount("lstSCNdata1"), 0);
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
+  EXPECT_EQ(s.Main().ListCount(ctl::Main::lstSCNdata1), 0);
 }
 
 TEST(Completion, AFailedCopyBackSkipsTheCheckerAndThePrjUpdate) {
@@ -97,14 +98,14 @@ TEST(Completion, AFailedCopyBackSkipsTheCheckerAndThePrjUpdate) {
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
   const std::string prj = p.Read(".prj");
-  s.Main().SetValue("chkUpdatePRJfile", 1);
-  s.Main().SetValue("chkModifyFogColor", 1);
-  s.Main().SetText("mskColorRGB_Red", "1");
+  s.Main().SetValue(ctl::Main::chkUpdatePRJfile, 1);
+  s.Main().SetValue(ctl::Main::chkModifyFogColor, 1);
+  s.Main().SetText(ctl::Main::mskColorRGB_Red, "1");
   dir.Write("Dune/Dune_ObjectTGA/Dune.pal", "palette");
   dir.Write("Dune/Dune.pal", "old");
   platform::SetAttr(s.state.ProjectFolder + "\\Dune.pal", kAttrReadOnlyArchive);
   s.state.TexturesProcessed = true;
-  s.Main().Click("Command2");
+  s.Main().Click(ctl::Main::Command2);
   EXPECT_EQ(s.Texts().back(), "Errors found: VPM Processing Incomplete.  Please check your log file.");
   const std::string log = p.Read("_Changes.txt");
   EXPECT_EQ(log.find("Verifying FileSets"), std::string::npos);
@@ -131,7 +132,7 @@ class CopyBack : public ::testing::Test {
 };
 
 TEST_F(CopyBack, TheResultsComeBackAndTheToolsLogGoesIntoTheChangeLog) {
-  s.Main().Click("Command2");
+  s.Main().Click(ctl::Main::Command2);
   EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
   EXPECT_EQ(dir.Read("Dune/Dune.pal"), "palette");
   EXPECT_EQ(dir.Read("Dune/Dune.tex"), "textures");
@@ -146,17 +147,17 @@ TEST_F(CopyBack, TheResultsComeBackAndTheToolsLogGoesIntoTheChangeLog) {
 TEST_F(CopyBack, AReadOnlyResultInTheProjectFolderMakesTheRunIncomplete) {
   dir.Write("Dune/Dune.pal", "old");
   platform::SetAttr(s.state.ProjectFolder + "\\Dune.pal", kAttrReadOnlyArchive);
-  s.Main().Click("Command2");
+  s.Main().Click(ctl::Main::Command2);
   const std::string error = "Unexpected error in CopyAndCleanUpFiles \n\n 70 - Permission denied";
   EXPECT_EQ(s.Texts(), (Strings{error, "Errors found: VPM Processing Incomplete.  Please check your log file."}));
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(dir.Read("Dune/Dune.pal"), "old");
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
 }
 
 TEST_F(CopyBack, NothingIsCopiedWhenMakecmpDidNotFinish) {
   s.state.TexturesProcessed = false;
-  s.Main().Click("Command2");
+  s.Main().Click(ctl::Main::Command2);
   EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
   EXPECT_FALSE(dir.Exists("Dune/Dune.pal"));
   EXPECT_EQ(dir.Read("Dune/Dune_Changes.txt").find("makecmp"), std::string::npos);

@@ -17,6 +17,9 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View3X3CoordinateMap.h"
+#include "controls/View5X5CoordinateMap.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -69,36 +72,36 @@ TEST_P(CornerCaptions, LabelReadsTheCornerCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, CornerCaptions,
-    ::testing::Values(CornerCase{vpm::kEventSupercross, "3", "lbl33", "(2304,2304)"},
-                      CornerCase{vpm::kEventSupercross, "3", "lbl12", "(768,1536)"},
-                      CornerCase{vpm::kEventSupercross, "3", "lbl00", "(0,0)"},
-                      CornerCase{vpm::kEventBaja, "4.5", "lbl33", "(6912,6912)"},
-                      CornerCase{vpm::kEventQuarry, "4.5", "lbl21", "(4608,2304)"},
-                      CornerCase{vpm::kEventEnduro, "1", "lbl03", "(0,1536)"},
-                      CornerCase{vpm::kEventNational, "3", "lbl55", "(3840,3840)"},
-                      CornerCase{vpm::kEventNational, "3", "lbl50", "(3840,0)"},
-                      CornerCase{vpm::kEventNational, "3", "lbl24", "(1536,3072)"},
+    ::testing::Values(CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl33, "(2304,2304)"},
+                      CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl12, "(768,1536)"},
+                      CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl00, "(0,0)"},
+                      CornerCase{vpm::kEventBaja, "4.5", vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
+                      CornerCase{vpm::kEventQuarry, "4.5", vpm::ctl::View5X5CoordinateMap::lbl21, "(4608,2304)"},
+                      CornerCase{vpm::kEventEnduro, "1", vpm::ctl::View5X5CoordinateMap::lbl03, "(0,1536)"},
+                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl55, "(3840,3840)"},
+                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl50, "(3840,0)"},
+                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl24, "(1536,3072)"},
                       // Scale 2.5: exact products.
-                      CornerCase{vpm::kEventSupercross, "2.5", "lbl10", "(640,0)"},
-                      CornerCase{vpm::kEventSupercross, "2.5", "lbl20", "(1280,0)"},
-                      CornerCase{vpm::kEventSupercross, "2.5", "lbl30", "(1920,0)"},
+                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl10, "(640,0)"},
+                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl20, "(1280,0)"},
+                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl30, "(1920,0)"},
                       // 768.5 and 2305.5 go to the even neighbour; R(2) = 1537 is its own product, not 2 x 768.
-                      CornerCase{vpm::kEventSupercross, "3.001953125", "lbl10", "(768,0)"},
-                      CornerCase{vpm::kEventSupercross, "3.001953125", "lbl02", "(0,1537)"},
-                      CornerCase{vpm::kEventSupercross, "3.001953125", "lbl33", "(2306,2306)"},
+                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
+                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl02, "(0,1537)"},
+                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl33, "(2306,2306)"},
                       // 3842.5 and 768.5 both go down to the even neighbour.
-                      CornerCase{vpm::kEventNational, "3.001953125", "lbl51", "(3842,768)"},
+                      CornerCase{vpm::kEventNational, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl51, "(3842,768)"},
                       // No scale in the scene: the event type's default.
-                      CornerCase{vpm::kEventSupercross, nullptr, "lbl10", "(768,0)"},
-                      CornerCase{vpm::kEventQuarry, nullptr, "lbl10", "(2304,0)"},
-                      CornerCase{vpm::kEventBaja, nullptr, "lbl33", "(6912,6912)"},
-                      CornerCase{vpm::kEventEnduro, nullptr, "lbl22", "(4608,4608)"},
-                      CornerCase{vpm::kEventNational, nullptr, "lbl11", "(768,768)"},
+                      CornerCase{vpm::kEventSupercross, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
+                      CornerCase{vpm::kEventQuarry, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(2304,0)"},
+                      CornerCase{vpm::kEventBaja, nullptr, vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
+                      CornerCase{vpm::kEventEnduro, nullptr, vpm::ctl::View5X5CoordinateMap::lbl22, "(4608,4608)"},
+                      CornerCase{vpm::kEventNational, nullptr, vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
                       // A scale that is not a number counts as 0; a leading number counts as itself.
-                      CornerCase{vpm::kEventSupercross, "abc", "lbl33", "(0,0)"},
-                      CornerCase{vpm::kEventNational, "wide", "lbl55", "(0,0)"},
-                      CornerCase{vpm::kEventSupercross, "3abc", "lbl11", "(768,768)"},
-                      CornerCase{vpm::kEventSupercross, "-1", "lbl12", "(-256,-512)"}));
+                      CornerCase{vpm::kEventSupercross, "abc", vpm::ctl::View5X5CoordinateMap::lbl33, "(0,0)"},
+                      CornerCase{vpm::kEventNational, "wide", vpm::ctl::View5X5CoordinateMap::lbl55, "(0,0)"},
+                      CornerCase{vpm::kEventSupercross, "3abc", vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
+                      CornerCase{vpm::kEventSupercross, "-1", vpm::ctl::View5X5CoordinateMap::lbl12, "(-256,-512)"}));
 
 TEST_F(MapFixture, NationalMapSetsAllThirtySixCaptions) {
   Scene(vpm::kEventNational, "3");
@@ -106,7 +109,7 @@ TEST_F(MapFixture, NationalMapSetsAllThirtySixCaptions) {
   const char* const r[] = {"0", "768", "1536", "2304", "3072", "3840"};
   for (int a = 0; a <= 5; ++a)
     for (int b = 0; b <= 5; ++b) {
-      const std::string label = "lbl" + std::to_string(a) + std::to_string(b);
+      const std::string label = vpm::ctl::View5X5CoordinateMap::lbl[a][b];
       EXPECT_EQ(Map5().Caption(label), std::string("(") + r[a] + "," + r[b] + ")") << label;
     }
   EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
@@ -115,12 +118,12 @@ TEST_F(MapFixture, NationalMapSetsAllThirtySixCaptions) {
 TEST_F(MapFixture, ThreeByThreeMapSetsAllSixteenCaptionsAndNoMore) {
   Scene(vpm::kEventBaja, "4.5");
   // The window has no lbl44: a caption set past the sixteen labels would throw.
-  EXPECT_THROW(Map3().Caption("lbl44"), std::logic_error);
+  EXPECT_THROW(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl44), std::logic_error);
   vpm::Update3X3CoordinateMap(state, Map3());
   const char* const r[] = {"0", "2304", "4608", "6912"};
   for (int a = 0; a <= 3; ++a)
     for (int b = 0; b <= 3; ++b) {
-      const std::string label = "lbl" + std::to_string(a) + std::to_string(b);
+      const std::string label = vpm::ctl::View3X3CoordinateMap::lbl[a][b];
       EXPECT_EQ(Map3().Caption(label), std::string("(") + r[a] + "," + r[b] + ")") << label;
     }
   EXPECT_TRUE(messages.messages.empty());
@@ -135,7 +138,7 @@ TEST_F(MapFixture, MissingWidthIsReportedAndTheMapComputedFromTheScale) {
   EXPECT_EQ(m.buttons, vpm::MsgButtons::OK);
   EXPECT_EQ(m.icon, vpm::MsgIcon::None);
   EXPECT_FALSE(m.title.has_value());
-  EXPECT_EQ(Map3().Caption("lbl33"), "(1920,1920)");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl33), "(1920,1920)");
 }
 
 TEST_F(MapFixture, MissingWidthAndScaleAreReportedInOrder) {
@@ -146,7 +149,7 @@ TEST_F(MapFixture, MissingWidthAndScaleAreReportedInOrder) {
     EXPECT_EQ(m.icon, vpm::MsgIcon::None);
     EXPECT_FALSE(m.title.has_value());
   }
-  EXPECT_EQ(Map5().Caption("lbl55"), "(3840,3840)");
+  EXPECT_EQ(Map5().Caption(vpm::ctl::View5X5CoordinateMap::lbl55), "(3840,3840)");
 }
 
 TEST_F(MapFixture, MissingScaleAloneIsReported) {
@@ -159,21 +162,21 @@ TEST_F(MapFixture, EmptyScaleValueCountsAsMissing) {
   Scene(vpm::kEventSupercross, "");
   vpm::Update3X3CoordinateMap(state, Map3());
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{kNoScale});
-  EXPECT_EQ(Map3().Caption("lbl30"), "(2304,0)");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl30), "(2304,0)");
 }
 
 TEST_F(MapFixture, CornerTooLargeEndsTheUpdateWithTheUnexpectedErrorMessage) {
   Scene(vpm::kEventSupercross, "1E10");
-  for (const char* l : {"lbl00", "lbl01", "lbl33"}) Map3().SetCaption(l, "before");
+  for (const char* l : {vpm::ctl::View5X5CoordinateMap::lbl00, vpm::ctl::View5X5CoordinateMap::lbl01, vpm::ctl::View5X5CoordinateMap::lbl33}) Map3().SetCaption(l, "before");
   vpm::Update3X3CoordinateMap(state, Map3());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Unexpected error in Update3X3CoordinateMap: Overflow ( 6)");
   EXPECT_EQ(messages.messages[0].icon, vpm::MsgIcon::None);
   EXPECT_FALSE(messages.messages[0].title.has_value());
   // The first label was set before the failing corner; the others keep what they had.
-  EXPECT_EQ(Map3().Caption("lbl00"), "(0,0)");
-  EXPECT_EQ(Map3().Caption("lbl01"), "before");
-  EXPECT_EQ(Map3().Caption("lbl33"), "before");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl00), "(0,0)");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl01), "before");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl33), "before");
 }
 
 TEST_F(MapFixture, NationalMapNamesItsOwnProcedureInTheErrorMessage) {
@@ -218,13 +221,13 @@ TEST_P(MapButton, OpensTheMapOfTheEventType) {
   const ButtonCase& c = GetParam();
   Scene(c.eventType, "2");
   std::string cornerWhenShown;
-  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption("lbl33"); };
-  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption("lbl55"); };
+  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption(vpm::ctl::View3X3CoordinateMap::lbl33); };
+  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption(vpm::ctl::View5X5CoordinateMap::lbl55); };
   vpm::ViewCoordinateMapClicked(state, host);
   if (!c.shownForm) {
     EXPECT_TRUE(host.shown.empty());
-    EXPECT_EQ(Map3().Caption("lbl33"), "");
-    EXPECT_EQ(Map5().Caption("lbl55"), "");
+    EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl33), "");
+    EXPECT_EQ(Map5().Caption(vpm::ctl::View5X5CoordinateMap::lbl55), "");
     EXPECT_TRUE(messages.Texts().empty());
     return;
   }
@@ -246,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(EventTypes, MapButton,
 TEST_F(MapFixture, EveryPressRereadsTheScale) {
   Scene(vpm::kEventSupercross, "3");
   vpm::ViewCoordinateMapClicked(state, host);
-  EXPECT_EQ(Map3().Caption("lbl11"), "(768,768)");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl11), "(768,768)");
   ProjectFixture p(dir);
   p.Scn("Environment", "TerrainWidth", "3").Scn("Environment", "TerrainWidthScale", "2").Write();
   vpm::ViewCoordinateMapClicked(state, host);
-  EXPECT_EQ(Map3().Caption("lbl11"), "(512,512)");
+  EXPECT_EQ(Map3().Caption(vpm::ctl::View5X5CoordinateMap::lbl11), "(512,512)");
   EXPECT_EQ(host.shown.size(), 2u);
 }
 
@@ -265,7 +268,7 @@ TEST(CoordinateMapsSession, OpenedSupercrossAndNationalProjectsShowTheirMaps) {
     const bool national = std::string(event) == "NATIONAL";
     ASSERT_EQ(session.host.shown.size(), 1u);
     EXPECT_EQ(session.host.shown[0], national ? vpm::forms::kView5X5CoordinateMap : vpm::forms::kView3X3CoordinateMap);
-    EXPECT_EQ(session.host.Form(session.host.shown[0]).Caption(national ? "lbl55" : "lbl33"),
+    EXPECT_EQ(session.host.Form(session.host.shown[0]).Caption(national ? vpm::ctl::View5X5CoordinateMap::lbl55 : vpm::ctl::View3X3CoordinateMap::lbl33),
               national ? "(3840,3840)" : "(2304,2304)");
   }
 }
@@ -280,14 +283,14 @@ TEST_F(ModelPositions, ListsEveryStaticModelWithItsNumber) {
   state.SCNfileFull = p.Win(".scn");
   state.NumberOfStaticModels = 4;
   vpm::ValueFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
-  editor.AddItem("comboViewModelPositions", "9: Old.slt");
-  editor.SetText("comboViewModelPositions", "9: Old.slt");
+  editor.AddItem(vpm::ctl::StaticSoundOptions::comboViewModelPositions, "9: Old.slt");
+  editor.SetText(vpm::ctl::StaticSoundOptions::comboViewModelPositions, "9: Old.slt");
   vpm::LoadViewModelPositions(state, host);
   std::vector<std::string> items;
-  for (int i = 0; i < editor.ListCount("comboViewModelPositions"); ++i)
-    items.push_back(editor.ListItem("comboViewModelPositions", i));
+  for (int i = 0; i < editor.ListCount(vpm::ctl::StaticSoundOptions::comboViewModelPositions); ++i)
+    items.push_back(editor.ListItem(vpm::ctl::StaticSoundOptions::comboViewModelPositions, i));
   EXPECT_EQ(items, (std::vector<std::string>{"1: Rock.slt", "2: Tree.slt", "3: Hay.x", "4: Rock.slt"}));
-  EXPECT_EQ(editor.Text("comboViewModelPositions"), "");
+  EXPECT_EQ(editor.Text(vpm::ctl::StaticSoundOptions::comboViewModelPositions), "");
   EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
 }
 
@@ -298,14 +301,14 @@ TEST_F(ModelPositions, NoModelsLeaveTheListEmptyAndAModelWithoutSLTShowsItsNumbe
   p.Write();
   state.SCNfileFull = p.Win(".scn");
   vpm::ValueFormView& editor = host.Form(vpm::forms::kStaticSoundOptions);
-  editor.AddItem("comboViewModelPositions", "1: Old.slt");
+  editor.AddItem(vpm::ctl::StaticSoundOptions::comboViewModelPositions, "1: Old.slt");
   state.NumberOfStaticModels = 0;
   vpm::LoadViewModelPositions(state, host);
-  EXPECT_EQ(editor.ListCount("comboViewModelPositions"), 0);
+  EXPECT_EQ(editor.ListCount(vpm::ctl::StaticSoundOptions::comboViewModelPositions), 0);
   state.NumberOfStaticModels = 2;
   vpm::LoadViewModelPositions(state, host);
-  ASSERT_EQ(editor.ListCount("comboViewModelPositions"), 2);
-  EXPECT_EQ(editor.ListItem("comboViewModelPositions", 1), "2: ");
+  ASSERT_EQ(editor.ListCount(vpm::ctl::StaticSoundOptions::comboViewModelPositions), 2);
+  EXPECT_EQ(editor.ListItem(vpm::ctl::StaticSoundOptions::comboViewModelPositions, 1), "2: ");
 }
 
 // A window whose combo box refuses its third item, as a failing control would.
@@ -337,7 +340,7 @@ TEST_F(ModelPositions, AnUnexpectedErrorIsReportedAndTheItemsAddedStay) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unexpected error in LoadViewModelPositions: Overflow ( 6)"});
   EXPECT_EQ(messages.messages[0].icon, vpm::MsgIcon::None);
   EXPECT_FALSE(messages.messages[0].title.has_value());
-  EXPECT_EQ(failing.editor.ListCount("comboViewModelPositions"), 2);
+  EXPECT_EQ(failing.editor.ListCount(vpm::ctl::StaticSoundOptions::comboViewModelPositions), 2);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "support/ProjectSession.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "controls/View5X5CoordinateMap.h"
 
 using namespace vpm;
 
@@ -103,8 +104,8 @@ TEST_F(DemoInstallationTest, ItsCoordinateMapNeedsNoDefaults) {
   session.messages.messages.clear();
   ViewCoordinateMapClicked(session.state, session.host);
   EXPECT_TRUE(session.Texts().empty()) << ::testing::PrintToString(session.Texts());
-  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption("lbl55"), "(3840,3840)");
-  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption("lbl22"), "(1536,1536)");
+  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption(ctl::View5X5CoordinateMap::lbl55), "(3840,3840)");
+  EXPECT_EQ(session.host.Form(forms::kView5X5CoordinateMap).Caption(ctl::View5X5CoordinateMap::lbl22), "(1536,1536)");
 }
 
 // Both kinds of run complete on the fresh demo: one without textures finds the texture results

@@ -14,6 +14,7 @@
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::TempDir;
@@ -67,8 +68,8 @@ class EditPRJTest : public ::testing::Test {
     s.StatusMessage = "Success!!  No errors found.";
     original = PrjWithBusyGaps();
     dir.Write("Dune.prj", original);
-    for (const char* c : {"chkAddCubeFile", "chkModifyAmbientColor", "chkModifySunLocation", "chkModifySunColor",
-                          "chkModifyFogColor", "chkPRJfileReadOnly"})
+    for (const char* c : {ctl::Main::chkAddCubeFile, ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation, ctl::Main::chkModifySunColor,
+                          ctl::Main::chkModifyFogColor, ctl::Main::chkPRJfileReadOnly})
       main.Declare(c).value = 0;
   }
   void TearDown() override { platform::SetFaultHook({}); }
@@ -76,21 +77,21 @@ class EditPRJTest : public ::testing::Test {
   void Tick(const char* check, int value = 1) { main.Declare(check).value = value; }
   void Type(const char* box, const std::string& text) { main.Declare(box).text = text; }
   void TickEverything() {
-    Tick("chkAddCubeFile");
-    Type("comboCubeFile", "Terra09.cub");
-    Tick("chkModifyAmbientColor");
-    Type("mskAmbientColor", "64");
-    Tick("chkModifySunLocation");
-    Type("mskHeading", "12.5");
-    Type("mskPitch", "30.2");
-    Tick("chkModifySunColor");
-    Type("mskSunColorRGB_Red", "1");
-    Type("mskSunColorRGB_Green", "22");
-    Type("mskSunColorRGB_Blue", "255");
-    Tick("chkModifyFogColor");
-    Type("mskColorRGB_Red", "9");
-    Type("mskColorRGB_Green", "");
-    Type("mskColorRGB_Blue", "100");
+    Tick(ctl::Main::chkAddCubeFile);
+    Type(ctl::Main::comboCubeFile, "Terra09.cub");
+    Tick(ctl::Main::chkModifyAmbientColor);
+    Type(ctl::Main::mskAmbientColor, "64");
+    Tick(ctl::Main::chkModifySunLocation);
+    Type(ctl::Main::mskHeading, "12.5");
+    Type(ctl::Main::mskPitch, "30.2");
+    Tick(ctl::Main::chkModifySunColor);
+    Type(ctl::Main::mskSunColorRGB_Red, "1");
+    Type(ctl::Main::mskSunColorRGB_Green, "22");
+    Type(ctl::Main::mskSunColorRGB_Blue, "255");
+    Tick(ctl::Main::chkModifyFogColor);
+    Type(ctl::Main::mskColorRGB_Red, "9");
+    Type(ctl::Main::mskColorRGB_Green, "");
+    Type(ctl::Main::mskColorRGB_Blue, "100");
   }
   std::string Prj() const { return dir.Read("Dune.prj"); }
   std::string Log() const { return dir.Read("Dune_Changes.txt"); }
@@ -161,8 +162,8 @@ TEST_F(EditPRJTest, AShortCubeNameClearsThirtySevenBytesAndNeverTheThirtyEighth)
   std::string bytes = original;
   Put(bytes, 1286, std::string(38, 'X'));  // a full-width old name without NUL
   dir.Write("Dune.prj", bytes);
-  Tick("chkAddCubeFile", 2);  // greyed counts as ticked for the cube
-  Type("comboCubeFile", "a.cub");
+  Tick(ctl::Main::chkAddCubeFile, 2);  // greyed counts as ticked for the cube
+  Type(ctl::Main::comboCubeFile, "a.cub");
   EditPRJ(s, main);
   const std::string after = Prj();
   EXPECT_EQ(after.substr(1286, 5), "a.cub");
@@ -173,11 +174,11 @@ TEST_F(EditPRJTest, AShortCubeNameClearsThirtySevenBytesAndNeverTheThirtyEighth)
 }
 
 TEST_F(EditPRJTest, OnlyValueOneTicksTheOtherOptions) {
-  Tick("chkModifyAmbientColor", 2);
-  Tick("chkModifySunLocation", 2);
-  Tick("chkModifySunColor", 2);
-  Tick("chkModifyFogColor", 2);
-  Type("mskAmbientColor", "1");
+  Tick(ctl::Main::chkModifyAmbientColor, 2);
+  Tick(ctl::Main::chkModifySunLocation, 2);
+  Tick(ctl::Main::chkModifySunColor, 2);
+  Tick(ctl::Main::chkModifyFogColor, 2);
+  Type(ctl::Main::mskAmbientColor, "1");
   EditPRJ(s, main);
   EXPECT_EQ(Prj(), original);
 }
@@ -197,9 +198,9 @@ TEST_F(EditPRJTest, AReadOnlyFileWithoutItsBoxTickedFailsAtTheFirstWriteAndStays
   EXPECT_FALSE(s.ProcessingError);
   EXPECT_TRUE(messages.messages.empty());
 
-  Tick("chkModifySunLocation");
-  Type("mskHeading", "10");
-  Type("mskPitch", "20");
+  Tick(ctl::Main::chkModifySunLocation);
+  Type(ctl::Main::mskHeading, "10");
+  Type(ctl::Main::mskPitch, "20");
   EditPRJ(s, main);
   EXPECT_TRUE(s.ProcessingError);
   const std::string text = "Unexpected error in EditPRJ \n\n 70 - Permission denied";
@@ -216,9 +217,9 @@ TEST_F(EditPRJTest, AReadOnlyFileWithoutItsBoxTickedFailsAtTheFirstWriteAndStays
 
 TEST_F(EditPRJTest, ItsReadOnlyBoxMakesTheFileReadOnlyAgainAfterSuccessAndFailure) {
   platform::SetAttr(s.PRJfileFull, 33);
-  Tick("chkPRJfileReadOnly");
-  Tick("chkModifyAmbientColor");
-  Type("mskAmbientColor", "200");
+  Tick(ctl::Main::chkPRJfileReadOnly);
+  Tick(ctl::Main::chkModifyAmbientColor);
+  Type(ctl::Main::mskAmbientColor, "200");
   EditPRJ(s, main);
   EXPECT_FALSE(s.ProcessingError);
   EXPECT_EQ(Prj().substr(1565, 4), std::string("200\0", 4));
@@ -228,7 +229,7 @@ TEST_F(EditPRJTest, ItsReadOnlyBoxMakesTheFileReadOnlyAgainAfterSuccessAndFailur
   platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
     return op == platform::FileOp::Write && path == s.PRJfileFull ? 61 : 0;
   });
-  Type("mskAmbientColor", "7");
+  Type(ctl::Main::mskAmbientColor, "7");
   EditPRJ(s, main);
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unexpected error in EditPRJ \n\n 61 - Disk full"});
@@ -265,13 +266,13 @@ TEST_F(EditPRJTest, ATextLongerThanItsFieldIsRefusedBeforeAnythingIsWritten) {
     std::string message;
   };
   const Case cases[] = {
-      {"chkAddCubeFile", "comboCubeFile", std::string(38, 'c'),
+      {ctl::Main::chkAddCubeFile, ctl::Main::comboCubeFile, std::string(38, 'c'),
        "Error in EditPRJ.  The Sky Cube text \"" + std::string(38, 'c') +
            "\" is longer than its 37 characters in the PRJ file.  The PRJ file was not changed."},
-      {"chkModifySunLocation", "mskHeading", "123.45",
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskHeading, "123.45",
        "Error in EditPRJ.  The Sun Heading text \"123.45\" is longer than its 5 characters in the PRJ file.  The PRJ "
        "file was not changed."},
-      {"chkModifyFogColor", "mskColorRGB_Blue", "12345",
+      {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Blue, "12345",
        "Error in EditPRJ.  The Fog Color text \"12345\" is longer than its 4 characters in the PRJ file.  The PRJ file "
        "was not changed."},
   };
@@ -293,8 +294,8 @@ TEST_F(EditPRJTest, ATextLongerThanItsFieldIsRefusedBeforeAnythingIsWritten) {
   }
   // A text that fills its field exactly is fine: it then has no NUL of its own.
   SetUp();
-  Tick("chkAddCubeFile");
-  Type("comboCubeFile", std::string(37, 'd'));
+  Tick(ctl::Main::chkAddCubeFile);
+  Type(ctl::Main::comboCubeFile, std::string(37, 'd'));
   messages.messages.clear();
   s.ProcessingError = false;
   EditPRJ(s, main);
@@ -305,9 +306,9 @@ TEST_F(EditPRJTest, ATextLongerThanItsFieldIsRefusedBeforeAnythingIsWritten) {
 TEST_F(EditPRJTest, AFileTooShortForAFieldIsRefusedAndKeptAsItIs) {
   const std::string shortFile = original.substr(0, 1600);  // ends inside the sun fields
   dir.Write("Dune.prj", shortFile);
-  Tick("chkModifySunLocation");
-  Type("mskHeading", "1");
-  Type("mskPitch", "2");
+  Tick(ctl::Main::chkModifySunLocation);
+  Type(ctl::Main::mskHeading, "1");
+  Type(ctl::Main::mskPitch, "2");
   EditPRJ(s, main);
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error in EditPRJ.  " + s.PRJfileFull +
@@ -318,8 +319,8 @@ TEST_F(EditPRJTest, AFileTooShortForAFieldIsRefusedAndKeptAsItIs) {
 
 TEST_F(EditPRJTest, AMissingFileFailsWithoutOpeningALogSection) {
   std::filesystem::remove(dir.Native("Dune.prj"));
-  Tick("chkPRJfileReadOnly");
-  Tick("chkModifyAmbientColor");
+  Tick(ctl::Main::chkPRJfileReadOnly);
+  Tick(ctl::Main::chkModifyAmbientColor);
   EditPRJ(s, main);
   EXPECT_TRUE(s.ProcessingError);
   // One message, though the attribute can then not be restored either.

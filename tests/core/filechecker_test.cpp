@@ -13,6 +13,7 @@
 #include "runtime/Conversions.h"
 #include "support/IniDoc.h"
 #include "support/TempDir.h"
+#include "controls/OptionalFiles.h"
 
 using namespace vpm;
 using vpm::test::IniDoc;
@@ -147,11 +148,11 @@ TEST_F(FileCheckerTest, TheOptionalFilesDialogDecidesWhatIsOptional) {
     bool optional;
   };
   const Case cases[] = {
-      {"comboDotESB", "Yes", "Dune.esb", true},      {"comboDotESB", "yes", "DUNE.ESB", true},
-      {"comboDotESB", "No", "Dune.esb", false},      {"comboDotTDF", "No", "Dune.tdf", false},
-      {"comboDotTDF", "YES", "Dune.tdf", true},      {"comboSdotTGA", "Yes", "DuneS.tga", true},
-      {"comboDotWPT", "Yes", "Other.wpt", false},    {"comboStarDotTGA", "Yes", "Dune7.tga", false},
-      {"comboStarDotTGA", "Yes", "Dune*.tga", true},  // "*" is plain text
+      {ctl::OptionalFiles::comboDotESB, "Yes", "Dune.esb", true},      {ctl::OptionalFiles::comboDotESB, "yes", "DUNE.ESB", true},
+      {ctl::OptionalFiles::comboDotESB, "No", "Dune.esb", false},      {ctl::OptionalFiles::comboDotTDF, "No", "Dune.tdf", false},
+      {ctl::OptionalFiles::comboDotTDF, "YES", "Dune.tdf", true},      {ctl::OptionalFiles::comboSdotTGA, "Yes", "DuneS.tga", true},
+      {ctl::OptionalFiles::comboDotWPT, "Yes", "Other.wpt", false},    {ctl::OptionalFiles::comboStarDotTGA, "Yes", "Dune7.tga", false},
+      {ctl::OptionalFiles::comboStarDotTGA, "Yes", "Dune*.tga", true},  // "*" is plain text
   };
   for (const Case& c : cases) {
     SetUp();
@@ -170,13 +171,13 @@ TEST_F(FileCheckerTest, TheOptionalFilesDialogDecidesWhatIsOptional) {
 
 TEST_F(FileCheckerTest, OptionalPatternsComeFromTheCaptionsWithTheProjectName) {
   for (const OptionalFileRow& row : kOptionalFileRows) opt.Declare(row.combo).text = "No";
-  opt.Declare("comboDotESB").text = "Yes";
-  opt.Declare("comboDotSEG").text = "yes";
-  opt.Declare("comboDotWPT").text = "Yes";
-  opt.Declare("lblDotWPT").caption = "#ProjectName#.seg";  // the same pattern twice is kept once
+  opt.Declare(ctl::OptionalFiles::comboDotESB).text = "Yes";
+  opt.Declare(ctl::OptionalFiles::comboDotSEG).text = "yes";
+  opt.Declare(ctl::OptionalFiles::comboDotWPT).text = "Yes";
+  opt.Declare(ctl::OptionalFiles::lblDotWPT).caption = "#ProjectName#.seg";  // the same pattern twice is kept once
   EXPECT_EQ(OptionalFilePatterns(s, opt), (std::vector<std::string>{"Dune.esb", "Dune.seg"}));
   ValueFormView bare{forms::kOptionalFiles};  // a plain-value window without its design-time captions
-  bare.Declare("comboStarDotWPT").text = "Yes";
+  bare.Declare(ctl::OptionalFiles::comboStarDotWPT).text = "Yes";
   EXPECT_EQ(OptionalFilePatterns(s, bare), (std::vector<std::string>{"Dune*.wpt"}));
 }
 
@@ -184,7 +185,7 @@ TEST_F(FileCheckerTest, ReadsTheOptionalFilesDialogOfTheHost) {
   ValueHost host;
   ValueFormView& dialog = host.Form(forms::kOptionalFiles);
   for (const OptionalFileRow& row : kOptionalFileRows) dialog.Declare(row.combo).text = "No";
-  dialog.Declare("comboDotSEG").text = "Yes";
+  dialog.Declare(ctl::OptionalFiles::comboDotSEG).text = "Yes";
   ini.Set("ResourceFiles", "FileSet_1", "Dune.seg").Set("ResourceFiles", "FileSet_2", "Dune.esb");
   ini.Set("ResourceFiles", "TotalFileSets", "2");
   dir.Write("Dune/Dune.ini", ini.Text());

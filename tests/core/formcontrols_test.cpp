@@ -17,6 +17,9 @@
 #include "controls/RunMakeCmp.h"
 #include "controls/View3X3CoordinateMap.h"
 #include "controls/View5X5CoordinateMap.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 namespace {
@@ -74,9 +77,9 @@ TEST(FormControls, DesignStateIsWhatTheFormsSay) {
   const Case cases[] = {
       // entities: &amp; &lt; &gt; and backslashes come out as the window shows them
       {forms::kMain, ctl::Main::btnViewHelp, "View &Help", "", true, true},
-      {forms::kStaticSoundOptions, "btnBack", "<< Back", "", true, true},
-      {forms::kStaticSoundOptions, "btnForward", "Forward >>", "", true, true},
-      {forms::kAdvancedSettings, "btnPurgeSLTfilesFolder",
+      {forms::kStaticSoundOptions, ctl::StaticSoundOptions::btnBack, "<< Back", "", true, true},
+      {forms::kStaticSoundOptions, ctl::StaticSoundOptions::btnForward, "Forward >>", "", true, true},
+      {forms::kAdvancedSettings, ctl::AdvancedSettings::btnPurgeSLTfilesFolder,
        "Purge Duplicate SLT Files Folder (...\\UserModels\\SLTFiles)", "", true, true},
       // the form's own entry carries its title
       {forms::kMain, ctl::Main::kForm, "Velloran Project Manager", "", true, true},
@@ -89,9 +92,9 @@ TEST(FormControls, DesignStateIsWhatTheFormsSay) {
       {forms::kMain, ctl::Main::btnTestEditPRJ, "Test", "", false, false},
       {forms::kMain, ctl::Main::fList, "", "", true, false},
       {forms::kMain, ctl::Main::vscrlAmbientColor, "", "", false, true},
-      {forms::kAdvancedSettings, "chkShowDebugLists", "Show Debugging Lists On Main Panel", "", false, false},
+      {forms::kAdvancedSettings, ctl::AdvancedSettings::chkShowDebugLists, "Show Debugging Lists On Main Panel", "", false, false},
       // a combo box shows its chosen item
-      {forms::kObjectSoundOptions, "comboSoundForce2D", "", "F", true, true},
+      {forms::kObjectSoundOptions, ctl::ObjectSoundOptions::comboSoundForce2D, "", "F", true, true},
   };
   for (const Case& c : cases) {
     const ctl::ControlDesign& d = Design(c.form, c.control);

@@ -7,6 +7,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -24,8 +25,8 @@ class IniFileRun : public ::testing::Test {
   Strings Run(ProjectFixture& p, const Strings& references, std::function<void(ValueFormView&)> options = {}) {
     EXPECT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
     s.messages.messages.clear();
-    s.Main().ClearList("lstSCNdata2");
-    for (const auto& r : references) s.Main().AddItem("lstSCNdata2", r);
+    s.Main().ClearList(ctl::Main::lstSCNdata2);
+    for (const auto& r : references) s.Main().AddItem(ctl::Main::lstSCNdata2, r);
     if (options) options(s.Main());
     ProcessINIfile(s.state, s.Main());
     EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
@@ -58,7 +59,7 @@ TEST_F(IniFileRun, ACustomCubeThenTheModelCopiesThenTheTextures) {
   ProjectFixture p(dir);
   p.Models(3, "Rock.slt,Tree.slt,Ramp.slt");
   const Strings lines = Run(p, {"SLTFiles\\Ramp_TD_001.slt", "SLTFiles\\Rock_TD_001.slt", "SLTFiles\\Tree_TD_001.slt"},
-                            [](ValueFormView& m) { m.Declare("comboCubeFile").text = "Own.cub"; });
+                            [](ValueFormView& m) { m.Declare(ctl::Main::comboCubeFile).text = "Own.cub"; });
   EXPECT_EQ(lines, Join(Base("Dune"), {"FileSet_8=Own.cub", "FileSet_9=" + UserModels() + "\\SLTFiles\\Ramp_TD_001.slt",
                                        "FileSet_10=" + UserModels() + "\\SLTFiles\\Rock_TD_001.slt",
                                        "FileSet_11=" + UserModels() + "\\SLTFiles\\Tree_TD_001.slt",
@@ -70,7 +71,7 @@ TEST_F(IniFileRun, ABuiltInCubeInAnyCaseHasNoFileSet) {
   ProjectFixture p(dir);
   p.Models(1, "Rock.slt");
   const Strings lines =
-      Run(p, {"SLTFiles\\Rock_TD_001.slt"}, [](ValueFormView& m) { m.Declare("comboCubeFile").text = "TERRA01.CUB"; });
+      Run(p, {"SLTFiles\\Rock_TD_001.slt"}, [](ValueFormView& m) { m.Declare(ctl::Main::comboCubeFile).text = "TERRA01.CUB"; });
   EXPECT_EQ(lines, Join(Base("Dune"), {"FileSet_8=" + UserModels() + "\\SLTFiles\\Rock_TD_001.slt",
                                        "FileSet_9=Dune.cmp", "FileSet_10=Dune.tex"}));
   EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=10");
@@ -79,7 +80,7 @@ TEST_F(IniFileRun, ABuiltInCubeInAnyCaseHasNoFileSet) {
 TEST_F(IniFileRun, TheHighDefinitionTerrainWithoutModels) {
   ProjectFixture p(dir, "Arena");
   p.Event("SUPERCROSS").ScnRemove("Environment", "CubeFile").Models(1, "Hay.x");
-  const Strings lines = Run(p, {}, [](ValueFormView& m) { m.Declare("chkHiDefTrack").value = 1; });
+  const Strings lines = Run(p, {}, [](ValueFormView& m) { m.Declare(ctl::Main::chkHiDefTrack).value = 1; });
   EXPECT_EQ(lines, Join(Base("Arena"), {"FileSet_8=Arena.tdf"}));
   EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=8");
   EXPECT_NE(platform::ReadFile(s.state.ChangeLogFull).find("Adding --------------> FileSet_8=Arena.tdf\r\n"),

@@ -27,6 +27,9 @@
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace fs = std::filesystem;
 using namespace vpm;
@@ -353,29 +356,29 @@ TEST(KilledWrites, DISABLED_SoundEditorsRewriteTheSoundIniWholly) {
       {"static sound deleted (the last moves into its place)",
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
-         s.Options().Click("btnEditStaticSound");
+         s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
          s.messages.Answer(MsgAnswer::OK);
        },
-       [](SoundSession& s) { s.Static().Click("btnDeleteStaticSound"); }, ReopenSoundOptions},
+       [](SoundSession& s) { s.Static().Click(ctl::StaticSoundOptions::btnDeleteStaticSound); }, ReopenSoundOptions},
       {"static sound added",
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
-         s.Options().Click("btnAddStaticSound");
-         for (const char* box : {"mskPositionX", "mskPositionY", "mskPositionZ"}) s.Static().SetText(box, "7");
-         s.Static().SetText("comboSoundResourceFile", "added");
-         s.Static().SetText("mskSoundMaxDistance", "200");
-         s.Static().SetText("mskSoundMinDistance", "20");
+         s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
+         for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ}) s.Static().SetText(box, "7");
+         s.Static().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "added");
+         s.Static().SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, "200");
+         s.Static().SetText(ctl::StaticSoundOptions::mskSoundMinDistance, "20");
        },
-       [](SoundSession& s) { s.Static().Click("btnSave"); }, ReopenSoundOptions},
+       [](SoundSession& s) { s.Static().Click(ctl::StaticSoundOptions::btnSave); }, ReopenSoundOptions},
       {"object sound deleted",
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
-         s.Options().Click("btnAddEditObjectSound");
-         s.Object().SetText("comboSelectModel", s.Object().ListItem("comboSelectModel", 1));
-         s.Object().Click("comboSelectModel");
+         s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
+         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel, s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 1));
+         s.Object().Click(ctl::ObjectSoundOptions::comboSelectModel);
          s.messages.Answer(MsgAnswer::OK);
        },
-       [](SoundSession& s) { s.Object().Click("btnDeleteObjectSound"); }, ReopenSoundOptions},
+       [](SoundSession& s) { s.Object().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound); }, ReopenSoundOptions},
   };
   for (const KilledWork& w : works) KillEverywhere(w, kRandomKills);
 }

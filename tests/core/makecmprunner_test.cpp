@@ -21,6 +21,8 @@
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
 #include "processing/TextureJob.h"
+#include "controls/Main.h"
+#include "controls/RunMakeCmp.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -104,7 +106,7 @@ class TextureRun : public ::testing::Test {
   }
   void Open() {
     ASSERT_TRUE(s.Open(prj));
-    ASSERT_EQ(s.Main().Value("chkProcessTextures"), 1);
+    ASSERT_EQ(s.Main().Value(ctl::Main::chkProcessTextures), 1);
     s.messages.messages.clear();
   }
   ValueFormView& Runner() { return s.host.Form(forms::kRunMakeCmp); }
@@ -132,7 +134,7 @@ TEST_F(TextureRun, TheStandInBuildsTheTexturesAndTheRunCompletes) {
   s.Process();
   EXPECT_FALSE(s.Main().Enabled(forms::kMain)) << "the main window waits for the tool";
   EXPECT_FALSE(Runner().Enabled(forms::kRunMakeCmp));
-  EXPECT_EQ(Runner().Caption("lblStatus"), "Processing:\r\n" + s.state.UserModelsINIfull);
+  EXPECT_EQ(Runner().Caption(ctl::RunMakeCmp::lblStatus), "Processing:\r\n" + s.state.UserModelsINIfull);
   EXPECT_FALSE(dir.Exists("Program/makecmp.log"));
   EXPECT_EQ(GetINIString("Defaults", "IniFileName", "makecmp.ini"), s.state.UserModelsINIfull);
   const platform::TaskId tool = s.state.MakeCmpTaskID;

@@ -10,6 +10,9 @@
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/OpenFile.h"
+#include "controls/SoundOptions.h"
 
 using namespace vpm;
 using vpm::test::CrLfLines;
@@ -52,14 +55,14 @@ class ObjectSoundEditor : public ::testing::Test {
     if (!soundText) s.messages.Answer(MsgAnswer::Yes);
     s.PressSoundOptions();
     s.messages.messages.clear();
-    s.Options().Click("btnAddEditObjectSound");
+    s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
   }
   ValueFormView& E() { return s.Object(); }
   // Picks the list item of model n.
-  void Pick(int n) { E().SetText("comboSelectModel", E().ListItem("comboSelectModel", n - 1)); }
+  void Pick(int n) { E().SetText(ctl::ObjectSoundOptions::comboSelectModel, E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, n - 1)); }
   Lines Items() {
     Lines out;
-    for (int i = 0; i < E().ListCount("comboSelectModel"); ++i) out.push_back(E().ListItem("comboSelectModel", i));
+    for (int i = 0; i < E().ListCount(ctl::ObjectSoundOptions::comboSelectModel); ++i) out.push_back(E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, i));
     return out;
   }
   Lines FileLines() { return CrLfLines(p.Read("_Sound.ini")); }
@@ -74,59 +77,59 @@ TEST_F(ObjectSoundEditor, ListsEveryModelAndMarksThoseWithASound) {
   EXPECT_EQ(s.host.shown.back(), forms::kObjectSoundOptions);
   // Model 3 has only SoundLooping: no sound resource, so no mark.
   EXPECT_EQ(Items(), (Lines{"Model1: Rock.slt", "* Model2: Tree.slt", "Model3: Hay.x"}));
-  EXPECT_EQ(E().Text("comboSelectModel"), "");
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
-  EXPECT_FALSE(E().Enabled("btnDeleteObjectSound"));
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSelectModel), "");
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model Number");
+  EXPECT_FALSE(E().Enabled(ctl::ObjectSoundOptions::btnDeleteObjectSound));
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
 }
 
 TEST_F(ObjectSoundEditor, TheListIsRebuiltOnEveryOpening) {
   Start();
-  E().Click("CancelButton");
-  s.Options().Click("btnAddEditObjectSound");
+  E().Click(ctl::ObjectSoundOptions::CancelButton);
+  s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
   EXPECT_EQ(Items().size(), 3u);
 }
 
 TEST_F(ObjectSoundEditor, PickingAModelShowsItsSound) {
   Start();
   Pick(2);
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model2");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "CrowdLoop");
-  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0150.5");
-  EXPECT_EQ(E().Text("mskSoundMinDistance"), "-0010.0");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "F");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "T");
-  EXPECT_TRUE(E().Enabled("btnDeleteObjectSound"));
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model2");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "CrowdLoop");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::mskSoundMaxDistance), "0150.5");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::mskSoundMinDistance), "-0010.0");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundLooping), "F");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundForce2D), "T");
+  EXPECT_TRUE(E().Enabled(ctl::ObjectSoundOptions::btnDeleteObjectSound));
 }
 
 TEST_F(ObjectSoundEditor, PickingAModelWithoutASoundShowsTheDefaults) {
   Start();
   Pick(2);
   Pick(1);
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model1");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
-  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0000.0");
-  EXPECT_EQ(E().Text("mskSoundMinDistance"), "0000.0");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
-  EXPECT_FALSE(E().Enabled("btnDeleteObjectSound"));
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model1");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::mskSoundMaxDistance), "0000.0");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::mskSoundMinDistance), "0000.0");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundLooping), "T");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundForce2D), "F");
+  EXPECT_FALSE(E().Enabled(ctl::ObjectSoundOptions::btnDeleteObjectSound));
 }
 
 TEST_F(ObjectSoundEditor, AModelWithOnlyAFlagCanBeDeletedThoughItIsNotMarked) {
   Start();
   Pick(3);
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model3");
-  EXPECT_TRUE(E().Enabled("btnDeleteObjectSound"));
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model3");
+  EXPECT_TRUE(E().Enabled(ctl::ObjectSoundOptions::btnDeleteObjectSound));
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "");
 }
 
 TEST_F(ObjectSoundEditor, SavingASoundForANewModelAddsItsSectionAtTheEnd) {
   Start();
   Pick(1);
-  E().SetText("comboSoundResourceFile", "Heli01");
-  E().SetText("mskSoundMaxDistance", "0300");
-  E().SetText("mskSoundMinDistance", "12.5");
-  E().Click("btnSave");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "Heli01");
+  E().SetText(ctl::ObjectSoundOptions::mskSoundMaxDistance, "0300");
+  E().SetText(ctl::ObjectSoundOptions::mskSoundMinDistance, "12.5");
+  E().Click(ctl::ObjectSoundOptions::btnSave);
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   Lines expected = CrLfLines(kSoundFile);
   for (const char* l : {"[Model1]", "SoundResourceFile=Heli01", "SoundMaxDistance=300.0", "SoundMinDistance=12.5",
@@ -134,7 +137,7 @@ TEST_F(ObjectSoundEditor, SavingASoundForANewModelAddsItsSectionAtTheEnd) {
     expected.push_back(l);
   EXPECT_EQ(FileLines(), expected);
   EXPECT_FALSE(E().Visible(forms::kObjectSoundOptions));
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model Number");
   EXPECT_EQ(s.Listing(), expected);
   EXPECT_EQ(s.state.StaticSoundCount, 1);
 }
@@ -142,8 +145,8 @@ TEST_F(ObjectSoundEditor, SavingASoundForANewModelAddsItsSectionAtTheEnd) {
 TEST_F(ObjectSoundEditor, SavingAChangedSoundOverwritesItsKeysInPlace) {
   Start();
   Pick(2);
-  E().SetText("comboSoundResourceFile", "radio");
-  E().Click("btnSave");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "radio");
+  E().Click(ctl::ObjectSoundOptions::btnSave);
   Lines expected = CrLfLines(kSoundFile);
   // The other keys are written again with the values shown, which are the file's.
   for (auto& l : expected)
@@ -154,8 +157,8 @@ TEST_F(ObjectSoundEditor, SavingAChangedSoundOverwritesItsKeysInPlace) {
 TEST_F(ObjectSoundEditor, TheFirstSoundOfAnEmptyFileLeavesTheSoundsSectionOut) {
   Start(nullptr);
   Pick(3);
-  E().SetText("comboSoundResourceFile", "MyEngine");
-  E().Click("btnSave");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "MyEngine");
+  E().Click(ctl::ObjectSoundOptions::btnSave);
   EXPECT_EQ(FileLines(), (Lines{"[Model3]", "SoundResourceFile=MyEngine", "SoundMaxDistance=0.0",
                                 "SoundMinDistance=0.0", "SoundLooping=T", "SoundForce2D=F"}));
 }
@@ -174,11 +177,11 @@ TEST_F(ObjectSoundEditor, SaveNeedsAModelAndASound) {
     SoundSession cs;
     ASSERT_TRUE(cs.Open(cp.Write()));
     cs.PressSoundOptions();
-    cs.Options().Click("btnAddEditObjectSound");
+    cs.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
     ValueFormView& e = cs.Object();
-    if (c.model) e.SetText("comboSelectModel", e.ListItem("comboSelectModel", c.model - 1));
-    e.SetText("comboSoundResourceFile", c.resource);
-    e.Click("btnSave");
+    if (c.model) e.SetText(ctl::ObjectSoundOptions::comboSelectModel, e.ListItem(ctl::ObjectSoundOptions::comboSelectModel, c.model - 1));
+    e.SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, c.resource);
+    e.Click(ctl::ObjectSoundOptions::btnSave);
     ASSERT_EQ(cs.Texts(), Lines{"Form Incomplete!!  Please complete all entries."});
     EXPECT_EQ(cs.messages.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(cs.messages.messages[0].title, cs.state.MsgTitle);
@@ -189,18 +192,18 @@ TEST_F(ObjectSoundEditor, SaveNeedsAModelAndASound) {
 TEST_F(ObjectSoundEditor, CancelWritesNothing) {
   Start();
   Pick(2);
-  E().SetText("comboSoundResourceFile", "radio");
-  E().Click("CancelButton");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "radio");
+  E().Click(ctl::ObjectSoundOptions::CancelButton);
   EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
-  EXPECT_EQ(E().Caption("frameModelNumber"), "Model Number");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
+  EXPECT_EQ(E().Caption(ctl::ObjectSoundOptions::frameModelNumber), "Model Number");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "");
 }
 
 TEST_F(ObjectSoundEditor, DeletingASoundRemovesItsSectionAndTheBlankLineAbove) {
   Start();
   Pick(2);
   s.messages.Answer(MsgAnswer::OK);
-  E().Click("btnDeleteObjectSound");
+  E().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound);
   ASSERT_EQ(s.Texts(), Lines{"Are you sure you want to delete this entry?"});
   EXPECT_EQ(s.messages.messages[0].buttons, MsgButtons::OKCancel);
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
@@ -212,7 +215,7 @@ TEST_F(ObjectSoundEditor, DeletingASoundRemovesItsSectionAndTheBlankLineAbove) {
   EXPECT_EQ(GetINIString("Sounds", "NumStaticSounds", p.Win("_Sound.ini")), "1");
   EXPECT_FALSE(E().Visible(forms::kObjectSoundOptions));
   // Opened again, the model is no longer marked.
-  s.Options().Click("btnAddEditObjectSound");
+  s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
   EXPECT_EQ(Items()[1], "Model2: Tree.slt");
 }
 
@@ -221,7 +224,7 @@ TEST_F(ObjectSoundEditor, DeletingTheFirstModelDoesNotTouchModelTen) {
   Start("[Model1]\r\nSoundResourceFile=radio\r\n[Model10]\r\nSoundResourceFile=tv02\r\n");
   Pick(1);
   s.messages.Answer(MsgAnswer::OK);
-  E().Click("btnDeleteObjectSound");
+  E().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound);
   EXPECT_EQ(FileLines(), (Lines{"[Model10]", "SoundResourceFile=tv02"}));
 }
 
@@ -229,7 +232,7 @@ TEST_F(ObjectSoundEditor, CancellingTheQuestionKeepsTheSound) {
   Start();
   Pick(2);
   s.messages.Answer(MsgAnswer::Cancel);
-  E().Click("btnDeleteObjectSound");
+  E().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound);
   EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
 }
 
@@ -246,7 +249,7 @@ TEST_F(ObjectSoundEditor, AFailedRewriteLeavesTheOldFileWhole) {
     beforeRewrite = now;
     return 70;
   });
-  E().Click("btnDeleteObjectSound");
+  E().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound);
   platform::SetFaultHook(previous);
   EXPECT_EQ(s.Texts(), (Lines{"Are you sure you want to delete this entry?",
                               "Unexpected error in DeleteObjectSoundEntry: Permission denied ( 70)"}));
@@ -261,16 +264,16 @@ TEST_F(ObjectSoundEditor, AFailedSaveKeepsTheEditorOpen) {
   Start();
   s.host.Show(forms::kObjectSoundOptions);
   Pick(1);
-  E().SetText("comboSoundResourceFile", "radio");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "radio");
   auto previous = platform::SetFaultHook([](platform::FileOp op, const std::string& path) {
     return op == platform::FileOp::Write && path.find("_Sound.ini") != std::string::npos ? 61 : 0;
   });
-  E().Click("btnSave");
+  E().Click(ctl::ObjectSoundOptions::btnSave);
   platform::SetFaultHook(previous);
   ASSERT_FALSE(s.Texts().empty());
   EXPECT_EQ(s.Texts().back(), "Unexpected error in SaveObjectSound: Path/File access error ( 75)");
   EXPECT_TRUE(E().Visible(forms::kObjectSoundOptions));
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "radio");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "radio");
   EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile);
 }
 
@@ -280,31 +283,31 @@ TEST_F(ObjectSoundEditor, BrowseRefusesAnInternalNameAndTakesAnyOther) {
   dir.Write("Dune/engine.v2.wav", "RIFF");
   std::string pick;
   s.host.onShow[forms::kOpenFile] = [&](ValueFormView& d) {
-    d.SetText("txtFileName", pick);
-    d.Click("btnOpen");
+    d.SetText(ctl::OpenFile::txtFileName, pick);
+    d.Click(ctl::OpenFile::btnOpen);
   };
   Pick(1);
   pick = "engine.v2.wav";
-  E().Click("btnBrowseObjectWav");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "engine.v2");
+  E().Click(ctl::ObjectSoundOptions::btnBrowseObjectWav);
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "engine.v2");
   pick = "CROWDLOOP.wav";
-  E().Click("btnBrowseObjectWav");
+  E().Click(ctl::ObjectSoundOptions::btnBrowseObjectWav);
   EXPECT_EQ(s.Texts(), Lines{"Invalid File Name!!  There is already an internal Wav file with the same name.  "
                              "Please rename your Wav file."});
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "engine.v2");
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundResourceFile), "engine.v2");
 }
 
 TEST_F(ObjectSoundEditor, FlagAndNumberBoxesFollowTheirLostFocusRules) {
   Start();
-  E().SetText("comboSoundLooping", "q");
-  E().onLostFocus("comboSoundLooping");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
-  E().SetText("comboSoundForce2D", "q");
-  E().onLostFocus("comboSoundForce2D");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
-  E().SetText("mskSoundMaxDistance", "75");
-  E().onLostFocus("mskSoundMaxDistance");
-  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0075.0");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundLooping, "q");
+  E().onLostFocus(ctl::ObjectSoundOptions::comboSoundLooping);
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundLooping), "T");
+  E().SetText(ctl::ObjectSoundOptions::comboSoundForce2D, "q");
+  E().onLostFocus(ctl::ObjectSoundOptions::comboSoundForce2D);
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::comboSoundForce2D), "F");
+  E().SetText(ctl::ObjectSoundOptions::mskSoundMaxDistance, "75");
+  E().onLostFocus(ctl::ObjectSoundOptions::mskSoundMaxDistance);
+  EXPECT_EQ(E().Text(ctl::ObjectSoundOptions::mskSoundMaxDistance), "0075.0");
 }
 
 TEST_F(ObjectSoundEditor, ALargeSceneListsEveryModelWithItsMark) {

@@ -17,6 +17,7 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "processing/TextureJob.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -62,19 +63,19 @@ ProjectFixture& RichProject(ProjectFixture& p) {
 }
 
 void EveryOption(ValueFormView& m) {
-  m.SetValue("chkAddStartGate", 1);
-  m.SetValue("chkAdd30secMan", 1);
-  m.SetValue("chkModifyFogColor", 1);
-  m.SetText("mskColorRGB_Red", "10");
-  m.SetValue("chkModifyAmbientColor", 1);
-  m.SetText("mskAmbientColor", "77");
-  m.SetValue("chkModifySunColor", 1);
-  m.SetText("mskSunColorRGB_Blue", "99");
-  m.SetValue("chkModifySunLocation", 1);
-  m.SetText("mskHeading", "123.4");
-  m.SetText("mskPitch", "12.5");
-  m.SetValue("chkEnableCrowdSounds", 0);
-  m.SetValue("chkProcessTextures", 0);
+  m.SetValue(ctl::Main::chkAddStartGate, 1);
+  m.SetValue(ctl::Main::chkAdd30secMan, 1);
+  m.SetValue(ctl::Main::chkModifyFogColor, 1);
+  m.SetText(ctl::Main::mskColorRGB_Red, "10");
+  m.SetValue(ctl::Main::chkModifyAmbientColor, 1);
+  m.SetText(ctl::Main::mskAmbientColor, "77");
+  m.SetValue(ctl::Main::chkModifySunColor, 1);
+  m.SetText(ctl::Main::mskSunColorRGB_Blue, "99");
+  m.SetValue(ctl::Main::chkModifySunLocation, 1);
+  m.SetText(ctl::Main::mskHeading, "123.4");
+  m.SetText(ctl::Main::mskPitch, "12.5");
+  m.SetValue(ctl::Main::chkEnableCrowdSounds, 0);
+  m.SetValue(ctl::Main::chkProcessTextures, 0);
 }
 
 TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
@@ -90,7 +91,7 @@ TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(s.messages.messages[0].title, std::optional<std::string>("Velloran Project Manager"));
   EXPECT_EQ(Snapshot(p.FolderNative()), before);
-  EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "the project stays open";
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "the project stays open";
 }
 
 TEST(ProcessDriver, ASupercrossTrackNeedsASkyCubeOnlyWhenOneIsAdded) {
@@ -99,12 +100,12 @@ TEST(ProcessDriver, ASupercrossTrackNeedsASkyCubeOnlyWhenOneIsAdded) {
   ProjectFixture p(dir, "Arena");
   p.Event("SUPERCROSS").ScnRemove("Environment", "CubeFile");
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Main().SetValue("chkAddCubeFile", 2);  // greyed counts as ticked here
+  s.Main().SetValue(ctl::Main::chkAddCubeFile, 2);  // greyed counts as ticked here
   s.Process();
   EXPECT_EQ(s.Texts().back(), "Please enter a Cube file");
-  s.Main().SetValue("chkAddCubeFile", 0);
-  s.Main().SetText("comboCubeFile", "");
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkAddCubeFile, 0);
+  s.Main().SetText(ctl::Main::comboCubeFile, "");
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
 }
@@ -157,7 +158,7 @@ TEST(ProcessDriver, WhatAnEarlierRunLeftIsRemovedFirst) {
   for (const char* t : {"xyz123abc987def654ModelSections.txt", "xyz123abc987def654Models.scn"})
     platform::SetAttr(p.FolderWin() + "\\" + t, kAttrReadOnlyArchive);
   ASSERT_TRUE(s.Open(prj));
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   s.Process();
   ASSERT_EQ(s.Texts().back(), "VPM Processing Complete!");
   EXPECT_EQ(TempFilesLeft(p), 6) << "DeleteTempFiles is off: this run's files stay";
@@ -178,7 +179,7 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   const std::string ini = p.Read(".ini"), scn = p.Read(".scn");
   EveryOption(s.Main());
   // No box holds a line break, and the INI engine refuses to write one: the fog write fails.
-  s.Main().Declare("mskColorRGB_Green").text = "1\r\n2";
+  s.Main().Declare(ctl::Main::mskColorRGB_Green).text = "1\r\n2";
   s.messages.messages.clear();
   s.Process();
 
@@ -200,7 +201,7 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   EXPECT_NE(log.find(section), std::string::npos) << log;
   EXPECT_EQ(log.find("Searching for SLT files..."), std::string::npos) << "later steps did not run";
   EXPECT_EQ(s.state.ProcessingError, true);
-  EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "no completion: the project stays open";
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "no completion: the project stays open";
 }
 
 TEST(ProcessDriver, TexturesTickedWithoutMakeCmpEndAtTheTextureStep) {
@@ -208,7 +209,7 @@ TEST(ProcessDriver, TexturesTickedWithoutMakeCmpEndAtTheTextureStep) {
   ProgramSession s(dir, {"RunFileChecker=0"});
   ProjectFixture p(dir);
   ASSERT_TRUE(s.Open(p.Write()));
-  ASSERT_EQ(s.Main().Value("chkProcessTextures"), 1);
+  ASSERT_EQ(s.Main().Value(ctl::Main::chkProcessTextures), 1);
   const std::string scn = p.Read(".scn");
   s.messages.messages.clear();
   s.Process();
@@ -256,11 +257,11 @@ TEST(ProcessDriver, ReadOnlyProjectFilesAreProcessedAndStayReadOnly) {
       platform::SetAttr(p.Win(".scn"), kAttrReadOnlyArchive);
     }
     ASSERT_TRUE(s.Open(prj));
-    EXPECT_EQ(s.Main().Value("chkINIfileReadOnly"), readOnly ? 1 : 0);
-    EXPECT_EQ(s.Main().Value("chkSCNfileReadOnly"), readOnly ? 1 : 0);
+    EXPECT_EQ(s.Main().Value(ctl::Main::chkINIfileReadOnly), readOnly ? 1 : 0);
+    EXPECT_EQ(s.Main().Value(ctl::Main::chkSCNfileReadOnly), readOnly ? 1 : 0);
     const std::string scn = p.Read(".scn");
-    s.Main().SetValue("chkProcessTextures", 0);
-    s.Main().SetValue("chkAddStartGate", 1);
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+    s.Main().SetValue(ctl::Main::chkAddStartGate, 1);
     s.Process();
     ASSERT_EQ(s.Texts().back(), "VPM Processing Complete!");
     EXPECT_NE(p.Read(".scn"), scn);
@@ -334,7 +335,7 @@ TEST(ProcessDriver, ASoundCountThatIsNoNumberStopsTheRunAndKeepsTheSounds) {
     ProjectFixture p(dir);
     p.Models(2, "Rock.slt,Hay.x").StaticSound(1, "crowd1").StaticSound(2, "Wind01");
     ASSERT_TRUE(s.Open(p.Write()));
-    s.Main().SetValue("chkProcessTextures", 0);
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
     const std::string soundIni = p.Native("_Sound.ini");
     std::string text = p.Read("_Sound.ini");
     const std::string key = "NumStaticSounds=2";
@@ -361,7 +362,7 @@ TEST(ProcessDriver, ASoundFileThatCannotBeReadStopsTheRunAndKeepsTheSounds) {
     ProjectFixture p(dir);
     p.Models(2, "Rock.slt,Hay.x").StaticSound(1, "crowd1");
     ASSERT_TRUE(s.Open(p.Write()));
-    s.Main().SetValue("chkProcessTextures", 0);
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
     const std::string soundIni = p.Win("_Sound.ini");
     if (fault == Fault::Folder) {
       fs::remove(p.Native("_Sound.ini"));

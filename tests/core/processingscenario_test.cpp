@@ -21,6 +21,8 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -70,9 +72,9 @@ std::vector<Scenario> Scenarios() {
        {"Editor/UserModels/Rock.slt", "Editor/UserModels/Tree.slt", "Arena/Arena.pal", "Arena/Arena.cmp",
         "Arena/Arena.tex", "Arena/crowd1.wav", "Arena/engine1.wav"},
        [](ValueFormView& m) {
-         m.SetValue("chkAddStartGate", 1);  // linked: the 30sec man is ticked with it
-         m.SetValue("chkEnableCrowdSounds", 1);
-         m.SetValue("chkProcessTextures", 0);
+         m.SetValue(ctl::Main::chkAddStartGate, 1);  // linked: the 30sec man is ticked with it
+         m.SetValue(ctl::Main::chkEnableCrowdSounds, 1);
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
        },
        {kSoundGenerated, "VPM Processing Complete!"}},
       {"national",
@@ -87,17 +89,17 @@ std::vector<Scenario> Scenarios() {
         "Editor/UserModels/SLTFiles/Rock_TD_001.slt", "Dune/Dune.pal", "Dune/Sky.tga", "Dune/DuneSky.cub",
         "Dune/Dune.cmp", "Dune/Dune.tex"},
        [](ValueFormView& m) {
-         m.SetValue("chkAddCubeFile", 1);
-         m.SetText("comboCubeFile", "DuneSky.cub");
-         m.SetValue("chkModifyFogColor", 1);
-         m.SetText("mskColorRGB_Red", "300");  // clamped to 255 by the box
-         m.SetText("mskColorRGB_Green", "20");
-         m.SetText("mskColorRGB_Blue", "5");
-         m.SetValue("chkModifyAmbientColor", 1);
-         m.SetText("mskAmbientColor", "128");
-         m.SetValue("chkEnableCrowdSounds", 0);
-         m.SetValue("chkProcessTextures", 0);
-         m.SetValue("chkUpdatePRJfile", 1);
+         m.SetValue(ctl::Main::chkAddCubeFile, 1);
+         m.SetText(ctl::Main::comboCubeFile, "DuneSky.cub");
+         m.SetValue(ctl::Main::chkModifyFogColor, 1);
+         m.SetText(ctl::Main::mskColorRGB_Red, "300");  // clamped to 255 by the box
+         m.SetText(ctl::Main::mskColorRGB_Green, "20");
+         m.SetText(ctl::Main::mskColorRGB_Blue, "5");
+         m.SetValue(ctl::Main::chkModifyAmbientColor, 1);
+         m.SetText(ctl::Main::mskAmbientColor, "128");
+         m.SetValue(ctl::Main::chkEnableCrowdSounds, 0);
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
+         m.SetValue(ctl::Main::chkUpdatePRJfile, 1);
        },
        {"VPM Processing Complete!"}},
       {"quarry",
@@ -109,16 +111,16 @@ std::vector<Scenario> Scenarios() {
        },
        {"Editor/UserModels/Crate.slt", "Pit/Pit.pal", "Pit/Pit.cmp", "Pit/Pit.tex"},
        [](ValueFormView& m) {
-         m.SetValue("chkHiDefTrack", 1);
-         m.SetValue("chkModifySunLocation", 1);
-         m.SetText("mskHeading", "90");
-         m.SetText("mskPitch", "30");
-         m.SetValue("chkModifySunColor", 1);
-         m.SetText("mskSunColorRGB_Red", "250");
-         m.SetText("mskSunColorRGB_Green", "200");
-         m.SetText("mskSunColorRGB_Blue", "150");
-         m.SetValue("chkProcessTextures", 0);
-         m.SetValue("chkUpdatePRJfile", 1);
+         m.SetValue(ctl::Main::chkHiDefTrack, 1);
+         m.SetValue(ctl::Main::chkModifySunLocation, 1);
+         m.SetText(ctl::Main::mskHeading, "90");
+         m.SetText(ctl::Main::mskPitch, "30");
+         m.SetValue(ctl::Main::chkModifySunColor, 1);
+         m.SetText(ctl::Main::mskSunColorRGB_Red, "250");
+         m.SetText(ctl::Main::mskSunColorRGB_Green, "200");
+         m.SetText(ctl::Main::mskSunColorRGB_Blue, "150");
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
+         m.SetValue(ctl::Main::chkUpdatePRJfile, 1);
        },
        {"VPM Processing Complete!"}},
       {"baja",
@@ -130,9 +132,9 @@ std::vector<Scenario> Scenarios() {
        },
        {"Editor/UserModels/Cactus.slt", "Mesa/Mesa.pal", "Mesa/Mesa.cmp", "Mesa/Mesa.tex", "Mesa/SkyS.tga"},
        [](ValueFormView& m) {
-         m.SetValue("chkAdd30secMan", 1);
-         m.SetValue("chkAddStartGate", 1);  // only on Supercross tracks: warned
-         m.SetValue("chkProcessTextures", 0);
+         m.SetValue(ctl::Main::chkAdd30secMan, 1);
+         m.SetValue(ctl::Main::chkAddStartGate, 1);  // only on Supercross tracks: warned
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
        },
        {"WARNING: The Start Gate only appears on Supercross tracks. You will need to copy the ENV file to your "
         "\\Zodirezi\\SX folder for this to work.",
@@ -147,10 +149,10 @@ std::vector<Scenario> Scenarios() {
        {"Editor/UserModels/Log.slt", "Valley/Valley.pal", "Valley/SkyS.tga", "Valley/Valley.cmp", "Valley/Valley.tex",
         "Valley/Crowd.wav", "Valley/Engine.wav"},
        [](ValueFormView& m) {
-         m.SetValue("chkAddCubeFile", 1);
-         m.SetText("comboCubeFile", "terra05.CUB");  // a built-in cube in other letter case
-         m.SetValue("chkEnableCrowdSounds", 0);
-         m.SetValue("chkProcessTextures", 0);
+         m.SetValue(ctl::Main::chkAddCubeFile, 1);
+         m.SetText(ctl::Main::comboCubeFile, "terra05.CUB");  // a built-in cube in other letter case
+         m.SetValue(ctl::Main::chkEnableCrowdSounds, 0);
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
        },
        {kSoundGenerated, "VPM Processing Complete!"}},
       // The file checker finds files missing: the run is processed but reported incomplete.
@@ -162,10 +164,10 @@ std::vector<Scenario> Scenarios() {
        },
        {"Gap/Gap.pal", "Gap/Gap.cmp"},
        [](ValueFormView& m) {
-         m.SetValue("chkProcessTextures", 0);
-         m.SetValue("chkModifyFogColor", 1);
-         m.SetText("mskColorRGB_Red", "1");
-         m.SetValue("chkUpdatePRJfile", 1);  // skipped: the checker raised the error flag
+         m.SetValue(ctl::Main::chkProcessTextures, 0);
+         m.SetValue(ctl::Main::chkModifyFogColor, 1);
+         m.SetText(ctl::Main::mskColorRGB_Red, "1");
+         m.SetValue(ctl::Main::chkUpdatePRJfile, 1);  // skipped: the checker raised the error flag
        },
        {"Errors found: VPM Processing Incomplete.  Please check your log file."}},
   };
@@ -183,7 +185,7 @@ std::string PrjFields(ProgramSession& s) {
   ValueFormView& viewer = s.host.Form(forms::kReadPRJ);
   ReadPRJ(s.state, viewer);
   std::string text;
-  for (int i = 0; i < viewer.ListCount("List1"); ++i) text += viewer.ListItem("List1", i) + "\r\n";
+  for (int i = 0; i < viewer.ListCount(ctl::ReadPRJ::List1); ++i) text += viewer.ListItem(ctl::ReadPRJ::List1, i) + "\r\n";
   return text;
 }
 
@@ -219,7 +221,7 @@ TEST_P(ProcessingScenario, ProcessesAsExpected) {
     EXPECT_GE(changedFrom, 1286u);
     EXPECT_LT(changedTo, 1638u) << "only the scene fields from the sky cube to the sun colour";
   }
-  EXPECT_FALSE(s.Main().Enabled("btnProcess")) << "the window is reset after the run";
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess)) << "the window is reset after the run";
   for (const char* temp :
        {"xyz123abc987def654.ini", "xyz123abc987def654.scn", "xyz123abc987def654Header.scn",
         "xyz123abc987def654Models.scn", "xyz123abc987def654Temp.txt", "xyz123abc987def654ModelSections.txt"})

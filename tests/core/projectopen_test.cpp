@@ -11,6 +11,7 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -41,28 +42,28 @@ TEST(ProjectOpen, OpensAValidProjectAndUnlocksItsControls) {
   ASSERT_TRUE(s.Open(prj)) << ::testing::PrintToString(s.Texts());
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   ValueFormView& m = s.Main();
-  EXPECT_EQ(m.Text("txtProjectFilePath"), prj);
+  EXPECT_EQ(m.Text(ctl::Main::txtProjectFilePath), prj);
   EXPECT_EQ(s.state.ProjectFolder, p.FolderWin());
   EXPECT_EQ(s.state.ProjectName, "Dune");
-  EXPECT_EQ(m.Caption("lblEventType"), "National");
-  EXPECT_EQ(m.Caption("lblSLTcount"), "2");
-  EXPECT_EQ(m.Caption("lblNumberOfStaticModels"), "3");
-  EXPECT_EQ(m.Caption("lblTotalFileSets"), "4");
-  EXPECT_EQ(m.Caption("lblSceneName"), "Dune Track");
-  EXPECT_EQ(m.Caption("lblBackUpTotal"), "0");
-  EXPECT_EQ(m.Text("mskHeading"), "90");
-  EXPECT_EQ(m.Text("mskPitch"), "45");
-  EXPECT_EQ(m.Text("mskColorRGB_Red"), "180");
-  EXPECT_EQ(m.Value("sldColorRGB_Green"), 190);
-  EXPECT_EQ(m.Value("vscrlColorRGB_Blue"), 200);
-  EXPECT_EQ(m.BackColor("lblShowColor"), RGB(180, 190, 200));
-  EXPECT_EQ(m.BackColor("lblShowAmbientColor"), RGB(96, 96, 96));
-  EXPECT_EQ(m.BackColor("lblShowSunColor"), RGB(255, 240, 200));
-  EXPECT_EQ(m.Text("comboCubeFile"), "Terra01.cub");
-  EXPECT_EQ(m.Value("chkEnableCrowdSounds"), 1);
-  EXPECT_TRUE(m.Enabled("chkProcessTextures"));
-  EXPECT_EQ(m.Value("chkProcessTextures"), 1);
-  EXPECT_FALSE(m.Enabled("chkHiDefTrack"));
+  EXPECT_EQ(m.Caption(ctl::Main::lblEventType), "National");
+  EXPECT_EQ(m.Caption(ctl::Main::lblSLTcount), "2");
+  EXPECT_EQ(m.Caption(ctl::Main::lblNumberOfStaticModels), "3");
+  EXPECT_EQ(m.Caption(ctl::Main::lblTotalFileSets), "4");
+  EXPECT_EQ(m.Caption(ctl::Main::lblSceneName), "Dune Track");
+  EXPECT_EQ(m.Caption(ctl::Main::lblBackUpTotal), "0");
+  EXPECT_EQ(m.Text(ctl::Main::mskHeading), "90");
+  EXPECT_EQ(m.Text(ctl::Main::mskPitch), "45");
+  EXPECT_EQ(m.Text(ctl::Main::mskColorRGB_Red), "180");
+  EXPECT_EQ(m.Value(ctl::Main::sldColorRGB_Green), 190);
+  EXPECT_EQ(m.Value(ctl::Main::vscrlColorRGB_Blue), 200);
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowColor), RGB(180, 190, 200));
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowAmbientColor), RGB(96, 96, 96));
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowSunColor), RGB(255, 240, 200));
+  EXPECT_EQ(m.Text(ctl::Main::comboCubeFile), "Terra01.cub");
+  EXPECT_EQ(m.Value(ctl::Main::chkEnableCrowdSounds), 1);
+  EXPECT_TRUE(m.Enabled(ctl::Main::chkProcessTextures));
+  EXPECT_EQ(m.Value(ctl::Main::chkProcessTextures), 1);
+  EXPECT_FALSE(m.Enabled(ctl::Main::chkHiDefTrack));
   EXPECT_FALSE(m.Busy());
 }
 
@@ -96,12 +97,12 @@ TEST(ProjectOpen, CancellingLeavesAnOpenProjectAsItWas) {
   ProjectFixture p(dir);
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Main().SetValue("chkModifyFogColor", 1);
-  s.Main().SetText("mskColorRGB_Red", "3");
+  s.Main().SetValue(ctl::Main::chkModifyFogColor, 1);
+  s.Main().SetText(ctl::Main::mskColorRGB_Red, "3");
   EXPECT_TRUE(s.Open("")) << "still open";
-  EXPECT_EQ(s.Main().Text("mskColorRGB_Red"), "3");
+  EXPECT_EQ(s.Main().Text(ctl::Main::mskColorRGB_Red), "3");
   EXPECT_EQ(s.state.ProjectName, "Dune");
-  EXPECT_EQ(s.Main().Value("chkModifyFogColor"), 1);
+  EXPECT_EQ(s.Main().Value(ctl::Main::chkModifyFogColor), 1);
 }
 
 TEST(ProjectOpen, NumberedCopiesInUserModelsEndTheProgram) {
@@ -114,7 +115,7 @@ TEST(ProjectOpen, NumberedCopiesInUserModelsEndTheProgram) {
             std::vector<std::string>{"Error - There were  1 '*_TD_*.slt' files found in your UserModels folder."});
   EXPECT_TRUE(s.host.ShuttingDown());
   EXPECT_TRUE(s.host.fileRequests.empty()) << "the file dialog never came";
-  EXPECT_EQ(s.Main().ListCount("fList"), 1);
+  EXPECT_EQ(s.Main().ListCount(ctl::Main::fList), 1);
 }
 
 TEST(ProjectOpen, ARefusedProjectAfterAnOpenOneLeavesNothingBehind) {
@@ -127,13 +128,13 @@ TEST(ProjectOpen, ARefusedProjectAfterAnOpenOneLeavesNothingBehind) {
   EXPECT_FALSE(s.Open(bad.Write()));
   ValueFormView& m = s.Main();
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"Cannot determine project EventType"});
-  EXPECT_EQ(m.Text("txtProjectFilePath"), "");
-  EXPECT_EQ(m.Caption("lblSceneName"), "");
-  EXPECT_EQ(m.Caption("lblSLTcount"), "");
-  EXPECT_EQ(m.Text("mskColorRGB_Red"), "");
-  EXPECT_EQ(m.BackColor("lblShowColor"), RGB(128, 128, 128));
-  for (const char* n : {"btnProcess", "btnSoundOptions", "btnBackUpProject", "chkModifyFogColor", "frameSCNFileOptions",
-                        "chkPRJfileReadOnly", "lblBackUpTotal"})
+  EXPECT_EQ(m.Text(ctl::Main::txtProjectFilePath), "");
+  EXPECT_EQ(m.Caption(ctl::Main::lblSceneName), "");
+  EXPECT_EQ(m.Caption(ctl::Main::lblSLTcount), "");
+  EXPECT_EQ(m.Text(ctl::Main::mskColorRGB_Red), "");
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowColor), RGB(128, 128, 128));
+  for (const char* n : {ctl::Main::btnProcess, ctl::Main::btnSoundOptions, ctl::Main::btnBackUpProject, ctl::Main::chkModifyFogColor, ctl::Main::frameSCNFileOptions,
+                        ctl::Main::chkPRJfileReadOnly, ctl::Main::lblBackUpTotal})
     EXPECT_FALSE(m.Enabled(n)) << n;
   EXPECT_EQ(s.state.ProjectName, "");
   EXPECT_EQ(s.state.EventType, 0);
@@ -146,44 +147,44 @@ TEST(ProjectOpen, EnablesEveryProjectControl) {
   p.Event("QUARRY");
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
-  for (const char* n : {"txtProjectFilePath",
-                        "frameSourceProjectInfo",
-                        "frameSCNFileOptions",
-                        "lblDispEventType",
-                        "lblEventType",
-                        "lblNumOfSLTFiles",
-                        "lblSLTcount",
-                        "chkViewChanges",
-                        "chkModifyFogColor",
-                        "chkModifySunColor",
-                        "chkModifyAmbientColor",
-                        "chkModifySunLocation",
-                        "chkEnableCrowdSounds",
-                        "chkProcessTextures",
-                        "btnProcess",
-                        "frameProjectFileOptions",
-                        "lblFileAttributes",
-                        "btnBackUpProject",
-                        "btnRestoreBackUp",
-                        "btnSoundOptions",
-                        "chkHiDefTrack",
-                        "chkAddStartGate",
-                        "chkAdd30secMan",
-                        "btnViewPRJdata",
-                        "chkUpdatePRJfile",
-                        "lblDispTotalFileSets",
-                        "lblTotalFileSets",
-                        "lblDispNumberOfStaticModels",
-                        "lblNumberOfStaticModels",
-                        "lblDispSceneName",
-                        "lblSceneName",
-                        "lblDispCubeFile",
-                        "chkAddCubeFile",
-                        "lblNumberOfBackUps",
-                        "lblBackUpTotal"})
+  for (const char* n : {ctl::Main::txtProjectFilePath,
+                        ctl::Main::frameSourceProjectInfo,
+                        ctl::Main::frameSCNFileOptions,
+                        ctl::Main::lblDispEventType,
+                        ctl::Main::lblEventType,
+                        ctl::Main::lblNumOfSLTFiles,
+                        ctl::Main::lblSLTcount,
+                        ctl::Main::chkViewChanges,
+                        ctl::Main::chkModifyFogColor,
+                        ctl::Main::chkModifySunColor,
+                        ctl::Main::chkModifyAmbientColor,
+                        ctl::Main::chkModifySunLocation,
+                        ctl::Main::chkEnableCrowdSounds,
+                        ctl::Main::chkProcessTextures,
+                        ctl::Main::btnProcess,
+                        ctl::Main::frameProjectFileOptions,
+                        ctl::Main::lblFileAttributes,
+                        ctl::Main::btnBackUpProject,
+                        ctl::Main::btnRestoreBackUp,
+                        ctl::Main::btnSoundOptions,
+                        ctl::Main::chkHiDefTrack,
+                        ctl::Main::chkAddStartGate,
+                        ctl::Main::chkAdd30secMan,
+                        ctl::Main::btnViewPRJdata,
+                        ctl::Main::chkUpdatePRJfile,
+                        ctl::Main::lblDispTotalFileSets,
+                        ctl::Main::lblTotalFileSets,
+                        ctl::Main::lblDispNumberOfStaticModels,
+                        ctl::Main::lblNumberOfStaticModels,
+                        ctl::Main::lblDispSceneName,
+                        ctl::Main::lblSceneName,
+                        ctl::Main::lblDispCubeFile,
+                        ctl::Main::chkAddCubeFile,
+                        ctl::Main::lblNumberOfBackUps,
+                        ctl::Main::lblBackUpTotal})
     EXPECT_TRUE(s.Main().Enabled(n)) << n;
   // Still locked until their switches are ticked.
-  for (const char* n : {"mskColorRGB_Red", "mskAmbientColor", "mskHeading", "txtCubeFile", "btnBrowseCubeFile"})
+  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskAmbientColor, ctl::Main::mskHeading, ctl::Main::txtCubeFile, ctl::Main::btnBrowseCubeFile})
     EXPECT_FALSE(s.Main().Enabled(n)) << n;
 }
 
@@ -203,7 +204,7 @@ TEST(ProjectOpen, TheChangeLogBoxFollowsTheLogSetting) {
   ProjectSession s;
   s.state.GenerateLogFile = false;
   ASSERT_TRUE(s.Open(prj));
-  EXPECT_FALSE(s.Main().Enabled("chkViewChanges"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkViewChanges));
 }
 
 TEST(ProjectOpen, AProjectFolderThatCannotBeWrittenStillOpens) {

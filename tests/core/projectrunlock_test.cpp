@@ -22,6 +22,7 @@
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -100,7 +101,7 @@ TEST(ProjectRunLock, AnotherRunStopsProcessingAndOpeningUntilItEnds) {
   ProjectFixture p(dir);
   const std::string prj = SoundProject(p).Write();
   ASSERT_TRUE(s.Open(prj));
-  s.Main().SetValue("chkProcessTextures", 0);
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
   const auto before = Files(p.FolderNative());
   s.messages.messages.clear();
 
@@ -113,7 +114,7 @@ TEST(ProjectRunLock, AnotherRunStopsProcessingAndOpeningUntilItEnds) {
   EXPECT_NE(m.text.find(p.FolderWin()), std::string::npos) << m.text;
   EXPECT_EQ(m.icon, MsgIcon::Exclamation);
   EXPECT_TRUE(Files(p.FolderNative()) == before) << "nothing was written, removed or left behind";
-  EXPECT_TRUE(s.Main().Enabled("btnProcess")) << "the project stays open for a later try";
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "the project stays open for a later try";
 
   {
     ProgramSession second(dir, {"RunFileChecker=0"});

@@ -11,6 +11,7 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -71,39 +72,44 @@ TEST(GetProjectFileInfo, FillsTheOptionControlsFromTheScene) {
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   ValueFormView& m = s.Main();
-  const char* channels[] = {"Red", "Green", "Blue"};
+  using namespace ctl::Main;
+  const char* const fogBox[] = {mskColorRGB_Red, mskColorRGB_Green, mskColorRGB_Blue};
+  const char* const fogSlider[] = {sldColorRGB_Red, sldColorRGB_Green, sldColorRGB_Blue};
+  const char* const fogScroll[] = {vscrlColorRGB_Red, vscrlColorRGB_Green, vscrlColorRGB_Blue};
+  const char* const sunBox[] = {mskSunColorRGB_Red, mskSunColorRGB_Green, mskSunColorRGB_Blue};
+  const char* const sunSlider[] = {sldSunColorRGB_Red, sldSunColorRGB_Green, sldSunColorRGB_Blue};
+  const char* const sunScroll[] = {vscrlSunColorRGB_Red, vscrlSunColorRGB_Green, vscrlSunColorRGB_Blue};
   const int fog[] = {10, 20, 30}, sun[] = {200, 150, 100};
   for (int i = 0; i < 3; ++i) {
-    const std::string ch = channels[i];
-    EXPECT_EQ(m.Text("mskColorRGB_" + ch), std::to_string(fog[i]));
-    EXPECT_EQ(m.Value("sldColorRGB_" + ch), fog[i]);
-    EXPECT_EQ(m.Value("vscrlColorRGB_" + ch), fog[i]);
-    EXPECT_EQ(m.Text("mskSunColorRGB_" + ch), std::to_string(sun[i]));
-    EXPECT_EQ(m.Value("sldSunColorRGB_" + ch), sun[i]);
-    EXPECT_EQ(m.Value("vscrlSunColorRGB_" + ch), sun[i]);
+    EXPECT_EQ(m.Text(fogBox[i]), std::to_string(fog[i]));
+    EXPECT_EQ(m.Value(fogSlider[i]), fog[i]);
+    EXPECT_EQ(m.Value(fogScroll[i]), fog[i]);
+    EXPECT_EQ(m.Text(sunBox[i]), std::to_string(sun[i]));
+    EXPECT_EQ(m.Value(sunSlider[i]), sun[i]);
+    EXPECT_EQ(m.Value(sunScroll[i]), sun[i]);
     // The editors stay locked until their Modify box is ticked.
-    EXPECT_FALSE(m.Enabled("mskColorRGB_" + ch));
-    EXPECT_FALSE(m.Enabled("sldSunColorRGB_" + ch));
+    EXPECT_FALSE(m.Enabled(fogBox[i]));
+    EXPECT_FALSE(m.Enabled(sunSlider[i]));
   }
-  EXPECT_EQ(m.BackColor("lblShowColor"), RGB(10, 20, 30));
-  EXPECT_EQ(m.BackColor("lblShowSunColor"), RGB(200, 150, 100));
-  EXPECT_EQ(m.Text("mskAmbientColor"), "77");
-  EXPECT_EQ(m.Value("vscrlAmbientColor"), 77);
-  EXPECT_EQ(m.BackColor("lblShowAmbientColor"), RGB(77, 77, 77));
-  EXPECT_EQ(m.Text("mskHeading"), "315");
-  EXPECT_EQ(m.Text("mskPitch"), "45");
-  EXPECT_FALSE(m.Enabled("mskHeading"));
-  for (const char* n : {"lblR", "lblG", "lblB", "lblFogColor", "lblSampleFogColor", "lblShowColor", "lblAmbientColor",
-                        "lblShowAmbientColor", "lblSunR", "lblSunG", "lblSunB", "lblSunColor", "lblSampleSunColor",
-                        "lblShowSunColor", "lblHeading", "lblPitch", "chkAddCubeFile"})
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowColor), RGB(10, 20, 30));
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowSunColor), RGB(200, 150, 100));
+  EXPECT_EQ(m.Text(ctl::Main::mskAmbientColor), "77");
+  EXPECT_EQ(m.Value(ctl::Main::vscrlAmbientColor), 77);
+  EXPECT_EQ(m.BackColor(ctl::Main::lblShowAmbientColor), RGB(77, 77, 77));
+  EXPECT_EQ(m.Text(ctl::Main::mskHeading), "315");
+  EXPECT_EQ(m.Text(ctl::Main::mskPitch), "45");
+  EXPECT_FALSE(m.Enabled(ctl::Main::mskHeading));
+  for (const char* n : {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor, ctl::Main::lblAmbientColor,
+                        ctl::Main::lblShowAmbientColor, ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor,
+                        ctl::Main::lblShowSunColor, ctl::Main::lblHeading, ctl::Main::lblPitch, ctl::Main::chkAddCubeFile})
     EXPECT_TRUE(m.Enabled(n)) << n;
-  EXPECT_EQ(m.Value("chkEnableCrowdSounds"), 0);
-  EXPECT_EQ(m.Text("txtCubeFile"), "Terra01.cub");
-  EXPECT_EQ(m.Text("comboCubeFile"), "Terra01.cub");
-  EXPECT_FALSE(m.Enabled("txtCubeFile"));
-  EXPECT_FALSE(m.Enabled("comboCubeFile"));
-  EXPECT_FALSE(m.Enabled("btnBrowseCubeFile"));
-  EXPECT_EQ(m.Value("chkAddCubeFile"), 0);
+  EXPECT_EQ(m.Value(ctl::Main::chkEnableCrowdSounds), 0);
+  EXPECT_EQ(m.Text(ctl::Main::txtCubeFile), "Terra01.cub");
+  EXPECT_EQ(m.Text(ctl::Main::comboCubeFile), "Terra01.cub");
+  EXPECT_FALSE(m.Enabled(ctl::Main::txtCubeFile));
+  EXPECT_FALSE(m.Enabled(ctl::Main::comboCubeFile));
+  EXPECT_FALSE(m.Enabled(ctl::Main::btnBrowseCubeFile));
+  EXPECT_EQ(m.Value(ctl::Main::chkAddCubeFile), 0);
 }
 
 TEST(GetProjectFileInfo, EachMissingValueWarnsAndTheProjectStillOpens) {
@@ -141,14 +147,14 @@ TEST(GetProjectFileInfo, EachMissingValueWarnsAndTheProjectStillOpens) {
             (std::vector<std::string>{"Error reading CubeFile in SCN file.", "Error reading Fog color in SCN file.",
                                       "Error reading Sun Location(Light2) in SCN file.",
                                       "Error reading CrowdPresent in SCN file."}));
-  EXPECT_EQ(s.Main().Text("mskColorRGB_Red"), "");
-  EXPECT_EQ(s.Main().BackColor("lblShowColor"), RGB(128, 128, 128));
-  EXPECT_FALSE(s.Main().Enabled("lblFogColor"));
-  EXPECT_EQ(s.Main().Text("mskHeading"), "");
-  EXPECT_FALSE(s.Main().Enabled("lblHeading"));
-  EXPECT_EQ(s.Main().Text("txtCubeFile"), "");
-  EXPECT_FALSE(s.Main().Enabled("chkAddCubeFile"));
-  EXPECT_EQ(s.Main().Value("chkEnableCrowdSounds"), 0);
+  EXPECT_EQ(s.Main().Text(ctl::Main::mskColorRGB_Red), "");
+  EXPECT_EQ(s.Main().BackColor(ctl::Main::lblShowColor), RGB(128, 128, 128));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::lblFogColor));
+  EXPECT_EQ(s.Main().Text(ctl::Main::mskHeading), "");
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::lblHeading));
+  EXPECT_EQ(s.Main().Text(ctl::Main::txtCubeFile), "");
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkAddCubeFile));
+  EXPECT_EQ(s.Main().Value(ctl::Main::chkEnableCrowdSounds), 0);
 }
 
 TEST(GetProjectFileInfo, SupercrossNeedsNoSkyCube) {
@@ -158,8 +164,8 @@ TEST(GetProjectFileInfo, SupercrossNeedsNoSkyCube) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_TRUE(s.Texts().empty());
-  EXPECT_EQ(s.Main().Text("txtCubeFile"), "");
-  EXPECT_TRUE(s.Main().Enabled("chkAddCubeFile"));
+  EXPECT_EQ(s.Main().Text(ctl::Main::txtCubeFile), "");
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::chkAddCubeFile));
 }
 
 TEST(GetProjectFileInfo, PitchOfTheEditorsNinetyDegreeBug) {
@@ -174,7 +180,7 @@ TEST(GetProjectFileInfo, PitchOfTheEditorsNinetyDegreeBug) {
     p.Scn("Light2", "TargetPosition", std::string("1800.000000,") + c.y + ",801.000000");
     ProjectSession s;
     ASSERT_TRUE(s.Open(p.Write()));
-    EXPECT_EQ(s.Main().Text("mskPitch"), "89.9");
+    EXPECT_EQ(s.Main().Text(ctl::Main::mskPitch), "89.9");
     if (c.warns) {
       ASSERT_EQ(s.Texts(),
                 std::vector<std::string>{"Velloran 90 degree Pitch bug detected.  Correcting to 89.9 degrees"});
@@ -198,25 +204,25 @@ TEST(GetProjectFileInfo, OddSceneValuesAreClampedNotFatal) {
        "Fog",
        "ColorRGB",
        "300,-5,x",
-       {{"mskColorRGB_Red", "255"}, {"mskColorRGB_Green", "0"}, {"mskColorRGB_Blue", "0"}}},
+       {{ctl::Main::mskColorRGB_Red, "255"}, {ctl::Main::mskColorRGB_Green, "0"}, {ctl::Main::mskColorRGB_Blue, "0"}}},
       {"colour with one number",
        "Light2",
        "ColorRGB",
        "64",
-       {{"mskSunColorRGB_Red", "64"}, {"mskSunColorRGB_Green", "0"}, {"mskSunColorRGB_Blue", "0"}}},
+       {{ctl::Main::mskSunColorRGB_Red, "64"}, {ctl::Main::mskSunColorRGB_Green, "0"}, {ctl::Main::mskSunColorRGB_Blue, "0"}}},
       {"colour with decimals",
        "Fog",
        "ColorRGB",
        "12.5,13.5,99.7",
-       {{"mskColorRGB_Red", "12"}, {"mskColorRGB_Green", "14"}, {"mskColorRGB_Blue", "100"}}},
-      {"ambient far too large", "Light1", "ColorRGB", "1e300,0,0", {{"mskAmbientColor", "255"}}},
+       {{ctl::Main::mskColorRGB_Red, "12"}, {ctl::Main::mskColorRGB_Green, "14"}, {ctl::Main::mskColorRGB_Blue, "100"}}},
+      {"ambient far too large", "Light1", "ColorRGB", "1e300,0,0", {{ctl::Main::mskAmbientColor, "255"}}},
       {"target with two numbers",
        "Light2",
        "TargetPosition",
        "1801,199",
-       {{"mskHeading", "179.9"}, {"mskPitch", "45"}}},
-      {"target of text", "Light2", "TargetPosition", "north,up,far", {{"mskHeading", "246"}, {"mskPitch", "89.7"}}},
-      {"sun below the horizon", "Light2", "TargetPosition", "1800,300,801", {{"mskHeading", "0"}, {"mskPitch", "0"}}},
+       {{ctl::Main::mskHeading, "179.9"}, {ctl::Main::mskPitch, "45"}}},
+      {"target of text", "Light2", "TargetPosition", "north,up,far", {{ctl::Main::mskHeading, "246"}, {ctl::Main::mskPitch, "89.7"}}},
+      {"sun below the horizon", "Light2", "TargetPosition", "1800,300,801", {{ctl::Main::mskHeading, "0"}, {ctl::Main::mskPitch, "0"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,7 +244,7 @@ TEST(GetProjectFileInfo, AnUnexpectedErrorStopsTheGroupsButSetsThePaths) {
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_EQ(s.Texts(), std::vector<std::string>{"Unexpected error in GetProjectFileInfo: Overflow ( 6)"});
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
-  EXPECT_FALSE(s.Main().Enabled("chkPRJfileReadOnly")) << "the attribute step did not run";
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkPRJfileReadOnly)) << "the attribute step did not run";
   EXPECT_EQ(s.state.SoundINIfull, p.Win("_Sound.ini"));
   EXPECT_EQ(s.state.BackUpBaseName, p.Win("_Bak"));
 }
@@ -253,15 +259,15 @@ TEST(GetProjectFileInfo, ReadOnlyBoxesFollowTheFilesAttributes) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(prj));
   ValueFormView& m = s.Main();
-  EXPECT_EQ(m.Value("chkPRJfileReadOnly"), 1);
-  EXPECT_EQ(m.Value("chkINIfileReadOnly"), 0);
-  EXPECT_EQ(m.Value("chkSCNfileReadOnly"), 1);
-  EXPECT_EQ(m.Value("chkTRNfileReadOnly"), 0);
-  for (const char* n : {"chkPRJfileReadOnly", "chkINIfileReadOnly", "chkSCNfileReadOnly", "chkTRNfileReadOnly"})
+  EXPECT_EQ(m.Value(ctl::Main::chkPRJfileReadOnly), 1);
+  EXPECT_EQ(m.Value(ctl::Main::chkINIfileReadOnly), 0);
+  EXPECT_EQ(m.Value(ctl::Main::chkSCNfileReadOnly), 1);
+  EXPECT_EQ(m.Value(ctl::Main::chkTRNfileReadOnly), 0);
+  for (const char* n : {ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly, ctl::Main::chkTRNfileReadOnly})
     EXPECT_TRUE(m.Enabled(n)) << n;
   // Hidden and read-only is not "read-only" by the rule; only where the platform keeps the mark.
   if (platform::GetAttr(p.Win(".tdf")) & platform::kAttrHidden) {
-    EXPECT_EQ(m.Value("chkTDFfileReadOnly"), 0);
+    EXPECT_EQ(m.Value(ctl::Main::chkTDFfileReadOnly), 0);
   }
   // Opening changed no attribute.
   EXPECT_EQ(platform::GetAttr(p.Win(".prj")), 33);
@@ -282,8 +288,8 @@ TEST(GetProjectFileInfo, OptionalFilesAndEveryPath) {
   const std::string f = p.FolderWin() + "\\";
   EXPECT_EQ(s.state.TDFfileFull, f + "Dune.tdf");
   EXPECT_EQ(s.state.TRNfileFull, first.Win(".trn")) << "left as it was";
-  EXPECT_FALSE(s.Main().Enabled("chkTRNfileReadOnly"));
-  EXPECT_EQ(s.Main().Value("chkTRNfileReadOnly"), 0);
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkTRNfileReadOnly));
+  EXPECT_EQ(s.Main().Value(ctl::Main::chkTRNfileReadOnly), 0);
   const std::pair<const std::string*, std::string> paths[] = {
       {&s.state.BackUpBaseName, f + "Dune_Bak"},
       {&s.state.SoundINIfull, f + "Dune_Sound.ini"},

@@ -11,6 +11,7 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -31,11 +32,11 @@ const std::string kOriginalRelease =
 // The window as ResetMainWindow leaves it: no project.
 void ExpectNoProject(ProjectSession& s) {
   ValueFormView& m = s.Main();
-  EXPECT_FALSE(m.Enabled("btnProcess"));
-  EXPECT_FALSE(m.Enabled("frameSCNFileOptions"));
-  EXPECT_EQ(m.Text("txtProjectFilePath"), "");
-  EXPECT_EQ(m.Caption("lblEventType"), "");
-  EXPECT_EQ(m.Caption("lblTotalFileSets"), "");
+  EXPECT_FALSE(m.Enabled(ctl::Main::btnProcess));
+  EXPECT_FALSE(m.Enabled(ctl::Main::frameSCNFileOptions));
+  EXPECT_EQ(m.Text(ctl::Main::txtProjectFilePath), "");
+  EXPECT_EQ(m.Caption(ctl::Main::lblEventType), "");
+  EXPECT_EQ(m.Caption(ctl::Main::lblTotalFileSets), "");
   EXPECT_EQ(s.state.ProjectName, "");
   EXPECT_EQ(s.state.SCNfileFull, "");
   EXPECT_EQ(s.state.EventType, 0);
@@ -232,7 +233,7 @@ TEST(ValidateProjectFiles, BadInputEndsInItsMessage) {
     EXPECT_EQ(s.Open(prj), c.opens);
     EXPECT_EQ(s.Texts(), c.messages);
     if (c.opens && std::string(c.what) == "TotalFileSets abc") {
-      EXPECT_EQ(s.Main().Caption("lblTotalFileSets"), "0");
+      EXPECT_EQ(s.Main().Caption(ctl::Main::lblTotalFileSets), "0");
     }
   }
 }
@@ -251,7 +252,7 @@ TEST(ValidateProjectFiles, CountsSLTModelsByExtension) {
     ProjectSession s;
     ASSERT_TRUE(s.Open(p.Write()));
     EXPECT_EQ(s.state.SLTcount, c.counts ? 2 : 1);
-    EXPECT_EQ(s.Main().Caption("lblSLTcount"), c.counts ? "2" : "1");
+    EXPECT_EQ(s.Main().Caption(ctl::Main::lblSLTcount), c.counts ? "2" : "1");
   }
 }
 
@@ -280,9 +281,9 @@ TEST(ValidateProjectFiles, NoStaticModelsLeavesTexturesOffAndDisabled) {
   ProjectSession s;
   ASSERT_TRUE(s.Open(p.Write()));
   EXPECT_EQ(s.state.SLTcount, 0);
-  EXPECT_EQ(s.Main().Caption("lblSLTcount"), "0");
-  EXPECT_FALSE(s.Main().Enabled("chkProcessTextures"));
-  EXPECT_EQ(s.Main().Value("chkProcessTextures"), 0);
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblSLTcount), "0");
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::chkProcessTextures));
+  EXPECT_EQ(s.Main().Value(ctl::Main::chkProcessTextures), 0);
 }
 
 TEST(ValidateProjectFiles, EventTypesByTheScenesWord) {
@@ -304,9 +305,9 @@ TEST(ValidateProjectFiles, EventTypesByTheScenesWord) {
     ProjectSession s;
     ASSERT_TRUE(s.Open(p.Write()));
     EXPECT_EQ(s.state.EventType, c.code);
-    EXPECT_EQ(s.Main().Caption("lblEventType"), c.caption);
-    EXPECT_EQ(s.Main().Enabled("chkHiDefTrack"), c.hiDef);
-    EXPECT_TRUE(s.Main().Enabled("lblDispCubeFile"));
+    EXPECT_EQ(s.Main().Caption(ctl::Main::lblEventType), c.caption);
+    EXPECT_EQ(s.Main().Enabled(ctl::Main::chkHiDefTrack), c.hiDef);
+    EXPECT_TRUE(s.Main().Enabled(ctl::Main::lblDispCubeFile));
   }
   EXPECT_EQ(EventTypeFromScene(""), 0);
   EXPECT_EQ(EventTypeFromScene("SUPERCROSS "), 0) << "the word must match whole";
@@ -342,8 +343,8 @@ TEST(ValidateProjectFiles, SceneNameKeepsItsQuotesOnlyFromALargeFile) {
   ProjectFixture small(dir, "Small");
   ProjectSession s1;
   ASSERT_TRUE(s1.Open(small.Write()));
-  EXPECT_EQ(s1.Main().Caption("lblSceneName"), "Small Track");
-  EXPECT_TRUE(s1.Main().Enabled("lblSceneName"));
+  EXPECT_EQ(s1.Main().Caption(ctl::Main::lblSceneName), "Small Track");
+  EXPECT_TRUE(s1.Main().Enabled(ctl::Main::lblSceneName));
 
   ProjectFixture large(dir, "Large");
   large.Models(260, "Rock.slt,Tree.slt,Hay.x");
@@ -351,7 +352,7 @@ TEST(ValidateProjectFiles, SceneNameKeepsItsQuotesOnlyFromALargeFile) {
   ASSERT_GE(large.Read(".scn").size(), 65535u);
   ProjectSession s2;
   ASSERT_TRUE(s2.Open(prj));
-  EXPECT_EQ(s2.Main().Caption("lblSceneName"), "\"Large Track\"");
+  EXPECT_EQ(s2.Main().Caption(ctl::Main::lblSceneName), "\"Large Track\"");
 }
 
 TEST(ValidateProjectFiles, TakesTheStampsOfTheINIAndSCNFiles) {
@@ -381,7 +382,7 @@ TEST(ValidateProjectFiles, NamesWithDotsAndLettersOutsideASCII) {
     EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
     EXPECT_EQ(s.state.ProjectName, name);
     EXPECT_EQ(s.state.INIfileName, name + ".ini");
-    EXPECT_EQ(s.Main().Caption("lblSceneName"), name + " Track");
+    EXPECT_EQ(s.Main().Caption(ctl::Main::lblSceneName), name + " Track");
   }
 }
 

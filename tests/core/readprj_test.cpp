@@ -9,6 +9,8 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -23,7 +25,7 @@ void Put(std::string& bytes, size_t offset, const std::string& text) {
 
 std::vector<std::string> Lines(const ValueFormView& f) {
   std::vector<std::string> out;
-  for (int i = 0; i < f.ListCount("List1"); ++i) out.push_back(f.ListItem("List1", i));
+  for (int i = 0; i < f.ListCount(ctl::ReadPRJ::List1); ++i) out.push_back(f.ListItem(ctl::ReadPRJ::List1, i));
   return out;
 }
 
@@ -75,9 +77,9 @@ TEST_F(ReadPRJTest, AFieldWithoutNulShowsWhole) {
   Put(bytes, 1286, cube);
   Put(bytes, 1613, "359.9");
   Run(bytes);
-  EXPECT_EQ(view.ListItem("List1", 2), "Author         = " + author);
-  EXPECT_EQ(view.ListItem("List1", 9), "Sky Cube       = " + cube);
-  EXPECT_EQ(view.ListItem("List1", 12), "Sun Heading    = 359.9");
+  EXPECT_EQ(view.ListItem(ctl::ReadPRJ::List1, 2), "Author         = " + author);
+  EXPECT_EQ(view.ListItem(ctl::ReadPRJ::List1, 9), "Sky Cube       = " + cube);
+  EXPECT_EQ(view.ListItem(ctl::ReadPRJ::List1, 12), "Sun Heading    = 359.9");
 }
 
 TEST_F(ReadPRJTest, ColourComponentsAreRoundedLeadingNumbers) {
@@ -99,8 +101,8 @@ TEST_F(ReadPRJTest, ColourComponentsAreRoundedLeadingNumbers) {
     Put(bytes, 1623, c.stored);  // sun red
     Put(bytes, 1560, c.stored);  // fog blue
     Run(bytes);
-    EXPECT_EQ(view.ListItem("List1", 14), "Sun Color      = " + c.shown + ",240,200") << c.stored;
-    EXPECT_EQ(view.ListItem("List1", 15), "Fog Color      = 180,190," + c.shown) << c.stored;
+    EXPECT_EQ(view.ListItem(ctl::ReadPRJ::List1, 14), "Sun Color      = " + c.shown + ",240,200") << c.stored;
+    EXPECT_EQ(view.ListItem(ctl::ReadPRJ::List1, 15), "Fog Color      = 180,190," + c.shown) << c.stored;
   }
   EXPECT_TRUE(messages.messages.empty());
 }
@@ -129,10 +131,10 @@ TEST_F(ReadPRJTest, AShortFileKeepsTheLinesBeforeTheFirstFieldThatDoesNotFit) {
 }
 
 TEST_F(ReadPRJTest, AMissingFileClearsTheListAndSaysSo) {
-  view.AddItem("List1", "left from last time");
+  view.AddItem(ctl::ReadPRJ::List1, "left from last time");
   s.ProcessingError = false;
   ReadPRJ(s, view);
-  EXPECT_EQ(view.ListCount("List1"), 0);
+  EXPECT_EQ(view.ListCount(ctl::ReadPRJ::List1), 0);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unexpected error in ReadPRJ \n\n 53 - File not found"});
   EXPECT_FALSE(s.ProcessingError);
 }
@@ -146,21 +148,21 @@ TEST(ReadPRJViewer, TheButtonShowsTheCurrentFileEachTimeAndCloseHidesIt) {
   bool visibleWhileShown = false;
   session.host.onShow[forms::kReadPRJ] = [&](ValueFormView& f) {
     visibleWhileShown = f.Visible(forms::kReadPRJ);
-    f.Click("btnClose");
+    f.Click(ctl::ReadPRJ::btnClose);
     EXPECT_FALSE(f.Visible(forms::kReadPRJ));
   };
-  session.Main().Click("btnViewPRJdata");
+  session.Main().Click(ctl::Main::btnViewPRJdata);
   EXPECT_TRUE(visibleWhileShown);
   EXPECT_EQ(session.host.shown, std::vector<std::string>{forms::kReadPRJ});
-  ASSERT_EQ(viewer.ListCount("List1"), 16);
-  EXPECT_EQ(viewer.ListItem("List1", 0), "Project Name   = Dune");
+  ASSERT_EQ(viewer.ListCount(ctl::ReadPRJ::List1), 16);
+  EXPECT_EQ(viewer.ListItem(ctl::ReadPRJ::List1, 0), "Project Name   = Dune");
 
   std::string bytes = p.Read(".prj");
   bytes.replace(142, 9, "New Name\0", 9);
   dir.Write("Dune/Dune.prj", bytes);
-  session.Main().Click("btnViewPRJdata");
-  ASSERT_EQ(viewer.ListCount("List1"), 16);
-  EXPECT_EQ(viewer.ListItem("List1", 1), "Track Name     = New Name");
+  session.Main().Click(ctl::Main::btnViewPRJdata);
+  ASSERT_EQ(viewer.ListCount(ctl::ReadPRJ::List1), 16);
+  EXPECT_EQ(viewer.ListItem(ctl::ReadPRJ::List1, 1), "Track Name     = New Name");
   EXPECT_TRUE(session.Texts().empty()) << ::testing::PrintToString(session.Texts());
 }
 
@@ -170,9 +172,9 @@ TEST(ReadPRJViewer, IsShownAfterAFailureWithTheLinesReadSoFar) {
   p.PrjBytes(SamplePRJBytes("Dune").substr(0, 3000));
   ProjectSession session;
   ASSERT_TRUE(session.Open(p.Write()));
-  session.Main().Click("btnViewPRJdata");
+  session.Main().Click(ctl::Main::btnViewPRJdata);
   EXPECT_EQ(session.host.shown, std::vector<std::string>{forms::kReadPRJ});
-  EXPECT_EQ(session.host.Form(forms::kReadPRJ).ListCount("List1"), 4);
+  EXPECT_EQ(session.host.Form(forms::kReadPRJ).ListCount(ctl::ReadPRJ::List1), 4);
   EXPECT_EQ(session.Texts(), std::vector<std::string>{"Unexpected error in ReadPRJ \n\n 62 - Input past end of file"});
   EXPECT_FALSE(session.state.ProcessingError);
 }

@@ -13,6 +13,8 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/RestoreBackUp.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -37,7 +39,7 @@ class RestoreBackUpTest : public ::testing::Test {
   // Opens the restore dialog; `inside` is what the user does there.
   void OpenRestore(std::function<void(ValueFormView&)> inside) {
     s.host.onShow[forms::kRestoreBackUp] = std::move(inside);
-    s.Main().Click("btnRestoreBackUp");
+    s.Main().Click(ctl::Main::btnRestoreBackUp);
   }
 
   TempDir dir;
@@ -52,11 +54,11 @@ TEST_F(RestoreBackUpTest, TheDialogListsTheBackUpsAndOpensOnTheNewest) {
   int selected = -2;
   std::vector<std::vector<std::string>> grid;
   OpenRestore([&](ValueFormView& f) {
-    for (int i = 0; i < f.ListCount("lstBackUpList"); ++i) items.push_back(f.ListItem("lstBackUpList", i));
-    for (int i = 0; i < f.ListCount("File1"); ++i) files.push_back(f.ListItem("File1", i));
-    selected = f.ListIndex("lstBackUpList");
-    for (int r = 0; r < f.GridRows("MSFlexGrid1"); ++r)
-      grid.push_back({f.GridText("MSFlexGrid1", r, 0), f.GridText("MSFlexGrid1", r, 1)});
+    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::lstBackUpList); ++i) items.push_back(f.ListItem(ctl::RestoreBackUp::lstBackUpList, i));
+    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::File1); ++i) files.push_back(f.ListItem(ctl::RestoreBackUp::File1, i));
+    selected = f.ListIndex(ctl::RestoreBackUp::lstBackUpList);
+    for (int r = 0; r < f.GridRows(ctl::RestoreBackUp::MSFlexGrid1); ++r)
+      grid.push_back({f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0), f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 1)});
   });
   ASSERT_EQ(items.size(), 3u);
   for (int k = 1; k <= 3; ++k)
@@ -70,7 +72,7 @@ TEST_F(RestoreBackUpTest, TheDialogListsTheBackUpsAndOpensOnTheNewest) {
     EXPECT_EQ(grid[i + 1][0], files[i]);
     EXPECT_EQ(grid[i + 1][1], platform::FileDateTime(p.Win("_Bak3") + "\\" + files[i]));
   }
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "3");
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "3");
 }
 
 TEST_F(RestoreBackUpTest, ClickingABackUpListsItsFiles) {
@@ -78,8 +80,8 @@ TEST_F(RestoreBackUpTest, ClickingABackUpListsItsFiles) {
   dir.Write("Dune/Dune_Bak2/Only.txt", "one file");
   std::vector<std::string> afterClick;
   OpenRestore([&](ValueFormView& f) {
-    f.SetListIndex("lstBackUpList", 0);
-    for (int r = 1; r < f.GridRows("MSFlexGrid1"); ++r) afterClick.push_back(f.GridText("MSFlexGrid1", r, 0));
+    f.SetListIndex(ctl::RestoreBackUp::lstBackUpList, 0);
+    for (int r = 1; r < f.GridRows(ctl::RestoreBackUp::MSFlexGrid1); ++r) afterClick.push_back(f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0));
   });
   EXPECT_EQ(afterClick, (std::vector<std::string>{"Dune.ini", "Dune.prj", "Dune.scn", "Dune_Sound.ini"}));
 }
@@ -93,13 +95,13 @@ TEST_F(RestoreBackUpTest, TheGridHasTwoRowsUntilThereAreTwoFiles) {
     const std::string folder = "Grid" + std::to_string(c.files);
     fs::create_directories(dir.Native(folder));
     for (int i = 0; i < c.files; ++i) dir.Write(folder + "/f" + std::to_string(i) + ".txt", "x");
-    Dialog().SetGridRows("MSFlexGrid1", 9);
-    Dialog().SetGridText("MSFlexGrid1", 1, 0, "stale");
+    Dialog().SetGridRows(ctl::RestoreBackUp::MSFlexGrid1, 9);
+    Dialog().SetGridText(ctl::RestoreBackUp::MSFlexGrid1, 1, 0, "stale");
     UpdateBackUpFileInfo(Dialog(), dir.Win(folder));
-    EXPECT_EQ(Dialog().GridRows("MSFlexGrid1"), c.rows);
-    EXPECT_EQ(Dialog().GridText("MSFlexGrid1", 0, 0), "File Name");
-    EXPECT_EQ(Dialog().GridText("MSFlexGrid1", 1, 0), c.files ? "f0.txt" : "");
-    EXPECT_EQ(Dialog().ListCount("File1"), c.files);
+    EXPECT_EQ(Dialog().GridRows(ctl::RestoreBackUp::MSFlexGrid1), c.rows);
+    EXPECT_EQ(Dialog().GridText(ctl::RestoreBackUp::MSFlexGrid1, 0, 0), "File Name");
+    EXPECT_EQ(Dialog().GridText(ctl::RestoreBackUp::MSFlexGrid1, 1, 0), c.files ? "f0.txt" : "");
+    EXPECT_EQ(Dialog().ListCount(ctl::RestoreBackUp::File1), c.files);
   }
 }
 
@@ -109,15 +111,15 @@ TEST(RestoreBackUpLoad, GridColumnsShareTheWidthLessTheBorders) {
   } cases[] = {{6600, 3250}, {6602, 3250}, {6604, 3252}, {101, 0}};
   for (const Case& c : cases) {
     ValueFormView f{forms::kRestoreBackUp};
-    f.Declare("MSFlexGrid1").widthTwips = c.width;
+    f.Declare(ctl::RestoreBackUp::MSFlexGrid1).widthTwips = c.width;
     LoadRestoreBackUp(f);
-    EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 0), c.column) << c.width;
-    EXPECT_EQ(f.GridColWidth("MSFlexGrid1", 1), c.column) << c.width;
+    EXPECT_EQ(f.GridColWidth(ctl::RestoreBackUp::MSFlexGrid1, 0), c.column) << c.width;
+    EXPECT_EQ(f.GridColWidth(ctl::RestoreBackUp::MSFlexGrid1, 1), c.column) << c.width;
   }
   ValueHost host;
   DeclareDesignStates(host);
   LoadRestoreBackUp(host.Form(forms::kRestoreBackUp));
-  EXPECT_EQ(host.Form(forms::kRestoreBackUp).GridColWidth("MSFlexGrid1", 0), 3250);
+  EXPECT_EQ(host.Form(forms::kRestoreBackUp).GridColWidth(ctl::RestoreBackUp::MSFlexGrid1, 0), 3250);
 }
 
 TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers) {
@@ -126,8 +128,8 @@ TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers)
   s.messages.Answer(MsgAnswer::OK);
   bool visibleAfter = true;
   OpenRestore([&](ValueFormView& f) {
-    f.SetListIndex("lstBackUpList", 1);
-    f.Click("OKButton");
+    f.SetListIndex(ctl::RestoreBackUp::lstBackUpList, 1);
+    f.Click(ctl::RestoreBackUp::OKButton);
     visibleAfter = f.Visible(forms::kRestoreBackUp);
   });
   EXPECT_FALSE(visibleAfter);
@@ -144,8 +146,8 @@ TEST_F(RestoreBackUpTest, RestoringBackUp2ReplacesTheProjectFilesAndKeepsOthers)
   EXPECT_EQ(dir.Read("Dune/Newer.txt"), "made after the backups");
   EXPECT_TRUE(fs::exists(p.Native(".tdf")));
   // The window is back in its state without a project.
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
-  EXPECT_FALSE(s.Main().Enabled("btnRestoreBackUp"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnRestoreBackUp));
   EXPECT_EQ(s.state.BackUpCount, 0);
 }
 
@@ -155,13 +157,13 @@ TEST_F(RestoreBackUpTest, CancelOnTheQuestionChangesNothing) {
   s.messages.Answer(MsgAnswer::Cancel);
   bool visibleAfter = false;
   OpenRestore([&](ValueFormView& f) {
-    f.Click("OKButton");
+    f.Click(ctl::RestoreBackUp::OKButton);
     visibleAfter = f.Visible(forms::kRestoreBackUp);
   });
   EXPECT_TRUE(visibleAfter);
   EXPECT_EQ(s.Texts().size(), 1u);
   EXPECT_EQ(p.Read(".scn"), scn);
-  EXPECT_TRUE(s.Main().Enabled("btnProcess"));
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess));
 }
 
 TEST_F(RestoreBackUpTest, ADoubleClickRestoresAsOKDoes) {
@@ -169,13 +171,13 @@ TEST_F(RestoreBackUpTest, ADoubleClickRestoresAsOKDoes) {
   MakeBackUp(2, "g2");
   s.messages.Answer(MsgAnswer::OK);
   OpenRestore([&](ValueFormView& f) {
-    f.SetListIndex("lstBackUpList", 0);
-    f.DblClick("lstBackUpList");
+    f.SetListIndex(ctl::RestoreBackUp::lstBackUpList, 0);
+    f.DblClick(ctl::RestoreBackUp::lstBackUpList);
   });
   EXPECT_EQ(s.Texts().front(),
             "Continue to restore project BAK1?  All current files with the same name will be overwritten!!");
   EXPECT_EQ(p.Read(".scn"), "g1.scn");
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
 }
 
 TEST_F(RestoreBackUpTest, WithoutBackUpsTheListIsEmptyAndOKDoesNothing) {
@@ -183,18 +185,18 @@ TEST_F(RestoreBackUpTest, WithoutBackUpsTheListIsEmptyAndOKDoesNothing) {
   int items = -1, rows = -1;
   std::string header;
   OpenRestore([&](ValueFormView& f) {
-    items = f.ListCount("lstBackUpList");
-    rows = f.GridRows("MSFlexGrid1");
-    header = f.GridText("MSFlexGrid1", 0, 0);
-    f.Click("OKButton");
-    f.DblClick("lstBackUpList");
+    items = f.ListCount(ctl::RestoreBackUp::lstBackUpList);
+    rows = f.GridRows(ctl::RestoreBackUp::MSFlexGrid1);
+    header = f.GridText(ctl::RestoreBackUp::MSFlexGrid1, 0, 0);
+    f.Click(ctl::RestoreBackUp::OKButton);
+    f.DblClick(ctl::RestoreBackUp::lstBackUpList);
   });
   EXPECT_EQ(items, 0);
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(header, "File Name");
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   EXPECT_EQ(p.Read(".scn"), scn);
-  EXPECT_TRUE(s.Main().Enabled("btnProcess"));
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess));
 }
 
 // A restore that stops midway names the file: the files before it are restored, it and the ones
@@ -209,7 +211,7 @@ TEST_F(RestoreBackUpTest, ARestoreFailingMidwaySaysWhereItStopped) {
                : 0;
   });
   s.messages.Answer(MsgAnswer::OK);
-  OpenRestore([&](ValueFormView& f) { f.Click("OKButton"); });
+  OpenRestore([&](ValueFormView& f) { f.Click(ctl::RestoreBackUp::OKButton); });
   platform::SetFaultHook({});
   ASSERT_EQ(s.Texts().size(), 2u);
   EXPECT_EQ(s.Texts()[1],
@@ -219,7 +221,7 @@ TEST_F(RestoreBackUpTest, ARestoreFailingMidwaySaysWhereItStopped) {
   EXPECT_EQ(p.Read(".ini"), "g1.ini");
   EXPECT_EQ(p.Read(".prj"), prjBytes);
   EXPECT_EQ(p.Read(".scn"), scn);
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
   EXPECT_FALSE(Dialog().Visible(forms::kRestoreBackUp));
 }
 

@@ -11,6 +11,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -45,9 +46,9 @@ class ScnHeaderRun : public ::testing::Test {
 TEST_F(ScnHeaderRun, AGreyCubeBoxStillWritesTheCubeAndAGreyCrowdBoxWritesNothing) {
   ProjectFixture p(dir);
   Open(p);
-  s.Main().SetValue("chkAddCubeFile", 2);
-  s.Main().SetText("comboCubeFile", "Grey.cub");
-  s.Main().Declare("chkEnableCrowdSounds").value = 2;
+  s.Main().SetValue(ctl::Main::chkAddCubeFile, 2);
+  s.Main().SetText(ctl::Main::comboCubeFile, "Grey.cub");
+  s.Main().Declare(ctl::Main::chkEnableCrowdSounds).value = 2;
   Run();
   EXPECT_FALSE(s.state.ProcessingError);
   EXPECT_EQ(Get("Environment", "CubeFile"), "Grey.cub");
@@ -59,12 +60,12 @@ TEST_F(ScnHeaderRun, AGreyCubeBoxStillWritesTheCubeAndAGreyCrowdBoxWritesNothing
 TEST_F(ScnHeaderRun, ColoursAreWrittenAsTheBoxesHoldThem) {
   ProjectFixture p(dir);
   Open(p);
-  s.Main().SetValue("chkModifyAmbientColor", 1);
-  s.Main().SetText("mskAmbientColor", "128");
-  s.Main().SetValue("chkModifySunColor", 1);
-  s.Main().Declare("mskSunColorRGB_Green").text = "";  // an emptied box is written empty
-  s.Main().SetValue("chkModifyFogColor", 1);
-  s.Main().Declare("mskColorRGB_Blue").text = "007";
+  s.Main().SetValue(ctl::Main::chkModifyAmbientColor, 1);
+  s.Main().SetText(ctl::Main::mskAmbientColor, "128");
+  s.Main().SetValue(ctl::Main::chkModifySunColor, 1);
+  s.Main().Declare(ctl::Main::mskSunColorRGB_Green).text = "";  // an emptied box is written empty
+  s.Main().SetValue(ctl::Main::chkModifyFogColor, 1);
+  s.Main().Declare(ctl::Main::mskColorRGB_Blue).text = "007";
   Run();
   EXPECT_EQ(Get("Light1", "ColorRGB"), "128,128,128");
   EXPECT_EQ(Get("Light2", "ColorRGB"), "255,,200");
@@ -137,9 +138,9 @@ TEST_F(ScnHeaderRun, AStaticSoundMissingBetweenTwoIsAnError) {
 TEST_F(ScnHeaderRun, ASunTooFarForNumbersIsAnUnexpectedError) {
   ProjectFixture p(dir);
   Open(p);
-  s.Main().SetValue("chkModifySunLocation", 1);
-  s.Main().Declare("mskHeading").text = "1e999";
-  s.Main().SetValue("chkModifyFogColor", 1);
+  s.Main().SetValue(ctl::Main::chkModifySunLocation, 1);
+  s.Main().Declare(ctl::Main::mskHeading).text = "1e999";
+  s.Main().SetValue(ctl::Main::chkModifyFogColor, 1);
   Run();
   EXPECT_EQ(s.Texts(), Strings{"Unexpected error in ProcessSCNheader \n\n 6 - Overflow"});
   EXPECT_EQ(Header().find("[StaticModels]"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -82,8 +83,8 @@ class ScnHeaderFileRun : public ::testing::Test {
     if (!models) scn += "[StaticModels]\r\nNumberOfStaticModels=0\r\n";
     p.ScnText(scn);
     ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
-    s.Main().Declare("chkAddStartGate").value = startGate;
-    s.Main().Declare("chkAdd30secMan").value = man;
+    s.Main().Declare(ctl::Main::chkAddStartGate).value = startGate;
+    s.Main().Declare(ctl::Main::chkAdd30secMan).value = man;
     s.messages.messages.clear();
     CreateSCNheaderFile(s.state, s.Main());
   }
@@ -115,7 +116,7 @@ TEST_F(ScnHeaderFileRun, AnEmptySectionCannotBeAppended) {
       "0\r\n");
   ASSERT_TRUE(s.Open(p.Write()));
   platform::SetAttr(s.state.SCNfileFull, kAttrReadOnlyArchive);
-  s.Main().Declare("chkSCNfileReadOnly").value = 1;
+  s.Main().Declare(ctl::Main::chkSCNfileReadOnly).value = 1;
   s.messages.messages.clear();
   CreateSCNheaderFile(s.state, s.Main());
   EXPECT_EQ(s.Texts(), Strings{"Error in CreateSCNheaderFile.  Cannot append sections to SCNheaderFull"});

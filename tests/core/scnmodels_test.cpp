@@ -9,6 +9,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -50,11 +51,11 @@ TEST_F(ScnModelsRun, ModelsSharingAnSltFileGetNumberedCopies) {
   EXPECT_EQ(Slt(4), "SLTFiles\\Rock_TD_002.slt");
   EXPECT_EQ(Slt(5), "SLTFiles\\Post_TD_001.slt") << "an extension in any letter case counts";
   EXPECT_EQ(Slt(7), "SLTFiles\\Rock_TD_003.slt");
-  EXPECT_EQ(List("lstSCNdata1"), (Strings{"Post|005", "Rock|001", "Rock|004", "Rock|007", "Tree|002"}));
-  EXPECT_EQ(List("lstSCNdata3"),
+  EXPECT_EQ(List(ctl::Main::lstSCNdata1), (Strings{"Post|005", "Rock|001", "Rock|004", "Rock|007", "Tree|002"}));
+  EXPECT_EQ(List(ctl::Main::lstSCNdata3),
             (Strings{"001|SLTFiles\\Rock_TD_001.slt", "002|SLTFiles\\Tree_TD_001.slt", "004|SLTFiles\\Rock_TD_002.slt",
                      "005|SLTFiles\\Post_TD_001.slt", "007|SLTFiles\\Rock_TD_003.slt"}));
-  EXPECT_EQ(List("lstSCNdata2"),
+  EXPECT_EQ(List(ctl::Main::lstSCNdata2),
             (Strings{"SLTFiles\\Post_TD_001.slt", "SLTFiles\\Rock_TD_001.slt", "SLTFiles\\Rock_TD_002.slt",
                      "SLTFiles\\Rock_TD_003.slt", "SLTFiles\\Tree_TD_001.slt"}));
   const std::string log = Log();
@@ -100,7 +101,7 @@ TEST_F(ScnModelsRun, ObjectSoundsGoIntoTheirModels) {
   EXPECT_NE(Log().find("Object sound added --> Model1\r\n"), std::string::npos);
   EXPECT_EQ(Log().find("Object sound added --> Model2"), std::string::npos);
   EXPECT_FALSE(platform::FileExists(s.state.TempModelSectionsFull)) << "no SLT models";
-  EXPECT_TRUE(List("lstSCNdata1").empty());
+  EXPECT_TRUE(List(ctl::Main::lstSCNdata1).empty());
 }
 
 TEST_F(ScnModelsRun, AProjectWithoutModelsHasNoModelFile) {

@@ -7,6 +7,9 @@
 #include "app/Settings.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
+#include "controls/OptionalFiles.h"
 
 using namespace vpm;
 using vpm::test::RegValue;
@@ -36,14 +39,14 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults) {
   LoadSettings(s, main, adv);
   EXPECT_TRUE(s.DeleteTempFiles && s.DeleteTempObjects && s.ViewChanges && s.GenerateLogFile && s.RunFileChecker);
   EXPECT_FALSE(s.ShowDebugLists);
-  for (const char* n : {"chkDeleteTempFiles", "chkDeleteTempObjects", "chkGenerateLogFile", "chkRunFileChecker"})
+  for (const char* n : {ctl::AdvancedSettings::chkDeleteTempFiles, ctl::AdvancedSettings::chkDeleteTempObjects, ctl::AdvancedSettings::chkGenerateLogFile, ctl::AdvancedSettings::chkRunFileChecker})
     EXPECT_EQ(adv.Value(n), 1) << n;
-  EXPECT_EQ(main.Value("chkViewChanges"), 1);
+  EXPECT_EQ(main.Value(ctl::Main::chkViewChanges), 1);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeight);
 
   LoadOptionalFiles(s, opt);
   for (const auto& row : kOptionalFileRows) EXPECT_EQ(opt.Text(row.combo), row.defaultText) << row.combo;
-  EXPECT_EQ(opt.Text("comboDotTDF"), "No");
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotTDF), "No");
 }
 
 TEST_F(SettingsTest, ReadingRules) {
@@ -81,21 +84,21 @@ TEST_F(SettingsTest, LogFileOffOverridesAStoredViewChanges) {
   LoadSettings(s, main, adv);
   EXPECT_FALSE(s.GenerateLogFile);
   EXPECT_FALSE(s.ViewChanges);
-  EXPECT_EQ(main.Value("chkViewChanges"), 0);
-  EXPECT_FALSE(main.Enabled("chkViewChanges"));
-  EXPECT_EQ(adv.Value("chkGenerateLogFile"), 0);
+  EXPECT_EQ(main.Value(ctl::Main::chkViewChanges), 0);
+  EXPECT_FALSE(main.Enabled(ctl::Main::chkViewChanges));
+  EXPECT_EQ(adv.Value(ctl::AdvancedSettings::chkGenerateLogFile), 0);
 }
 
 TEST_F(SettingsTest, SavedSettingsReadBackAndViewChangesPersistsOnlyThroughSave) {
   LoadSettings(s, main, adv);
-  main.SetValue("chkViewChanges", 0);
+  main.SetValue(ctl::Main::chkViewChanges, 0);
   ViewChangesClicked(s, main);
   EXPECT_FALSE(s.ViewChanges);
   EXPECT_EQ(GetRegStr(kSettings, "ViewChanges", Hive::HKCU), "") << "not stored before SaveSettings";
 
-  adv.SetValue("chkDeleteTempObjects", 0);
-  AdvancedSettingsEvent(s, main, adv, "chkDeleteTempObjects");
-  EXPECT_TRUE(AdvancedSettingsEvent(s, main, adv, "OKButton"));
+  adv.SetValue(ctl::AdvancedSettings::chkDeleteTempObjects, 0);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkDeleteTempObjects);
+  EXPECT_TRUE(AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::OKButton));
   EXPECT_EQ(GetRegStr(kSettings, "ViewChanges", Hive::HKCU), "0");
   EXPECT_EQ(GetRegStr(kSettings, "DeleteTempObjects", Hive::HKCU), "0");
   EXPECT_EQ(GetRegStr(kSettings, "DeleteTempFiles", Hive::HKCU), "1");
@@ -111,36 +114,36 @@ TEST_F(SettingsTest, SavedSettingsReadBackAndViewChangesPersistsOnlyThroughSave)
 
 TEST_F(SettingsTest, GenerateLogFileBoxControlsTheViewChangesBox) {
   LoadSettings(s, main, adv);
-  adv.SetValue("chkGenerateLogFile", 0);
-  AdvancedSettingsEvent(s, main, adv, "chkGenerateLogFile");
+  adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 0);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkGenerateLogFile);
   EXPECT_FALSE(s.GenerateLogFile);
   EXPECT_FALSE(s.ViewChanges);
-  EXPECT_EQ(main.Value("chkViewChanges"), 0);
-  EXPECT_FALSE(main.Enabled("chkViewChanges"));
+  EXPECT_EQ(main.Value(ctl::Main::chkViewChanges), 0);
+  EXPECT_FALSE(main.Enabled(ctl::Main::chkViewChanges));
 
-  adv.SetValue("chkGenerateLogFile", 1);
-  AdvancedSettingsEvent(s, main, adv, "chkGenerateLogFile");
+  adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 1);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkGenerateLogFile);
   EXPECT_TRUE(s.GenerateLogFile);
-  EXPECT_FALSE(main.Enabled("chkViewChanges")) << "no project loaded";
+  EXPECT_FALSE(main.Enabled(ctl::Main::chkViewChanges)) << "no project loaded";
   s.ProjectName = "Dune";
-  adv.SetValue("chkGenerateLogFile", 0);
-  AdvancedSettingsEvent(s, main, adv, "chkGenerateLogFile");
-  adv.SetValue("chkGenerateLogFile", 1);
-  AdvancedSettingsEvent(s, main, adv, "chkGenerateLogFile");
-  EXPECT_TRUE(main.Enabled("chkViewChanges"));
-  EXPECT_EQ(main.Value("chkViewChanges"), 0) << "its value is left as it was";
+  adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 0);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkGenerateLogFile);
+  adv.SetValue(ctl::AdvancedSettings::chkGenerateLogFile, 1);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkGenerateLogFile);
+  EXPECT_TRUE(main.Enabled(ctl::Main::chkViewChanges));
+  EXPECT_EQ(main.Value(ctl::Main::chkViewChanges), 0) << "its value is left as it was";
 }
 
 TEST_F(SettingsTest, DebugListsBoxRaisesTheWindowAndShowsTheLists) {
-  adv.SetValue("chkShowDebugLists", 1);
-  AdvancedSettingsEvent(s, main, adv, "chkShowDebugLists");
+  adv.SetValue(ctl::AdvancedSettings::chkShowDebugLists, 1);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkShowDebugLists);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeightWithDebugLists);
-  EXPECT_TRUE(main.Visible("lstSCNdata2"));
+  EXPECT_TRUE(main.Visible(ctl::Main::lstSCNdata2));
   EXPECT_TRUE(s.ShowDebugLists);
-  adv.SetValue("chkShowDebugLists", 0);
-  AdvancedSettingsEvent(s, main, adv, "chkShowDebugLists");
+  adv.SetValue(ctl::AdvancedSettings::chkShowDebugLists, 0);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::chkShowDebugLists);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeightWithDebugLists) << "the window keeps its height";
-  EXPECT_FALSE(main.Visible("lstSCNdata1"));
+  EXPECT_FALSE(main.Visible(ctl::Main::lstSCNdata1));
   EXPECT_FALSE(s.ShowDebugLists);
 }
 
@@ -149,17 +152,17 @@ TEST_F(SettingsTest, PurgeAsksThenDeletesOrReportsTheFolderMissing) {
   dir.Write("UserModels/SLTFiles/Rock_TD_001.slt", "x");
   s.UserModelsPath = dir.Win("UserModels");
   OpenAdvancedSettings(s, adv);
-  EXPECT_TRUE(adv.Enabled("btnPurgeSLTfilesFolder"));
+  EXPECT_TRUE(adv.Enabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder));
 
   recorder.Answer(MsgAnswer::Cancel);
-  AdvancedSettingsEvent(s, main, adv, "btnPurgeSLTfilesFolder");
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::btnPurgeSLTfilesFolder);
   EXPECT_TRUE(dir.Exists("UserModels/SLTFiles/Rock_TD_001.slt"));
-  EXPECT_TRUE(adv.Enabled("btnPurgeSLTfilesFolder"));
+  EXPECT_TRUE(adv.Enabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder));
 
   recorder.Answer(MsgAnswer::OK);
-  AdvancedSettingsEvent(s, main, adv, "btnPurgeSLTfilesFolder");
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::btnPurgeSLTfilesFolder);
   EXPECT_FALSE(dir.Exists("UserModels/SLTFiles"));
-  EXPECT_FALSE(adv.Enabled("btnPurgeSLTfilesFolder"));
+  EXPECT_FALSE(adv.Enabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder));
   ASSERT_EQ(recorder.messages.size(), 3u);
   EXPECT_EQ(recorder.messages[0].text,
             "Are you sure you want to purge the Duplicate SLT Files folder?  All duplicate SLTs including the SLTFiles "
@@ -169,26 +172,26 @@ TEST_F(SettingsTest, PurgeAsksThenDeletesOrReportsTheFolderMissing) {
             "Duplicate SLT File folder deleted.  You will need to process all projects before opening in Velloran.");
   EXPECT_EQ(recorder.messages[2].icon, MsgIcon::Exclamation);
 
-  adv.SetEnabled("btnPurgeSLTfilesFolder", true);
-  AdvancedSettingsEvent(s, main, adv, "btnPurgeSLTfilesFolder");
+  adv.SetEnabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder, true);
+  AdvancedSettingsEvent(s, main, adv, ctl::AdvancedSettings::btnPurgeSLTfilesFolder);
   EXPECT_EQ(recorder.messages.back().text, "Duplicate SLT File folder not found.");
-  EXPECT_FALSE(adv.Enabled("btnPurgeSLTfilesFolder"));
+  EXPECT_FALSE(adv.Enabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder));
 }
 
 TEST_F(SettingsTest, OptionalFilesKeepYesOrNoInAnyCaseAndReplaceTheRest) {
   WriteUserRegistry({{kOptional, "#ProjectName#.tga", "no"}, {kOptional, "#ProjectName#.seg", "maybe"},
                      {kOptional, "#ProjectName#.tdf", "YES"}});
   LoadOptionalFiles(s, opt);
-  EXPECT_EQ(opt.Text("comboDotTGA"), "no");
-  EXPECT_EQ(opt.Text("comboDotSEG"), "Yes");
-  EXPECT_EQ(opt.Text("comboDotTDF"), "YES");
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotTGA), "no");
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotSEG), "Yes");
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotTDF), "YES");
 
-  opt.SetText("comboDotTDF", "perhaps");
-  OptionalFileComboLostFocus(opt, "comboDotTDF");
-  EXPECT_EQ(opt.Text("comboDotTDF"), "No");
-  opt.SetText("comboDotESB", "nO");
-  OptionalFileComboLostFocus(opt, "comboDotESB");
-  EXPECT_EQ(opt.Text("comboDotESB"), "nO");
+  opt.SetText(ctl::OptionalFiles::comboDotTDF, "perhaps");
+  OptionalFileComboLostFocus(opt, ctl::OptionalFiles::comboDotTDF);
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotTDF), "No");
+  opt.SetText(ctl::OptionalFiles::comboDotESB, "nO");
+  OptionalFileComboLostFocus(opt, ctl::OptionalFiles::comboDotESB);
+  EXPECT_EQ(opt.Text(ctl::OptionalFiles::comboDotESB), "nO");
 
   SaveOptionalFiles(s, opt);
   EXPECT_EQ(GetRegStr(kOptional, "#ProjectName#.tdf", Hive::HKCU), "No");

@@ -10,6 +10,7 @@
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -140,7 +141,7 @@ TEST(CheckForSound, AReadOnlySoundFileIsReportedAndTheProjectStillOpens) {
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::None);
   EXPECT_FALSE(s.messages.messages[0].title.has_value());
   EXPECT_EQ(p.Read("_Sound.ini"), before);
-  EXPECT_EQ(s.Main().Caption("lblBackUpTotal"), "0") << "opening went on";
+  EXPECT_EQ(s.Main().Caption(ctl::Main::lblBackUpTotal), "0") << "opening went on";
 
   // Nothing to change: a read-only file is left alone without a message.
   ProjectFixture same(dir, "Same");

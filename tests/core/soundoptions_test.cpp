@@ -10,6 +10,10 @@
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -48,11 +52,11 @@ TEST(SoundOptions, YesCreatesAnEmptyFileAndShowsTheDialog) {
   ASSERT_TRUE(dir.Exists("Dune/Dune_Sound.ini"));
   EXPECT_EQ(dir.Read("Dune/Dune_Sound.ini"), "");
   EXPECT_EQ(s.host.shown, std::vector<std::string>{forms::kSoundOptions});
-  EXPECT_EQ(s.Options().Caption("lblSoundINIFile"), "Dune_Sound.ini  -  File Listing:");
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblSoundINIFile), "Dune_Sound.ini  -  File Listing:");
   EXPECT_TRUE(s.Listing().empty());
-  EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), "0");
-  EXPECT_FALSE(s.Options().Enabled("btnEditStaticSound"));
-  EXPECT_TRUE(s.Options().Enabled("btnAddEditObjectSound"));  // the project has SLT models
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), "0");
+  EXPECT_FALSE(s.Options().Enabled(ctl::SoundOptions::btnEditStaticSound));
+  EXPECT_TRUE(s.Options().Enabled(ctl::SoundOptions::btnAddEditObjectSound));  // the project has SLT models
 }
 
 TEST(SoundOptions, AFileThatCannotBeCreatedIsReportedAndNoDialogOpens) {
@@ -85,9 +89,9 @@ TEST(SoundOptions, ListsEveryLineOfTheFileUnchanged) {
   s.PressSoundOptions();
   EXPECT_TRUE(s.Texts().empty());
   EXPECT_EQ(s.Listing(), vpm::test::CrLfLines(text));
-  EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), "2");
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), "2");
   EXPECT_EQ(s.state.StaticSoundCount, 2);
-  EXPECT_TRUE(s.Options().Enabled("btnEditStaticSound"));
+  EXPECT_TRUE(s.Options().Enabled(ctl::SoundOptions::btnEditStaticSound));
   EXPECT_EQ(p.Read("_Sound.ini"), text);  // reading leaves the file as it was
 }
 
@@ -109,8 +113,8 @@ TEST(SoundOptions, TheCountAndTheEditButtonFollowNumStaticSounds) {
     SoundSession s;
     ASSERT_TRUE(s.Open(p.Write()));
     s.PressSoundOptions();
-    EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), c.shown);
-    EXPECT_EQ(s.Options().Enabled("btnEditStaticSound"), c.edit);
+    EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), c.shown);
+    EXPECT_EQ(s.Options().Enabled(ctl::SoundOptions::btnEditStaticSound), c.edit);
   }
 }
 
@@ -123,7 +127,7 @@ TEST(SoundOptions, TheObjectSoundButtonNeedsAnSLTModel) {
     SoundSession s;
     ASSERT_TRUE(s.Open(p.Write()));
     s.PressSoundOptions();
-    EXPECT_EQ(s.Options().Enabled("btnAddEditObjectSound"), std::string(files) != "Hay.x");
+    EXPECT_EQ(s.Options().Enabled(ctl::SoundOptions::btnAddEditObjectSound), std::string(files) != "Hay.x");
   }
 }
 
@@ -145,7 +149,7 @@ TEST(SoundOptions, AFileThatCannotBeReadIsReportedWithAnEmptyListing) {
   p.SoundText("[Sounds]\r\nNumStaticSounds=1\r\n");
   SoundSession s;
   ASSERT_TRUE(s.Open(p.Write()));
-  s.Options().AddItem("lstSoundINI", "left over");
+  s.Options().AddItem(ctl::SoundOptions::lstSoundINI, "left over");
   auto previous = platform::SetFaultHook(
       [](platform::FileOp op, const std::string&) { return op == platform::FileOp::SetAttr ? 70 : 0; });
   const bool whole = ReadSoundINIfile(s.state, s.Options());
@@ -166,7 +170,7 @@ TEST(SoundOptions, OKHidesTheDialog) {
   bool visibleBefore = false, visibleAfter = true;
   s.host.onShow[forms::kSoundOptions] = [&](ValueFormView& d) {
     visibleBefore = d.Visible(forms::kSoundOptions);
-    d.Click("OKButton");
+    d.Click(ctl::SoundOptions::OKButton);
     visibleAfter = d.Visible(forms::kSoundOptions);
   };
   s.PressSoundOptions();
@@ -226,18 +230,18 @@ std::vector<std::string> Items(const FormView& f, const std::string& control) {
 
 TEST(LoadSoundResourceList, AddsTheInternalNamesInTheGamesOrder) {
   ValueFormView editor{forms::kStaticSoundOptions};
-  editor.SetText("comboSoundResourceFile", "typed");
+  editor.SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "typed");
   LoadSoundResourceList(editor);
-  EXPECT_EQ(Items(editor, "comboSoundResourceFile"), kExpectedSoundNames);
-  EXPECT_EQ(editor.Text("comboSoundResourceFile"), "typed");
+  EXPECT_EQ(Items(editor, ctl::StaticSoundOptions::comboSoundResourceFile), kExpectedSoundNames);
+  EXPECT_EQ(editor.Text(ctl::StaticSoundOptions::comboSoundResourceFile), "typed");
 }
 
 TEST(LoadSoundResourceList, StartUpFillsBothEditorsOnce) {
   TempDir dir;
   vpm::test::ProgramSession program(dir);
-  ASSERT_TRUE(program.Main().Enabled("btnBrowseProjectFile")) << ::testing::PrintToString(program.Texts());
-  EXPECT_EQ(Items(program.host.Form(forms::kStaticSoundOptions), "comboSoundResourceFile"), kExpectedSoundNames);
-  EXPECT_EQ(Items(program.host.Form(forms::kObjectSoundOptions), "comboSoundResourceFile"), kExpectedSoundNames);
+  ASSERT_TRUE(program.Main().Enabled(ctl::Main::btnBrowseProjectFile)) << ::testing::PrintToString(program.Texts());
+  EXPECT_EQ(Items(program.host.Form(forms::kStaticSoundOptions), ctl::StaticSoundOptions::comboSoundResourceFile), kExpectedSoundNames);
+  EXPECT_EQ(Items(program.host.Form(forms::kObjectSoundOptions), ctl::ObjectSoundOptions::comboSoundResourceFile), kExpectedSoundNames);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::RegValue;
@@ -31,9 +33,9 @@ class StartupTest : public ::testing::Test {
     dir.Write("Editor/UserModels/Rock.slt", "");
     test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
     test::WriteUserRegistry({});
-    host.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").visible = false;
-    host.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").enabled = false;
-    host.Form(forms::kMain).Declare("btnBrowseProjectFile").enabled = false;
+    host.Form(forms::kAdvancedSettings).Declare(ctl::AdvancedSettings::chkShowDebugLists).visible = false;
+    host.Form(forms::kAdvancedSettings).Declare(ctl::AdvancedSettings::chkShowDebugLists).enabled = false;
+    host.Form(forms::kMain).Declare(ctl::Main::btnBrowseProjectFile).enabled = false;
     host.Wire(state);
   }
   void TearDown() override {
@@ -61,15 +63,15 @@ TEST_F(StartupTest, StartsInOrderAndWaitsWithBrowseEnabled) {
   EXPECT_EQ(host.loaded, order) << "frmRunMakeCmp is loaded only when used";
   ValueFormView& main = host.Form(forms::kMain);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeight);
-  EXPECT_EQ(main.Caption("lblVersion"), "Version 1.1");
+  EXPECT_EQ(main.Caption(ctl::Main::lblVersion), "Version 1.1");
   EXPECT_TRUE(main.Visible(forms::kMain));
   EXPECT_TRUE(state.MainWindowReady);
-  EXPECT_EQ(main.Value("chkProcessTextures"), 1) << "the window was reset";
-  EXPECT_TRUE(main.Enabled("btnBrowseProjectFile"));
-  ASSERT_EQ(main.ListCount("comboCubeFile"), 14);
-  EXPECT_EQ(main.ListItem("comboCubeFile", 0), "Burn03.cub");
-  EXPECT_EQ(main.ListItem("comboCubeFile", 13), "wind01.cub");
-  EXPECT_FALSE(host.Form(forms::kAdvancedSettings).Visible("chkShowDebugLists"));
+  EXPECT_EQ(main.Value(ctl::Main::chkProcessTextures), 1) << "the window was reset";
+  EXPECT_TRUE(main.Enabled(ctl::Main::btnBrowseProjectFile));
+  ASSERT_EQ(main.ListCount(ctl::Main::comboCubeFile), 14);
+  EXPECT_EQ(main.ListItem(ctl::Main::comboCubeFile, 0), "Burn03.cub");
+  EXPECT_EQ(main.ListItem(ctl::Main::comboCubeFile, 13), "wind01.cub");
+  EXPECT_FALSE(host.Form(forms::kAdvancedSettings).Visible(ctl::AdvancedSettings::chkShowDebugLists));
   EXPECT_TRUE(state.GenerateLogFile) << "settings were loaded";
 }
 
@@ -82,12 +84,12 @@ TEST_F(StartupTest, StoredDefaultDirAndDebugSwitch) {
   for (const auto& c : cases) {
     AppState s;
     ValueHost h;
-    h.Form(forms::kAdvancedSettings).Declare("chkShowDebugLists").visible = false;
+    h.Form(forms::kAdvancedSettings).Declare(ctl::AdvancedSettings::chkShowDebugLists).visible = false;
     test::WriteUserRegistry({{kApp, "DefaultDir", c.defaultDir}, {kApp, "AllowDebugLists", c.allow}});
     Main(s, h);
     EXPECT_EQ(s.DefaultDir, *c.defaultDir ? std::string(c.defaultDir) : platform::CurDir()) << c.defaultDir;
     EXPECT_EQ(s.AllowDebugLists, c.allowed) << '"' << c.allow << '"';
-    EXPECT_EQ(h.Form(forms::kAdvancedSettings).Visible("chkShowDebugLists"), c.allowed) << c.allow;
+    EXPECT_EQ(h.Form(forms::kAdvancedSettings).Visible(ctl::AdvancedSettings::chkShowDebugLists), c.allowed) << c.allow;
   }
 }
 
@@ -97,8 +99,8 @@ TEST_F(StartupTest, MissingInstallationOrNumberedCopiesEndTheProgram) {
   EXPECT_TRUE(host.ShuttingDown());
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_FALSE(host.Form(forms::kMain).Visible(forms::kMain)) << "every window is unloaded";
-  EXPECT_FALSE(host.Form(forms::kMain).Enabled("btnBrowseProjectFile") &&
-               host.Form(forms::kMain).ListCount("comboCubeFile") > 0)
+  EXPECT_FALSE(host.Form(forms::kMain).Enabled(ctl::Main::btnBrowseProjectFile) &&
+               host.Form(forms::kMain).ListCount(ctl::Main::comboCubeFile) > 0)
       << "start-up stops at the failed check";
 
   AppState s2;
@@ -110,22 +112,22 @@ TEST_F(StartupTest, MissingInstallationOrNumberedCopiesEndTheProgram) {
   EXPECT_TRUE(h2.ShuttingDown());
   EXPECT_EQ(recorder.Texts(),
             std::vector<std::string>{"Error - There were  1 '*_TD_*.slt' files found in your UserModels folder."});
-  EXPECT_EQ(h2.Form(forms::kMain).ListCount("fList"), 1);
+  EXPECT_EQ(h2.Form(forms::kMain).ListCount(ctl::Main::fList), 1);
 }
 
 TEST_F(StartupTest, ExitButtonAndCloseBoxEndTheProgram) {
   Main(state, host);
-  host.Form(forms::kMain).Click("btnExit");
+  host.Form(forms::kMain).Click(ctl::Main::btnExit);
   EXPECT_TRUE(host.ShuttingDown());
 }
 
 TEST_F(StartupTest, QuittingDoesNotStoreAViewChangesClick) {
   Main(state, host);
   ValueFormView& main = host.Form(forms::kMain);
-  main.SetEnabled("chkViewChanges", true);
-  main.SetValue("chkViewChanges", 0);
+  main.SetEnabled(ctl::Main::chkViewChanges, true);
+  main.SetValue(ctl::Main::chkViewChanges, 0);
   EXPECT_FALSE(state.ViewChanges);
-  main.Click("btnExit");
+  main.Click(ctl::Main::btnExit);
   EXPECT_EQ(GetRegStr(kApp + "\\Settings", "ViewChanges", Hive::HKCU), "");
 }
 
@@ -144,7 +146,7 @@ TEST_F(StartupTest, ADamagedSettingsFileIsReportedAndKept) {
   EXPECT_TRUE(state.GenerateLogFile);
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_NE(recorder.messages[0].text.find("cannot be read"), std::string::npos);
-  host.Form(forms::kAdvancedSettings).Click("OKButton");
+  host.Form(forms::kAdvancedSettings).Click(ctl::AdvancedSettings::OKButton);
   std::FILE* f = std::fopen(platform::UserRegistryFile().c_str(), "rb");
   ASSERT_NE(f, nullptr);
   std::string back(64, '\0');

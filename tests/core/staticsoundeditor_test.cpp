@@ -10,6 +10,10 @@
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
+#include "controls/OpenFile.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View5X5CoordinateMap.h"
 
 using namespace vpm;
 using vpm::test::CrLfLines;
@@ -73,17 +77,17 @@ class StaticSoundEditor : public ::testing::Test {
   ValueFormView& E() { return s.Static(); }
   void Fill(const std::string& resource, const std::string& x = "1", const std::string& y = "2",
             const std::string& z = "3") {
-    E().SetText("mskPositionX", x);
-    E().SetText("mskPositionY", y);
-    E().SetText("mskPositionZ", z);
-    E().SetText("comboSoundResourceFile", resource);
-    E().SetText("mskSoundMaxDistance", "200");
-    E().SetText("mskSoundMinDistance", "20");
+    E().SetText(ctl::StaticSoundOptions::mskPositionX, x);
+    E().SetText(ctl::StaticSoundOptions::mskPositionY, y);
+    E().SetText(ctl::StaticSoundOptions::mskPositionZ, z);
+    E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, resource);
+    E().SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, "200");
+    E().SetText(ctl::StaticSoundOptions::mskSoundMinDistance, "20");
   }
   void AddSound(const std::string& resource) {
-    s.Options().Click("btnAddStaticSound");
+    s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
     Fill(resource);
-    E().Click("btnSave");
+    E().Click(ctl::StaticSoundOptions::btnSave);
   }
   Lines FileLines() { return CrLfLines(p.Read("_Sound.ini")); }
 
@@ -94,26 +98,26 @@ class StaticSoundEditor : public ::testing::Test {
 
 TEST_F(StaticSoundEditor, AddOpensAnEmptyEditorForTheNextSection) {
   Start(FileWithSounds(3).c_str());
-  E().SetText("comboSoundResourceFile", "left over");
-  E().SetText("mskPositionX", "55");
-  s.Options().Click("btnAddStaticSound");
+  E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "left over");
+  E().SetText(ctl::StaticSoundOptions::mskPositionX, "55");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
   EXPECT_EQ(s.host.shown.back(), forms::kStaticSoundOptions);
   EXPECT_TRUE(s.state.AddingStaticSound);
-  EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound4");
-  for (const char* box : {"mskPositionX", "mskPositionY", "mskPositionZ", "mskSoundMaxDistance", "mskSoundMinDistance"})
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound4");
+  for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ, ctl::StaticSoundOptions::mskSoundMaxDistance, ctl::StaticSoundOptions::mskSoundMinDistance})
     EXPECT_EQ(E().Text(box), "0000.0") << box;
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
-  for (const char* b : {"btnBack", "btnForward", "btnDeleteStaticSound"}) EXPECT_FALSE(E().Visible(b)) << b;
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundLooping), "T");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundForce2D), "F");
+  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward, ctl::StaticSoundOptions::btnDeleteStaticSound}) EXPECT_FALSE(E().Visible(b)) << b;
 }
 
 TEST_F(StaticSoundEditor, SavingAnAddedSoundWritesTheCountFirstThenTheSection) {
   Start(FileWithSounds(3).c_str());
-  s.Options().Click("btnAddStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
   Fill("Wind01", "120", "-4.5", "310");
-  E().SetText("comboSoundLooping", "F");
-  E().Click("btnSave");
+  E().SetText(ctl::StaticSoundOptions::comboSoundLooping, "F");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   EXPECT_EQ(s.state.StaticSoundCount, 4);
   const Lines lines = FileLines();
@@ -124,36 +128,36 @@ TEST_F(StaticSoundEditor, SavingAnAddedSoundWritesTheCountFirstThenTheSection) {
   EXPECT_EQ(Lines(lines.end() - 8, lines.end()), added);
   // The editor is closed and emptied, the dialog shows the new file.
   EXPECT_FALSE(E().Visible(forms::kStaticSoundOptions));
-  EXPECT_EQ(E().Caption("frameStaticSound"), "");
-  EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), "4");
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "");
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), "4");
   EXPECT_EQ(s.Listing(), lines);
 }
 
 TEST_F(StaticSoundEditor, TheFirstSoundOfAnEmptyFileCreatesBothSections) {
   Start(nullptr);
-  s.Options().Click("btnAddStaticSound");
-  EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound1");
-  E().SetText("comboSoundResourceFile", "CrowdLoop");
-  E().Click("btnSave");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound1");
+  E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "CrowdLoop");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   EXPECT_EQ(FileLines(),
             Join({{"[Sounds]", "NumStaticSounds=1"},
                   {"[StaticSound1]", "SoundType=Emitter", "Position=0.0,0.0,0.0", "SoundResourceFile=CrowdLoop",
                    "SoundMaxDistance=0.0", "SoundMinDistance=0.0", "SoundLooping=T", "SoundForce2D=F"}}));
-  EXPECT_TRUE(s.Options().Enabled("btnEditStaticSound"));
+  EXPECT_TRUE(s.Options().Enabled(ctl::SoundOptions::btnEditStaticSound));
 }
 
 TEST_F(StaticSoundEditor, SaveWithoutASoundResourceWritesNothing) {
   Start(FileWithSounds(1).c_str());
   const std::string before = p.Read("_Sound.ini");
-  s.Options().Click("btnAddStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
   Fill("");
-  E().Click("btnSave");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   ASSERT_EQ(s.Texts(), Lines{"Form Incomplete!!  Please select a valid Sound Resource File."});
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
   EXPECT_EQ(p.Read("_Sound.ini"), before);
   EXPECT_EQ(s.state.StaticSoundCount, 1);
-  EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound2");  // still in the editor
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound2");  // still in the editor
 }
 
 TEST_F(StaticSoundEditor, NumbersAreStoredInTheirFileFormat) {
@@ -167,10 +171,10 @@ TEST_F(StaticSoundEditor, NumbersAreStoredInTheirFileFormat) {
   Start(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    s.Options().Click("btnAddStaticSound");
+    s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
     Fill("Wind01", c.typed, "1", "2");
-    E().SetText("mskSoundMaxDistance", c.typed);
-    E().Click("btnSave");
+    E().SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, c.typed);
+    E().Click(ctl::StaticSoundOptions::btnSave);
     const std::string section = "StaticSound" + std::to_string(s.state.StaticSoundCount);
     EXPECT_EQ(GetINIString(section, "Position", p.Win("_Sound.ini")), std::string(c.stored) + ",1.0,2.0");
     EXPECT_EQ(GetINIString(section, "SoundMaxDistance", p.Win("_Sound.ini")), c.stored);
@@ -180,74 +184,74 @@ TEST_F(StaticSoundEditor, NumbersAreStoredInTheirFileFormat) {
 
 TEST_F(StaticSoundEditor, EditShowsTheFirstSoundAsTheFileHoldsIt) {
   Start(FileWithSounds(2).c_str());
-  s.Options().Click("btnEditStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   EXPECT_FALSE(s.state.AddingStaticSound);
   EXPECT_EQ(s.state.CurrentStaticSound, 1);
-  EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound1");
-  EXPECT_EQ(E().Caption("lblSoundType"), "Emitter");
-  EXPECT_EQ(E().Text("mskPositionX"), "0001.0");
-  EXPECT_EQ(E().Text("mskPositionY"), "-0004.5");
-  EXPECT_EQ(E().Text("mskPositionZ"), "0310.0");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "sound1");
-  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0200.0");
-  EXPECT_EQ(E().Text("mskSoundMinDistance"), "0020.0");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "T");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "F");
-  for (const char* b : {"btnBack", "btnForward", "btnDeleteStaticSound"}) EXPECT_TRUE(E().Visible(b)) << b;
-  EXPECT_FALSE(E().Enabled("btnBack"));
-  EXPECT_TRUE(E().Enabled("btnForward"));
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound1");
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::lblSoundType), "Emitter");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionX), "0001.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionY), "-0004.5");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionZ), "0310.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "sound1");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskSoundMaxDistance), "0200.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskSoundMinDistance), "0020.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundLooping), "T");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundForce2D), "F");
+  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward, ctl::StaticSoundOptions::btnDeleteStaticSound}) EXPECT_TRUE(E().Visible(b)) << b;
+  EXPECT_FALSE(E().Enabled(ctl::StaticSoundOptions::btnBack));
+  EXPECT_TRUE(E().Enabled(ctl::StaticSoundOptions::btnForward));
 }
 
 TEST_F(StaticSoundEditor, MissingKeysShowAsEmptyAndFlagsAsTheyStand) {
   Start("[Sounds]\r\nNumStaticSounds=1\r\n[StaticSound1]\r\nSoundType=Ambient\r\nPosition=5\r\nSoundLooping=t\r\n");
-  s.Options().Click("btnEditStaticSound");
-  EXPECT_EQ(E().Caption("lblSoundType"), "Ambient");
-  EXPECT_EQ(E().Text("mskPositionX"), "0005.0");
-  EXPECT_EQ(E().Text("mskPositionY"), "0000.0");
-  EXPECT_EQ(E().Text("mskPositionZ"), "0000.0");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
-  EXPECT_EQ(E().Text("mskSoundMaxDistance"), "0000.0");
-  EXPECT_EQ(E().Text("comboSoundLooping"), "t");
-  EXPECT_EQ(E().Text("comboSoundForce2D"), "");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::lblSoundType), "Ambient");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionX), "0005.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionY), "0000.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskPositionZ), "0000.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskSoundMaxDistance), "0000.0");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundLooping), "t");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundForce2D), "");
   // With one sound both navigation buttons are disabled.
-  EXPECT_FALSE(E().Enabled("btnBack"));
-  EXPECT_FALSE(E().Enabled("btnForward"));
+  EXPECT_FALSE(E().Enabled(ctl::StaticSoundOptions::btnBack));
+  EXPECT_FALSE(E().Enabled(ctl::StaticSoundOptions::btnForward));
 }
 
 TEST_F(StaticSoundEditor, BackAndForwardStepThroughTheSounds) {
   Start(FileWithSounds(3).c_str());
-  s.Options().Click("btnEditStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   struct Step {
     const char* button;
     int current;
     bool back, forward;
   };
-  const Step steps[] = {{"btnForward", 2, true, true}, {"btnForward", 3, true, false}, {"btnForward", 3, true, false},
-                        {"btnBack", 2, true, true},    {"btnBack", 1, false, true},    {"btnBack", 1, false, true}};
+  const Step steps[] = {{ctl::StaticSoundOptions::btnForward, 2, true, true}, {ctl::StaticSoundOptions::btnForward, 3, true, false}, {ctl::StaticSoundOptions::btnForward, 3, true, false},
+                        {ctl::StaticSoundOptions::btnBack, 2, true, true},    {ctl::StaticSoundOptions::btnBack, 1, false, true},    {ctl::StaticSoundOptions::btnBack, 1, false, true}};
   int previous = 1;
   for (const Step& st : steps) {
     SCOPED_TRACE(std::string(st.button) + " to " + std::to_string(st.current));
-    E().SetText("comboSoundResourceFile", "unsaved");
+    E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "unsaved");
     E().Click(st.button);
     EXPECT_EQ(s.state.CurrentStaticSound, st.current);
-    EXPECT_EQ(E().Caption("frameStaticSound"), "StaticSound" + std::to_string(st.current));
+    EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound" + std::to_string(st.current));
     // A step drops unsaved changes and shows the next sound; a step that cannot move keeps them.
     const bool moved = st.current != previous;
-    EXPECT_EQ(E().Text("comboSoundResourceFile"), moved ? "sound" + std::to_string(st.current) : "unsaved");
+    EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), moved ? "sound" + std::to_string(st.current) : "unsaved");
     previous = st.current;
-    EXPECT_EQ(E().Enabled("btnBack"), st.back);
-    EXPECT_EQ(E().Enabled("btnForward"), st.forward);
+    EXPECT_EQ(E().Enabled(ctl::StaticSoundOptions::btnBack), st.back);
+    EXPECT_EQ(E().Enabled(ctl::StaticSoundOptions::btnForward), st.forward);
   }
   EXPECT_EQ(p.Read("_Sound.ini"), FileWithSounds(3));  // stepping writes nothing
 }
 
 TEST_F(StaticSoundEditor, SavingInEditModeOverwritesTheShownSectionOnly) {
   Start(FileWithSounds(3).c_str());
-  s.Options().Click("btnEditStaticSound");
-  E().Click("btnForward");
-  E().SetText("comboSoundResourceFile", "Heli01");
-  E().SetText("mskPositionZ", "0042.5");
-  E().Click("btnSave");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+  E().Click(ctl::StaticSoundOptions::btnForward);
+  E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "Heli01");
+  E().SetText(ctl::StaticSoundOptions::mskPositionZ, "0042.5");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
   Lines expected = CrLfLines(FileWithSounds(3));
   for (auto& l : expected) {
@@ -260,12 +264,12 @@ TEST_F(StaticSoundEditor, SavingInEditModeOverwritesTheShownSectionOnly) {
 
 TEST_F(StaticSoundEditor, CancelWritesNothingAndEmptiesTheEditor) {
   Start(FileWithSounds(2).c_str());
-  s.Options().Click("btnEditStaticSound");
-  E().SetText("comboSoundResourceFile", "changed");
-  E().Click("CancelButton");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+  E().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "changed");
+  E().Click(ctl::StaticSoundOptions::CancelButton);
   EXPECT_EQ(p.Read("_Sound.ini"), FileWithSounds(2));
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "");
-  EXPECT_EQ(E().Caption("frameStaticSound"), "");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "");
+  EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "");
   EXPECT_FALSE(E().Visible(forms::kStaticSoundOptions));
 }
 
@@ -274,10 +278,10 @@ class StaticSoundDelete : public StaticSoundEditor {
  protected:
   void Delete(int count, int shown) {
     Start(FileWithSounds(count).c_str());
-    s.Options().Click("btnEditStaticSound");
-    for (int i = 1; i < shown; ++i) E().Click("btnForward");
+    s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+    for (int i = 1; i < shown; ++i) E().Click(ctl::StaticSoundOptions::btnForward);
     s.messages.Answer(MsgAnswer::OK);
-    E().Click("btnDeleteStaticSound");
+    E().Click(ctl::StaticSoundOptions::btnDeleteStaticSound);
   }
 };
 
@@ -299,7 +303,7 @@ TEST_F(StaticSoundDelete, TheLastSoundMovesIntoTheGap) {
   EXPECT_EQ(FileLines(), expected);
   EXPECT_EQ(s.Listing(), expected);
   EXPECT_EQ(s.state.StaticSoundCount, 3);
-  EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), "3");
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), "3");
   EXPECT_FALSE(E().Visible(forms::kStaticSoundOptions));
 }
 
@@ -318,8 +322,8 @@ TEST_F(StaticSoundDelete, DeletingTheOnlySoundRemovesTheSoundsSectionToo) {
   EXPECT_EQ(FileLines(), (Lines{"", "[Model2]", "SoundResourceFile=CrowdLoop", "SoundMaxDistance=150.0",
                                 "SoundMinDistance=10.0", "SoundLooping=T", "SoundForce2D=F"}));
   EXPECT_EQ(s.state.StaticSoundCount, 0);
-  EXPECT_EQ(s.Options().Caption("lblNumStaticSounds"), "0");
-  EXPECT_FALSE(s.Options().Enabled("btnEditStaticSound"));
+  EXPECT_EQ(s.Options().Caption(ctl::SoundOptions::lblNumStaticSounds), "0");
+  EXPECT_FALSE(s.Options().Enabled(ctl::SoundOptions::btnEditStaticSound));
 }
 
 TEST_F(StaticSoundDelete, TenSoundsDeletingTheFirstKeepsSoundTen) {
@@ -354,17 +358,17 @@ TEST_F(StaticSoundDelete, ALargeFileWrittenThroughTheIniStoreKeepsItsNumberingGa
 
 TEST_F(StaticSoundDelete, CancelKeepsTheSoundAndTheEditor) {
   Start(FileWithSounds(2).c_str());
-  s.Options().Click("btnEditStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   s.host.Show(forms::kStaticSoundOptions);
   s.messages.Answer(MsgAnswer::Cancel);
-  E().Click("btnDeleteStaticSound");
+  E().Click(ctl::StaticSoundOptions::btnDeleteStaticSound);
   EXPECT_EQ(p.Read("_Sound.ini"), FileWithSounds(2));
   EXPECT_TRUE(E().Visible(forms::kStaticSoundOptions));
 }
 
 TEST_F(StaticSoundDelete, AFailedRewriteLeavesTheOldFileWhole) {
   Start(FileWithSounds(3).c_str());
-  s.Options().Click("btnEditStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   s.messages.Answer(MsgAnswer::OK);
   // The key deletions go through; once the count is lowered, the only write left is the rewrite
   // of the whole listing, and the disk is full for it.
@@ -376,7 +380,7 @@ TEST_F(StaticSoundDelete, AFailedRewriteLeavesTheOldFileWhole) {
     beforeRewrite = now;
     return 61;
   });
-  E().Click("btnDeleteStaticSound");
+  E().Click(ctl::StaticSoundOptions::btnDeleteStaticSound);
   platform::SetFaultHook(previous);
   EXPECT_EQ(s.Texts(), (Lines{"Are you sure you want to delete this entry?",
                               "Unexpected error in DeleteStaticSoundEntry: Disk full ( 61)"}));
@@ -393,11 +397,11 @@ TEST_F(StaticSoundDelete, AFailedRewriteLeavesTheOldFileWhole) {
 
 TEST_F(StaticSoundDelete, AFileThatCannotBeListedIsNotWrittenBack) {
   Start(FileWithSounds(2).c_str());
-  s.Options().Click("btnEditStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   s.messages.Answer(MsgAnswer::OK);
   auto previous = platform::SetFaultHook(
       [](platform::FileOp op, const std::string&) { return op == platform::FileOp::SetAttr ? 70 : 0; });
-  E().Click("btnDeleteStaticSound");
+  E().Click(ctl::StaticSoundOptions::btnDeleteStaticSound);
   platform::SetFaultHook(previous);
   // Each of the three listings reports its failure; the file keeps every line it had (the moved
   // keys are written, the emptied header stays).
@@ -412,23 +416,23 @@ TEST_F(StaticSoundDelete, AFileThatCannotBeListedIsNotWrittenBack) {
 
 TEST_F(StaticSoundEditor, AFailedSaveKeepsTheEditorOpenAndTheCount) {
   Start(FileWithSounds(1).c_str());
-  s.Options().Click("btnAddStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
   s.host.Show(forms::kStaticSoundOptions);
   Fill("Wind01");
   auto previous = platform::SetFaultHook([](platform::FileOp op, const std::string& path) {
     return op == platform::FileOp::Write && path.find("_Sound.ini") != std::string::npos ? 61 : 0;
   });
-  E().Click("btnSave");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   platform::SetFaultHook(previous);
   const Lines texts = s.Texts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "Unexpected error in SaveStaticSound: Path/File access error ( 75)");
   EXPECT_EQ(s.state.StaticSoundCount, 1);
   EXPECT_TRUE(E().Visible(forms::kStaticSoundOptions));
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "Wind01");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "Wind01");
   EXPECT_EQ(p.Read("_Sound.ini"), FileWithSounds(1));
   // Saving again once the disk has room adds the sound once.
-  E().Click("btnSave");
+  E().Click(ctl::StaticSoundOptions::btnSave);
   EXPECT_EQ(GetINIString("Sounds", "NumStaticSounds", p.Win("_Sound.ini")), "2");
   EXPECT_EQ(GetINIString("StaticSound2", "SoundResourceFile", p.Win("_Sound.ini")), "Wind01");
 }
@@ -440,9 +444,9 @@ TEST_F(StaticSoundEditor, FlagBoxesTakeTheirDefaultWhenLeftWithOtherText) {
     const char* left;
   };
   const Case cases[] = {
-      {"comboSoundLooping", "x", "T"}, {"comboSoundLooping", "", "T"},   {"comboSoundLooping", "f", "f"},
-      {"comboSoundLooping", "F", "F"}, {"comboSoundLooping", "TT", "T"}, {"comboSoundForce2D", "x", "F"},
-      {"comboSoundForce2D", "t", "t"}, {"comboSoundForce2D", "T", "T"},  {"comboSoundForce2D", "yes", "F"}};
+      {ctl::StaticSoundOptions::comboSoundLooping, "x", "T"}, {ctl::StaticSoundOptions::comboSoundLooping, "", "T"},   {ctl::StaticSoundOptions::comboSoundLooping, "f", "f"},
+      {ctl::StaticSoundOptions::comboSoundLooping, "F", "F"}, {ctl::StaticSoundOptions::comboSoundLooping, "TT", "T"}, {ctl::StaticSoundOptions::comboSoundForce2D, "x", "F"},
+      {ctl::StaticSoundOptions::comboSoundForce2D, "t", "t"}, {ctl::StaticSoundOptions::comboSoundForce2D, "T", "T"},  {ctl::StaticSoundOptions::comboSoundForce2D, "yes", "F"}};
   Start(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.typed);
@@ -461,9 +465,9 @@ TEST_F(StaticSoundEditor, MaskedBoxesShowTheirNumberWhenLeft) {
   Start(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    E().SetText("mskSoundMinDistance", c.typed);
-    E().onLostFocus("mskSoundMinDistance");
-    EXPECT_EQ(E().Text("mskSoundMinDistance"), c.shown);
+    E().SetText(ctl::StaticSoundOptions::mskSoundMinDistance, c.typed);
+    E().onLostFocus(ctl::StaticSoundOptions::mskSoundMinDistance);
+    EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskSoundMinDistance), c.shown);
   }
 }
 
@@ -474,38 +478,38 @@ TEST_F(StaticSoundEditor, BrowseTakesTheWavFilesBaseName) {
   // The program's open-file dialog: the user picks a file of its list and presses Open.
   std::string pick;
   s.host.onShow[forms::kOpenFile] = [&](ValueFormView& d) {
-    for (int i = 0; i < d.ListCount("FileList"); ++i)
-      if (d.ListItem("FileList", i) == pick) d.SetListIndex("FileList", i);
-    d.Click("btnOpen");
+    for (int i = 0; i < d.ListCount(ctl::OpenFile::FileList); ++i)
+      if (d.ListItem(ctl::OpenFile::FileList, i) == pick) d.SetListIndex(ctl::OpenFile::FileList, i);
+    d.Click(ctl::OpenFile::btnOpen);
   };
-  s.Options().Click("btnAddStaticSound");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
   pick = "MyLoop.Wav";
-  E().Click("btnBrowseEmitterWav");
+  E().Click(ctl::StaticSoundOptions::btnBrowseEmitterWav);
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "MyLoop");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "MyLoop");
   EXPECT_EQ(s.host.Form(forms::kOpenFile).Caption(forms::kOpenFile), "Open WAV File");
 
   pick = "wind01.wav";  // an internal name in another letter case
-  E().Click("btnBrowseEmitterWav");
+  E().Click(ctl::StaticSoundOptions::btnBrowseEmitterWav);
   ASSERT_EQ(s.Texts(), Lines{"Invalid File Name!!  There is already an internal Wav file with the same name.  "
                              "Please rename your Wav file."});
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(s.messages.messages[0].title, s.state.MsgTitle);
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "MyLoop");
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "MyLoop");
 
   pick = "";  // nothing chosen
-  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) { d.Click("CancelButton"); };
-  s.host.Form(forms::kOpenFile).SetText("txtFileName", "");
-  E().Click("btnBrowseEmitterWav");
-  EXPECT_EQ(E().Text("comboSoundResourceFile"), "MyLoop");
+  s.host.onShow[forms::kOpenFile] = [](ValueFormView& d) { d.Click(ctl::OpenFile::CancelButton); };
+  s.host.Form(forms::kOpenFile).SetText(ctl::OpenFile::txtFileName, "");
+  E().Click(ctl::StaticSoundOptions::btnBrowseEmitterWav);
+  EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "MyLoop");
 }
 
 TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
   p.Scn("Model2", "Position", "120.4,-4.5,310.6").Scn("Model3", "Position", "2.5,3.5,-0.5");
   Start(nullptr);
   ValueFormView& e = E();
-  s.Options().Click("btnAddStaticSound");
-  e.SetCaption("lblPositionValue", "");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
+  e.SetCaption(ctl::StaticSoundOptions::lblPositionValue, "");
   struct Case {
     const char* text;
     const char* shown;
@@ -514,40 +518,40 @@ TEST_F(StaticSoundEditor, TheModelListShowsTheChosenModelsRoundedPosition) {
       {"2: Tree.slt", "120, -4, 311"}, {"3: HAY.X", "2, 4, 0"}, {"2", "2, 4, 0"}, {"9: x", "2, 4, 0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    e.SetText("comboViewModelPositions", c.text);
-    EXPECT_EQ(e.Caption("lblPositionValue"), c.shown);
+    e.SetText(ctl::StaticSoundOptions::comboViewModelPositions, c.text);
+    EXPECT_EQ(e.Caption(ctl::StaticSoundOptions::lblPositionValue), c.shown);
   }
   // Leaving the box looks the position up as well.
-  e.SetCaption("lblPositionValue", "");
-  e.onLostFocus("comboViewModelPositions");
-  EXPECT_EQ(e.Caption("lblPositionValue"), "");  // "9: x" is no item
-  e.SetText("comboViewModelPositions", "2: Tree.slt");
-  e.SetCaption("lblPositionValue", "");
-  e.onLostFocus("comboViewModelPositions");
-  EXPECT_EQ(e.Caption("lblPositionValue"), "120, -4, 311");
+  e.SetCaption(ctl::StaticSoundOptions::lblPositionValue, "");
+  e.onLostFocus(ctl::StaticSoundOptions::comboViewModelPositions);
+  EXPECT_EQ(e.Caption(ctl::StaticSoundOptions::lblPositionValue), "");  // "9: x" is no item
+  e.SetText(ctl::StaticSoundOptions::comboViewModelPositions, "2: Tree.slt");
+  e.SetCaption(ctl::StaticSoundOptions::lblPositionValue, "");
+  e.onLostFocus(ctl::StaticSoundOptions::comboViewModelPositions);
+  EXPECT_EQ(e.Caption(ctl::StaticSoundOptions::lblPositionValue), "120, -4, 311");
 }
 
 TEST_F(StaticSoundEditor, AddFillsTheModelListAndEditKeepsIt) {
   Start(FileWithSounds(1).c_str());
-  E().AddItem("comboViewModelPositions", "stale");
-  s.Options().Click("btnEditStaticSound");
-  EXPECT_EQ(E().ListCount("comboViewModelPositions"), 1);  // edit does not refill the list
-  s.Options().Click("btnAddStaticSound");
-  ASSERT_EQ(E().ListCount("comboViewModelPositions"), 3);
-  EXPECT_EQ(E().ListItem("comboViewModelPositions", 0), "1: Rock.slt");
-  EXPECT_EQ(E().ListItem("comboViewModelPositions", 2), "3: Hay.x");
-  E().Click("CancelButton");
-  s.Options().Click("btnEditStaticSound");
-  EXPECT_EQ(E().ListCount("comboViewModelPositions"), 3);
+  E().AddItem(ctl::StaticSoundOptions::comboViewModelPositions, "stale");
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+  EXPECT_EQ(E().ListCount(ctl::StaticSoundOptions::comboViewModelPositions), 1);  // edit does not refill the list
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
+  ASSERT_EQ(E().ListCount(ctl::StaticSoundOptions::comboViewModelPositions), 3);
+  EXPECT_EQ(E().ListItem(ctl::StaticSoundOptions::comboViewModelPositions, 0), "1: Rock.slt");
+  EXPECT_EQ(E().ListItem(ctl::StaticSoundOptions::comboViewModelPositions, 2), "3: Hay.x");
+  E().Click(ctl::StaticSoundOptions::CancelButton);
+  s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+  EXPECT_EQ(E().ListCount(ctl::StaticSoundOptions::comboViewModelPositions), 3);
 }
 
 TEST_F(StaticSoundEditor, TheMapButtonShowsTheMapOfTheEventType) {
   p.Event("NATIONAL").Scn("Environment", "TerrainWidth", "5").Scn("Environment", "TerrainWidthScale", "3");
   Start(nullptr);
-  s.Options().Click("btnAddStaticSound");
-  E().Click("btnViewCoordinateMap");
+  s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
+  E().Click(ctl::StaticSoundOptions::btnViewCoordinateMap);
   EXPECT_EQ(s.host.shown.back(), forms::kView5X5CoordinateMap);
-  EXPECT_EQ(s.host.Form(forms::kView5X5CoordinateMap).Caption("lbl55"), "(3840,3840)");
+  EXPECT_EQ(s.host.Form(forms::kView5X5CoordinateMap).Caption(ctl::View5X5CoordinateMap::lbl55), "(3840,3840)");
 }
 
 }  // namespace

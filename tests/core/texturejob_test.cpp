@@ -17,6 +17,7 @@
 #include "support/ProgramSession.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::TempDir;
@@ -49,7 +50,7 @@ class TextureJob : public ::testing::Test {
   }
   // Scene models as SCN model processing lists them: "<base name>|..."
   void Models(const std::vector<std::string>& names) {
-    for (const std::string& n : names) main.AddItem("lstSCNdata1", n + "|001");
+    for (const std::string& n : names) main.AddItem(ctl::Main::lstSCNdata1, n + "|001");
   }
   void Textures(const std::vector<std::string>& names) {
     int seed = 1;
@@ -159,7 +160,7 @@ TEST_F(TextureJob, AMaterialCountThatIsNoNumberStopsTheJobNamingTheSlt) {
                                     "\r\n[Material - 0]\r\nTextureMap=Stone.tga\r\n");
     Textures({"Stone.tga"});
     dir.Write("Dune/Dune_ObjectTGA/Old.tga", "old");
-    main.ClearList("lstSCNdata1");
+    main.ClearList(ctl::Main::lstSCNdata1);
     Models({"Odd"});
     ProcessMakeCMPfiles(s, main);
     ASSERT_EQ(messages.Texts().size(), 1u);
@@ -180,7 +181,7 @@ TEST_F(TextureJob, AMaterialCountPastTheLastMaterialStopsTheJobAtOnceNamingTheSl
               std::string("[Materials]\r\nNumberOfMaterials=") + count +
                   "\r\n[Material - 0]\r\nTextureMap=Stone.tga\r\n[Material - 1]\r\nTextureMap=Bark.tga\r\n");
     Textures({"Stone.tga", "Bark.tga"});
-    main.ClearList("lstSCNdata1");
+    main.ClearList(ctl::Main::lstSCNdata1);
     Models({"Odd"});
     const auto start = std::chrono::steady_clock::now();
     ProcessMakeCMPfiles(s, main);

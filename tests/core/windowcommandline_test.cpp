@@ -10,6 +10,7 @@
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -106,8 +107,8 @@ TEST(OpenNamedProject, OpensTheFileTheBrowseButtonsWay) {
   ProgramSession s(dir);
   OpenNamedProject(s.state, s.host, p.Native(".prj"));
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
-  EXPECT_TRUE(s.Main().Enabled("btnProcess"));
-  EXPECT_EQ(s.Main().Text("txtProjectFilePath"), prj);
+  EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess));
+  EXPECT_EQ(s.Main().Text(ctl::Main::txtProjectFilePath), prj);
   EXPECT_EQ(s.state.DefaultDir, p.FolderWin());
   EXPECT_EQ(s.state.ProjectName, "Dune");
   EXPECT_TRUE(s.host.fileAnswers.empty());
@@ -121,7 +122,7 @@ TEST(OpenNamedProject, RefusesWhatTheBrowseButtonRefuses) {
   ProgramSession s(dir);
   OpenNamedProject(s.state, s.host, p.Native(".prj"));
   ASSERT_FALSE(s.Texts().empty());
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
 
   ProgramSession direct(dir);
   direct.Open(p.FolderWin() + "\\Dune.prj");
@@ -137,7 +138,7 @@ TEST(OpenNamedProject, AMissingFileIsReportedAndNothingChanges) {
   EXPECT_EQ(s.messages.messages[0].text,
             "Cannot open the project file " + dir.Native("Nowhere/Dune.prj") + "\n\nThe file does not exist.");
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
-  EXPECT_FALSE(s.Main().Enabled("btnProcess"));
+  EXPECT_FALSE(s.Main().Enabled(ctl::Main::btnProcess));
   EXPECT_EQ(s.state.DefaultDir, before);
 }
 

@@ -12,6 +12,8 @@
 #include "runtime/Messages.h"
 #include "shell/ValueFormView.h"
 #include "support/ReaderFuzzCases.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 
 namespace vpm::test {
 namespace {
@@ -24,14 +26,14 @@ struct EditOption {
 };
 
 const EditOption kOptions[] = {
-    {"chkAddCubeFile", {{"comboCubeFile", "Terra02.cub"}}, {{prj::kSkyCube.offset, prj::kSkyCubeWritten}}},
-    {"chkModifyAmbientColor", {{"mskAmbientColor", "77"}}, {prj::kAmbient, prj::kAmbient2, prj::kAmbient3}},
-    {"chkModifySunLocation", {{"mskHeading", "123.5"}, {"mskPitch", "-45"}}, {prj::kSunHeading, prj::kSunPitch}},
-    {"chkModifySunColor",
-     {{"mskSunColorRGB_Red", "1"}, {"mskSunColorRGB_Green", "22"}, {"mskSunColorRGB_Blue", "255"}},
+    {ctl::Main::chkAddCubeFile, {{ctl::Main::comboCubeFile, "Terra02.cub"}}, {{prj::kSkyCube.offset, prj::kSkyCubeWritten}}},
+    {ctl::Main::chkModifyAmbientColor, {{ctl::Main::mskAmbientColor, "77"}}, {prj::kAmbient, prj::kAmbient2, prj::kAmbient3}},
+    {ctl::Main::chkModifySunLocation, {{ctl::Main::mskHeading, "123.5"}, {ctl::Main::mskPitch, "-45"}}, {prj::kSunHeading, prj::kSunPitch}},
+    {ctl::Main::chkModifySunColor,
+     {{ctl::Main::mskSunColorRGB_Red, "1"}, {ctl::Main::mskSunColorRGB_Green, "22"}, {ctl::Main::mskSunColorRGB_Blue, "255"}},
      {prj::kSunRed, prj::kSunGreen, prj::kSunBlue}},
-    {"chkModifyFogColor",
-     {{"mskColorRGB_Red", "9"}, {"mskColorRGB_Green", "0"}, {"mskColorRGB_Blue", "100"}},
+    {ctl::Main::chkModifyFogColor,
+     {{ctl::Main::mskColorRGB_Red, "9"}, {ctl::Main::mskColorRGB_Green, "0"}, {ctl::Main::mskColorRGB_Blue, "100"}},
      {prj::kFogRed, prj::kFogGreen, prj::kFogBlue}},
 };
 
@@ -50,9 +52,9 @@ void WriteNative(const std::string& path, const std::string& bytes) {
 std::string CheckViewer(const AppState& s, const std::string& prj) {
   MessageRecorder messages;
   ScopedMessenger scoped(&messages);
-  ValueFormView view;
+  ValueFormView view{forms::kReadPRJ};
   ReadPRJ(s, view);
-  const int lines = view.ListCount("List1");
+  const int lines = view.ListCount(ctl::ReadPRJ::List1);
   size_t longest = 0;
   for (const PRJField& f : {prj::kDispMapPer, prj::kTexture, prj::kSkyCube}) longest = std::max(longest, f.End());
   if (prj.size() >= longest && (lines != 16 || !messages.messages.empty()))
@@ -60,14 +62,14 @@ std::string CheckViewer(const AppState& s, const std::string& prj) {
   if (prj.size() < longest && messages.messages.size() != 1)
     return "the viewer did not say once why it stopped on a short file";
   for (int i = 0; i < lines; ++i)
-    if (view.ListItem("List1", i).find('\0') != std::string::npos) return "a viewer line holds a NUL byte";
+    if (view.ListItem(ctl::ReadPRJ::List1, i).find('\0') != std::string::npos) return "a viewer line holds a NUL byte";
   return "";
 }
 
 std::string CheckEdit(AppState& s, const std::string& native, const std::string& prj, uint8_t picks) {
   MessageRecorder messages;
   ScopedMessenger scoped(&messages);
-  ValueFormView main;
+  ValueFormView main{forms::kMain};
   std::vector<PRJField> written;
   std::vector<std::string> texts;
   for (size_t i = 0; i < std::size(kOptions); ++i) {

@@ -11,6 +11,7 @@
 #include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
 #include "support/TextureFixture.h"
+#include "controls/Main.h"
 
 namespace vpm::test {
 
@@ -49,12 +50,12 @@ ProgramSession::~ProgramSession() {
 
 bool ProgramSession::Open(const std::string& prjWin) {
   host.fileAnswers.push_back(prjWin);
-  Main().Click("btnBrowseProjectFile");
-  return Main().Enabled("btnProcess");
+  Main().Click(ctl::Main::btnBrowseProjectFile);
+  return Main().Enabled(ctl::Main::btnProcess);
 }
 
 void ProgramSession::Process() {
-  Main().Click("btnProcess");
+  Main().Click(ctl::Main::btnProcess);
 }
 
 void ProgramSession::InstallMakeCmp(const std::string& nativeTool) {

@@ -5,6 +5,7 @@
 #include "app/MainWindowReset.h"
 #include "project/SkyCubes.h"
 #include "checker/InternalFiles.h"
+#include "controls/Main.h"
 
 namespace vpm::test {
 
@@ -19,7 +20,7 @@ ProjectSession::ProjectSession(const std::string& userModelsWin) {
   host.Wire(state);
   ValueFormView& main = Main();
   // Design-time states the reset does not set.
-  main.Declare("btnBrowseProjectFile").enabled = true;
+  main.Declare(ctl::Main::btnBrowseProjectFile).enabled = true;
   ResetMainWindow(state, main);
   GetInternalCUBfiles(main);
   LoadInternalFiles();
@@ -27,8 +28,8 @@ ProjectSession::ProjectSession(const std::string& userModelsWin) {
 
 bool ProjectSession::Open(const std::string& prjWin) {
   host.fileAnswers.push_back(prjWin);
-  Main().Click("btnBrowseProjectFile");
-  return Main().Enabled("btnProcess");
+  Main().Click(ctl::Main::btnBrowseProjectFile);
+  return Main().Enabled(ctl::Main::btnProcess);
 }
 
 }  // namespace vpm::test

@@ -1,15 +1,19 @@
 #include "support/SoundSession.h"
 
 #include "sounds/SoundResourceList.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
+#include "sounds/SoundEditorControls.h"
 
 namespace vpm::test {
 
 SoundSession::SoundSession() {
   // The editors' controls as their forms define them.
-  Static().Declare("lblSoundType").caption = "Emitter";
+  Static().Declare(ctl::StaticSoundOptions::lblSoundType).caption = "Emitter";
   for (ValueFormView* editor : {&Static(), &Object()}) {
-    editor->Declare("comboSoundLooping").items = {"T", "F"};
-    editor->Declare("comboSoundForce2D").items = {"F", "T"};
+    editor->Declare(ctl::SoundEditor::comboSoundLooping).items = {"T", "F"};
+    editor->Declare(ctl::SoundEditor::comboSoundForce2D).items = {"F", "T"};
   }
   LoadSoundResourceList(Static());
   LoadSoundResourceList(Object());
@@ -18,7 +22,7 @@ SoundSession::SoundSession() {
 std::vector<std::string> SoundSession::Listing() {
   std::vector<std::string> out;
   ValueFormView& d = Options();
-  for (int i = 0; i < d.ListCount("lstSoundINI"); ++i) out.push_back(d.ListItem("lstSoundINI", i));
+  for (int i = 0; i < d.ListCount(ctl::SoundOptions::lstSoundINI); ++i) out.push_back(d.ListItem(ctl::SoundOptions::lstSoundINI, i));
   return out;
 }
 

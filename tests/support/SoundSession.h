@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/ProjectSession.h"
+#include "controls/Main.h"
 
 namespace vpm::test {
 
@@ -21,7 +22,7 @@ class SoundSession : public ProjectSession {
   /// The items of the Sound Options dialog's lstSoundINI.
   std::vector<std::string> Listing();
   /// Presses the main window's Sound Options button.
-  void PressSoundOptions() { Main().Click("btnSoundOptions"); }
+  void PressSoundOptions() { Main().Click(ctl::Main::btnSoundOptions); }
 };
 
 /// The lines of a file's text split at CR LF (the form the sound dialogs write).

@@ -23,6 +23,9 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/BackUpProject.h"
+#include "controls/Main.h"
+#include "controls/RestoreBackUp.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -44,7 +47,7 @@ class BackUpUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
   ~BackUpUi() override { host.Hide(vpm::forms::kMain); }
 
@@ -60,10 +63,10 @@ class BackUpUi : public ::testing::Test {
   QString BackUp() {
     QString shown;
     QTimer::singleShot(0, [&] {
-      shown = W<QLineEdit>(vpm::forms::kBackUpProject, "txtBackUpProjectPath")->text();
-      QTest::mouseClick(W<QPushButton>(vpm::forms::kBackUpProject, "OKButton"), Qt::LeftButton);
+      shown = W<QLineEdit>(vpm::forms::kBackUpProject, vpm::ctl::BackUpProject::txtBackUpProjectPath)->text();
+      QTest::mouseClick(W<QPushButton>(vpm::forms::kBackUpProject, vpm::ctl::BackUpProject::OKButton), Qt::LeftButton);
     });
-    QTest::mouseClick(MainButton("btnBackUpProject"), Qt::LeftButton);  // returns when hidden
+    QTest::mouseClick(MainButton(vpm::ctl::Main::btnBackUpProject), Qt::LeftButton);  // returns when hidden
     return shown;
   }
 
@@ -78,9 +81,9 @@ TEST_F(BackUpUi, FourBackUpsThenTheSecondRestored) {
   ProjectFixture p(dir);
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-  QTest::mouseClick(MainButton("btnBrowseProjectFile"), Qt::LeftButton);
-  ASSERT_TRUE(MainButton("btnBackUpProject")->isEnabled()) << ::testing::PrintToString(messages.Texts());
-  QLabel* total = W<QLabel>(vpm::forms::kMain, "lblBackUpTotal");
+  QTest::mouseClick(MainButton(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+  ASSERT_TRUE(MainButton(vpm::ctl::Main::btnBackUpProject)->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  QLabel* total = W<QLabel>(vpm::forms::kMain, vpm::ctl::Main::lblBackUpTotal);
   EXPECT_EQ(total->text(), "0");
 
   QStringList shown;
@@ -101,16 +104,16 @@ TEST_F(BackUpUi, FourBackUpsThenTheSecondRestored) {
   QWidget* restore = host.Widget(vpm::forms::kRestoreBackUp);
   messages.Answer(vpm::MsgAnswer::OK);
   QTimer::singleShot(0, [&] {
-    auto* list = restore->findChild<QListWidget*>("lstBackUpList");
+    auto* list = restore->findChild<QListWidget*>(vpm::ctl::RestoreBackUp::lstBackUpList);
     for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
     newest = list->currentRow();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    auto* grid = restore->findChild<QTableWidget*>("MSFlexGrid1");
+    auto* grid = restore->findChild<QTableWidget*>(vpm::ctl::RestoreBackUp::MSFlexGrid1);
     header = grid->item(0, 0)->text() + "|" + grid->item(0, 1)->text();
     for (int r = 1; r < grid->rowCount(); ++r) gridNames << grid->item(r, 0)->text();
-    QTest::mouseClick(restore->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    QTest::mouseClick(restore->findChild<QPushButton*>(vpm::ctl::RestoreBackUp::OKButton), Qt::LeftButton);
   });
-  QTest::mouseClick(MainButton("btnRestoreBackUp"), Qt::LeftButton);
+  QTest::mouseClick(MainButton(vpm::ctl::Main::btnRestoreBackUp), Qt::LeftButton);
 
   ASSERT_EQ(items.size(), 3);
   EXPECT_TRUE(items[1].startsWith("Dune_bak2  -  Date Last Modified: ")) << items[1].toStdString();
@@ -124,12 +127,12 @@ TEST_F(BackUpUi, FourBackUpsThenTheSecondRestored) {
   // Backup 2 holds the third generation (the first was dropped by the fourth backup).
   EXPECT_EQ(p.Read(".scn"), "[SceneInfo]\r\nGeneration=3\r\n");
   EXPECT_FALSE(restore->isVisible());
-  EXPECT_FALSE(MainButton("btnProcess")->isEnabled());
-  EXPECT_FALSE(MainButton("btnRestoreBackUp")->isEnabled());
+  EXPECT_FALSE(MainButton(vpm::ctl::Main::btnProcess)->isEnabled());
+  EXPECT_FALSE(MainButton(vpm::ctl::Main::btnRestoreBackUp)->isEnabled());
 }
 
 TEST_F(BackUpUi, TheGridColumnsShareItsWidth) {
-  auto* grid = W<QTableWidget>(vpm::forms::kRestoreBackUp, "MSFlexGrid1");
+  auto* grid = W<QTableWidget>(vpm::forms::kRestoreBackUp, vpm::ctl::RestoreBackUp::MSFlexGrid1);
   EXPECT_EQ(grid->columnWidth(0), 217);  // (6600 - 101) / 2 twips
   EXPECT_EQ(grid->columnWidth(1), 217);
 }

@@ -15,13 +15,15 @@
 #include "forms/frmBackUpProject.h"
 #include "forms/frmRunMakeCmp.h"
 #include "forms/frmView3X3CoordinateMap.h"
+#include "controls/BackUpProject.h"
+#include "controls/RunMakeCmp.h"
 
 namespace {
 
 TEST(ClassicDialog, EscapePressesTheCancelButton) {
   frmBackUpProject dialog;
   int cancels = 0;
-  QObject::connect(dialog.findChild<QPushButton*>("CancelButton"), &QPushButton::clicked, [&] { ++cancels; });
+  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked, [&] { ++cancels; });
   dialog.show();
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(cancels, 1);
@@ -49,7 +51,7 @@ TEST(ClassicDialog, EscapeClosesADialogWithoutACancelButtonAsItsCloseBoxDoes) {
 
 TEST(ClassicDialog, EscapeLeavesAHiddenOrDisabledCancelButtonAlone) {
   frmBackUpProject dialog;
-  auto* cancel = dialog.findChild<QPushButton*>("CancelButton");
+  auto* cancel = dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton);
   int cancels = 0;
   QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
   dialog.show();
@@ -62,7 +64,7 @@ TEST(ClassicDialog, EscapeLeavesAHiddenOrDisabledCancelButtonAlone) {
 TEST(ClassicDialog, TheCloseBoxHidesWithoutPressingCancel) {
   frmBackUpProject dialog;
   int cancels = 0;
-  QObject::connect(dialog.findChild<QPushButton*>("CancelButton"), &QPushButton::clicked, [&] { ++cancels; });
+  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked, [&] { ++cancels; });
   dialog.show();
   QCloseEvent close;
   QSpontaneKeyEvent::setSpontaneous(&close);
@@ -74,8 +76,8 @@ TEST(ClassicDialog, TheCloseBoxHidesWithoutPressingCancel) {
 
 TEST(RunMakeCmpWindow, HidingTheWindowStopsBothTimers) {
   frmRunMakeCmp runner;
-  QTimer* timer1 = runner.findChild<QTimer*>("Timer1");
-  QTimer* timer2 = runner.findChild<QTimer*>("Timer2");
+  QTimer* timer1 = runner.findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1);
+  QTimer* timer2 = runner.findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer2);
   ASSERT_NE(timer1, nullptr);
   ASSERT_NE(timer2, nullptr);
   EXPECT_EQ(timer1->interval(), 1000);
@@ -97,7 +99,7 @@ TEST(RunMakeCmpWindow, HidingTheWindowStopsBothTimers) {
 
 TEST(RunMakeCmpWindow, LabelsStayReadableWhileTheWindowIsDisabled) {
   frmRunMakeCmp runner;
-  auto* status = runner.findChild<QLabel*>("lblStatus");
+  auto* status = runner.findChild<QLabel*>(vpm::ctl::RunMakeCmp::lblStatus);
   ASSERT_NE(status, nullptr);
   status->setText("Processing:\r\nZ:\\home\\ann\\Tracks\\Dune");
   runner.show();
@@ -115,7 +117,7 @@ TEST(RunMakeCmpWindow, LabelsStayReadableWhileTheWindowIsDisabled) {
 
 TEST(RunMakeCmpWindow, TheStatusShowsTheWholeJobPath) {
   frmRunMakeCmp runner;
-  auto* status = runner.findChild<QLabel*>("lblStatus");
+  auto* status = runner.findChild<QLabel*>(vpm::ctl::RunMakeCmp::lblStatus);
   ASSERT_NE(status, nullptr);
   // A long job path without a blank to wrap at.
   const QString path =

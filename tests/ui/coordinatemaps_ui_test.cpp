@@ -31,6 +31,9 @@
 #include "maps/CoordinateMaps.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View5X5CoordinateMap.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -52,16 +55,16 @@ class CoordinateMapsUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
   ~CoordinateMapsUi() override { host.Hide(vpm::forms::kMain); }
 
   // Opens the project through the Browse button; true when it opened.
   bool Open(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-    auto* browse = host.Widget(vpm::forms::kMain)->findChild<QPushButton*>("btnBrowseProjectFile");
+    auto* browse = host.Widget(vpm::forms::kMain)->findChild<QPushButton*>(vpm::ctl::Main::btnBrowseProjectFile);
     QTest::mouseClick(browse, Qt::LeftButton);
-    return host.Widget(vpm::forms::kMain)->findChild<QPushButton*>("btnProcess")->isEnabled();
+    return host.Widget(vpm::forms::kMain)->findChild<QPushButton*>(vpm::ctl::Main::btnProcess)->isEnabled();
   }
 
   // What the user sees while the map is up: its caption, whether it is shown, and its labels.
@@ -102,10 +105,10 @@ TEST_F(CoordinateMapsUi, SupercrossProjectShowsTheThreeByThreeMap) {
   EXPECT_TRUE(seen.visible);
   EXPECT_EQ(seen.title, "3 X 3 Coordinate Map  -  click the X to close...");
   ASSERT_EQ(seen.captions.size(), 16u);
-  EXPECT_EQ(seen.captions.at("lbl00"), "(0,0)");
-  EXPECT_EQ(seen.captions.at("lbl12"), "(768,1536)");
-  EXPECT_EQ(seen.captions.at("lbl30"), "(2304,0)");
-  EXPECT_EQ(seen.captions.at("lbl33"), "(2304,2304)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl00), "(0,0)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl12), "(768,1536)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl30), "(2304,0)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl33), "(2304,2304)");
   EXPECT_FALSE(host.Widget(vpm::forms::kView3X3CoordinateMap)->isVisible());
   EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
 }
@@ -118,9 +121,9 @@ TEST_F(CoordinateMapsUi, NationalProjectShowsTheFiveByFiveMapAndReportsAMissingS
   EXPECT_TRUE(seen.visible);
   EXPECT_EQ(seen.title, "5 X 5 Coordinate Map  -  click the X to close...");
   ASSERT_EQ(seen.captions.size(), 36u);
-  EXPECT_EQ(seen.captions.at("lbl55"), "(3840,3840)");
-  EXPECT_EQ(seen.captions.at("lbl50"), "(3840,0)");
-  EXPECT_EQ(seen.captions.at("lbl23"), "(1536,2304)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl55), "(3840,3840)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl50), "(3840,0)");
+  EXPECT_EQ(seen.captions.at(vpm::ctl::View5X5CoordinateMap::lbl23), "(1536,2304)");
   EXPECT_EQ(messages.Texts(),
             std::vector<std::string>{"Cannot determine TerrainWidthScale value from project files.  Using default..."});
   EXPECT_FALSE(host.Widget(vpm::forms::kView5X5CoordinateMap)->isVisible());
@@ -130,9 +133,9 @@ TEST_F(CoordinateMapsUi, ChangedScaleShowsOnTheNextOpening) {
   ProjectFixture p(dir, "Arena");
   p.Event("SUPERCROSS").Scn("Environment", "TerrainWidth", "3").Scn("Environment", "TerrainWidthScale", "3");
   ASSERT_TRUE(Open(p.Write()));
-  EXPECT_EQ(ShowMap().captions.at("lbl11"), "(768,768)");
+  EXPECT_EQ(ShowMap().captions.at(vpm::ctl::View5X5CoordinateMap::lbl11), "(768,768)");
   p.Scn("Environment", "TerrainWidthScale", "2.5").Write();
-  EXPECT_EQ(ShowMap().captions.at("lbl11"), "(640,640)");
+  EXPECT_EQ(ShowMap().captions.at(vpm::ctl::View5X5CoordinateMap::lbl11), "(640,640)");
 }
 
 TEST_F(CoordinateMapsUi, ModelListIsFilledWithoutChoosingAModel) {
@@ -141,7 +144,7 @@ TEST_F(CoordinateMapsUi, ModelListIsFilledWithoutChoosingAModel) {
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
   host.Load(vpm::forms::kStaticSoundOptions);
   QWidget* editor = host.Widget(vpm::forms::kStaticSoundOptions);
-  auto* combo = editor->findChild<QComboBox*>("comboViewModelPositions");
+  auto* combo = editor->findChild<QComboBox*>(vpm::ctl::StaticSoundOptions::comboViewModelPositions);
   ASSERT_NE(combo, nullptr);
   vpm::LoadViewModelPositions(state, host);
   ASSERT_EQ(combo->count(), 3);
@@ -150,10 +153,10 @@ TEST_F(CoordinateMapsUi, ModelListIsFilledWithoutChoosingAModel) {
   // The list is filled, its text stays empty and no model's position is looked up.
   EXPECT_EQ(combo->currentText(), "");
   EXPECT_EQ(combo->currentIndex(), -1);
-  EXPECT_EQ(editor->findChild<QLabel*>("lblPositionValue")->text(), "");
+  EXPECT_EQ(editor->findChild<QLabel*>(vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "");
   // Choosing a model still shows its position.
   combo->setCurrentIndex(1);
-  EXPECT_NE(editor->findChild<QLabel*>("lblPositionValue")->text(), "");
+  EXPECT_NE(editor->findChild<QLabel*>(vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "");
 }
 
 // The pictures: the size of their form, a corner mark under every label's top-left edge, the main

@@ -33,6 +33,7 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
+#include "controls/Main.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ QString WithoutMnemonic(QString text) {
 }
 
 // Controls that lie partly outside the window on purpose.
-const std::set<std::string> kOutsideByDesign = {"txtCubeFile", "lstSCNdata1", "lstSCNdata2", "lstSCNdata3"};
+const std::set<std::string> kOutsideByDesign = {vpm::ctl::Main::txtCubeFile, vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3};
 // The sample texts lie on their colour swatches.
-const std::set<std::pair<std::string, std::string>> kStacked = {{"lblShowColor", "lblSampleFogColor"},
-                                                                {"lblShowSunColor", "lblSampleSunColor"}};
+const std::set<std::pair<std::string, std::string>> kStacked = {{vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblSampleFogColor},
+                                                                {vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblSampleSunColor}};
 
 bool Stacked(const QWidget* a, const QWidget* b) {
   return kStacked.count({Name(a), Name(b)}) || kStacked.count({Name(b), Name(a)});
@@ -126,17 +127,17 @@ TEST(FormLayout, MainWindowIsTidyAboveTheDebugLists) {
   form.show();
 
   // The start-up height leaves the debugging lists below the window's bottom edge.
-  for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"})
+  for (const char* n : {vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3})
     EXPECT_GE(form.findChild<QWidget*>(n)->y(), form.height()) << n;
   // The sky-cube name box lies almost wholly beyond the right edge.
-  auto* cube = form.findChild<QWidget*>("txtCubeFile");
+  auto* cube = form.findChild<QWidget*>(vpm::ctl::Main::txtCubeFile);
   EXPECT_LT(form.width() - cube->x(), cube->width() / 4);
   CheckContainer(&form, form.rect());
   SaveScreenshot(form);
 
   // With the lists shown the window is tall enough for all three.
   view.SetHeightTwips(vpm::kMainWindowHeightWithDebugLists);
-  for (const char* n : {"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"})
+  for (const char* n : {vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3})
     EXPECT_TRUE(form.rect().contains(form.findChild<QWidget*>(n)->geometry())) << n;
   EXPECT_EQ(view.HeightTwips(), vpm::kMainWindowHeightWithDebugLists);
 }

@@ -16,6 +16,7 @@
 #include "forms/frmOptionalFiles.h"
 #include "forms/frmRestoreBackUp.h"
 #include "forms/frmVelloranProjectManager.h"
+#include "controls/RestoreBackUp.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ TEST(FormDesign, RestoreGridHasTheFormsWidthAndHeaderRow) {
   vpm::ValueHost host;
   vpm::DeclareDesignStates(host);
   vpm::ValueFormView& fake = host.Form(vpm::forms::kRestoreBackUp);
-  EXPECT_EQ(fake.GridWidthTwips("MSFlexGrid1"), real.GridWidthTwips("MSFlexGrid1"));
-  EXPECT_EQ(fake.GridRows("MSFlexGrid1"), real.GridRows("MSFlexGrid1"));
+  EXPECT_EQ(fake.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1), real.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1));
+  EXPECT_EQ(fake.GridRows(vpm::ctl::RestoreBackUp::MSFlexGrid1), real.GridRows(vpm::ctl::RestoreBackUp::MSFlexGrid1));
 }
 
 }  // namespace

@@ -29,6 +29,17 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/BackUpProject.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/OpenFile.h"
+#include "controls/OptionalFiles.h"
+#include "controls/ReadPRJ.h"
+#include "controls/RestoreBackUp.h"
+#include "controls/RunMakeCmp.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
+#include "app/Host.h"
 
 namespace {
 
@@ -39,20 +50,20 @@ struct FormCase {
 };
 
 const FormCase kForms[] = {
-    {"frmVelloranProjectManager", "Velloran Project Manager", [] { return new frmVelloranProjectManager; }},
-    {"frmAdvancedSettings", "Advanced Settings", [] { return new frmAdvancedSettings; }},
-    {"frmOptionalFiles", "Optional Files", [] { return new frmOptionalFiles; }},
-    {"frmOpenFile", "Open File", [] { return new frmOpenFile; }},
-    {"frmSoundOptions", "Sound Options", [] { return new frmSoundOptions; }},
-    {"frmStaticSoundOptions", "Static Sound Options", [] { return new frmStaticSoundOptions; }},
-    {"frmObjectSoundOptions", "Object Sound Options", [] { return new frmObjectSoundOptions; }},
-    {"frmRunMakeCmp", "Run MakeCMP", [] { return new frmRunMakeCmp; }},
-    {"frmReadPRJ", "Read PRJ", [] { return new frmReadPRJ; }},
-    {"frmBackUpProject", "BackUp Project", [] { return new frmBackUpProject; }},
-    {"frmRestoreBackUp", "Restore BackUp Folder", [] { return new frmRestoreBackUp; }},
-    {"frmView3X3CoordinateMap", "3 X 3 Coordinate Map  -  click the X to close...",
+    {vpm::forms::kMain, "Velloran Project Manager", [] { return new frmVelloranProjectManager; }},
+    {vpm::forms::kAdvancedSettings, "Advanced Settings", [] { return new frmAdvancedSettings; }},
+    {vpm::forms::kOptionalFiles, "Optional Files", [] { return new frmOptionalFiles; }},
+    {vpm::forms::kOpenFile, "Open File", [] { return new frmOpenFile; }},
+    {vpm::forms::kSoundOptions, "Sound Options", [] { return new frmSoundOptions; }},
+    {vpm::forms::kStaticSoundOptions, "Static Sound Options", [] { return new frmStaticSoundOptions; }},
+    {vpm::forms::kObjectSoundOptions, "Object Sound Options", [] { return new frmObjectSoundOptions; }},
+    {vpm::forms::kRunMakeCmp, "Run MakeCMP", [] { return new frmRunMakeCmp; }},
+    {vpm::forms::kReadPRJ, "Read PRJ", [] { return new frmReadPRJ; }},
+    {vpm::forms::kBackUpProject, "BackUp Project", [] { return new frmBackUpProject; }},
+    {vpm::forms::kRestoreBackUp, "Restore BackUp Folder", [] { return new frmRestoreBackUp; }},
+    {vpm::forms::kView3X3CoordinateMap, "3 X 3 Coordinate Map  -  click the X to close...",
      [] { return new frmView3X3CoordinateMap; }},
-    {"frmView5X5CoordinateMap", "5 X 5 Coordinate Map  -  click the X to close...",
+    {vpm::forms::kView5X5CoordinateMap, "5 X 5 Coordinate Map  -  click the X to close...",
      [] { return new frmView5X5CoordinateMap; }},
 };
 
@@ -67,7 +78,7 @@ TEST(Forms, EveryWindowLoadsHiddenWithItsNameAndCaption) {
     // Fixed-size windows, as the original's.
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     // Every window but the main one is a dialog.
-    EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, std::string(f.name) != "frmVelloranProjectManager");
+    EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, std::string(f.name) != vpm::forms::kMain);
   }
 }
 
@@ -115,141 +126,141 @@ QString Caption(const QWidget* w) {
   return QString();
 }
 
-constexpr const char* kAdv = "frmAdvancedSettings";
-constexpr const char* kOpt = "frmOptionalFiles";
-constexpr const char* kOpen = "frmOpenFile";
-constexpr const char* kSnd = "frmSoundOptions";
-constexpr const char* kStat = "frmStaticSoundOptions";
-constexpr const char* kObj = "frmObjectSoundOptions";
-constexpr const char* kRun = "frmRunMakeCmp";
-constexpr const char* kPrj = "frmReadPRJ";
-constexpr const char* kBak = "frmBackUpProject";
-constexpr const char* kRes = "frmRestoreBackUp";
+constexpr const char* kAdv = vpm::forms::kAdvancedSettings;
+constexpr const char* kOpt = vpm::forms::kOptionalFiles;
+constexpr const char* kOpen = vpm::forms::kOpenFile;
+constexpr const char* kSnd = vpm::forms::kSoundOptions;
+constexpr const char* kStat = vpm::forms::kStaticSoundOptions;
+constexpr const char* kObj = vpm::forms::kObjectSoundOptions;
+constexpr const char* kRun = vpm::forms::kRunMakeCmp;
+constexpr const char* kPrj = vpm::forms::kReadPRJ;
+constexpr const char* kBak = vpm::forms::kBackUpProject;
+constexpr const char* kRes = vpm::forms::kRestoreBackUp;
 
 const Control kControls[] = {
-    {kAdv, "frameAdvancedSettings", Kind::Frame, "Velloran Project Manager Advanced Settings", kAdv},
-    {kAdv, "btnPurgeSLTfilesFolder", Kind::Button, "Purge Duplicate SLT Files Folder (...\\UserModels\\SLTFiles)",
-     "frameAdvancedSettings"},
-    {kAdv, "chkDeleteTempFiles", Kind::Check, "Delete Temporary Project Files", "frameAdvancedSettings"},
-    {kAdv, "chkDeleteTempObjects", Kind::Check, "Delete Temporary Object TGA Files and Folder",
-     "frameAdvancedSettings"},
-    {kAdv, "chkGenerateLogFile", Kind::Check, "Generate Log File For Project Changes", "frameAdvancedSettings"},
-    {kAdv, "chkRunFileChecker", Kind::Check, "Run File Checker and Duplicator at Process Completion",
-     "frameAdvancedSettings"},
-    {kAdv, "chkShowDebugLists", Kind::Check, "Show Debugging Lists On Main Panel", "frameAdvancedSettings", "", true,
+    {kAdv, vpm::ctl::AdvancedSettings::frameAdvancedSettings, Kind::Frame, "Velloran Project Manager Advanced Settings", kAdv},
+    {kAdv, vpm::ctl::AdvancedSettings::btnPurgeSLTfilesFolder, Kind::Button, "Purge Duplicate SLT Files Folder (...\\UserModels\\SLTFiles)",
+     vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempFiles, Kind::Check, "Delete Temporary Project Files", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempObjects, Kind::Check, "Delete Temporary Object TGA Files and Folder",
+     vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkGenerateLogFile, Kind::Check, "Generate Log File For Project Changes", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkRunFileChecker, Kind::Check, "Run File Checker and Duplicator at Process Completion",
+     vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkShowDebugLists, Kind::Check, "Show Debugging Lists On Main Panel", vpm::ctl::AdvancedSettings::frameAdvancedSettings, "", true,
      true},
-    {kAdv, "OKButton", Kind::Button, "OK", kAdv},
+    {kAdv, vpm::ctl::AdvancedSettings::OKButton, Kind::Button, "OK", kAdv},
 
-    {kOpt, "frameOptionalFiles", Kind::Frame, "File Checker Optional Files", kOpt},
-    {kOpt, "lblDotTGA", Kind::Label, "#ProjectName#.tga", "frameOptionalFiles"},
-    {kOpt, "comboDotTGA", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblSdotTGA", Kind::Label, "#ProjectName#S.tga", "frameOptionalFiles"},
-    {kOpt, "comboSdotTGA", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblStarDotTGA", Kind::Label, "#ProjectName#*.tga", "frameOptionalFiles"},
-    {kOpt, "comboStarDotTGA", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblStarSdotTGA", Kind::Label, "#ProjectName#*S.tga", "frameOptionalFiles"},
-    {kOpt, "comboStarSdotTGA", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblDotESB", Kind::Label, "#ProjectName#.esb", "frameOptionalFiles"},
-    {kOpt, "comboDotESB", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblDotSEG", Kind::Label, "#ProjectName#.seg", "frameOptionalFiles"},
-    {kOpt, "comboDotSEG", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblDotWPT", Kind::Label, "#ProjectName#.wpt", "frameOptionalFiles"},
-    {kOpt, "comboDotWPT", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblStarDotWPT", Kind::Label, "#ProjectName#*.wpt", "frameOptionalFiles"},
-    {kOpt, "comboStarDotWPT", Kind::Combo, "Yes", "frameOptionalFiles"},
-    {kOpt, "lblDotTDF", Kind::Label, "#ProjectName#.tdf", "frameOptionalFiles"},
-    {kOpt, "comboDotTDF", Kind::Combo, "No", "frameOptionalFiles"},
-    {kOpt, "OKButton", Kind::Button, "OK", kOpt},
+    {kOpt, vpm::ctl::OptionalFiles::frameOptionalFiles, Kind::Frame, "File Checker Optional Files", kOpt},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotTGA, Kind::Label, "#ProjectName#.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboDotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblSdotTGA, Kind::Label, "#ProjectName#S.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboSdotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarDotTGA, Kind::Label, "#ProjectName#*.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboStarDotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarSdotTGA, Kind::Label, "#ProjectName#*S.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboStarSdotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotESB, Kind::Label, "#ProjectName#.esb", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboDotESB, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotSEG, Kind::Label, "#ProjectName#.seg", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboDotSEG, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotWPT, Kind::Label, "#ProjectName#.wpt", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboDotWPT, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarDotWPT, Kind::Label, "#ProjectName#*.wpt", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboStarDotWPT, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotTDF, Kind::Label, "#ProjectName#.tdf", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::comboDotTDF, Kind::Combo, "No", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::OKButton, Kind::Button, "OK", kOpt},
 
-    {kOpen, "txtFolderName", Kind::Text, "", kOpen},
-    {kOpen, "comboFileType", Kind::Combo, "", kOpen},
-    {kOpen, "txtFileName", Kind::Text, "", kOpen},
-    {kOpen, "FileList", Kind::List, nullptr, kOpen},
-    {kOpen, "CancelButton", Kind::Button, "Cancel", kOpen},
-    {kOpen, "btnOpen", Kind::Button, "&Open", kOpen},
-    {kOpen, "lblFilesOfType", Kind::Label, "Files of type:", kOpen},
-    {kOpen, "lblFileName", Kind::Label, "File name:", kOpen},
-    {kOpen, "lblFolderName", Kind::Label, "Folder name:", kOpen},
+    {kOpen, vpm::ctl::OpenFile::txtFolderName, Kind::Text, "", kOpen},
+    {kOpen, vpm::ctl::OpenFile::comboFileType, Kind::Combo, "", kOpen},
+    {kOpen, vpm::ctl::OpenFile::txtFileName, Kind::Text, "", kOpen},
+    {kOpen, vpm::ctl::OpenFile::FileList, Kind::List, nullptr, kOpen},
+    {kOpen, vpm::ctl::OpenFile::CancelButton, Kind::Button, "Cancel", kOpen},
+    {kOpen, vpm::ctl::OpenFile::btnOpen, Kind::Button, "&Open", kOpen},
+    {kOpen, vpm::ctl::OpenFile::lblFilesOfType, Kind::Label, "Files of type:", kOpen},
+    {kOpen, vpm::ctl::OpenFile::lblFileName, Kind::Label, "File name:", kOpen},
+    {kOpen, vpm::ctl::OpenFile::lblFolderName, Kind::Label, "Folder name:", kOpen},
 
-    {kSnd, "frameSoundINIfileInfo", Kind::Frame, "Sound INI File Info", kSnd},
-    {kSnd, "btnAddEditObjectSound", Kind::Button, "Add/Edit Object Sound", "frameSoundINIfileInfo"},
-    {kSnd, "btnEditStaticSound", Kind::Button, "Edit/Remove Static Sound", "frameSoundINIfileInfo"},
-    {kSnd, "btnAddStaticSound", Kind::Button, "Add Static Sound", "frameSoundINIfileInfo"},
-    {kSnd, "lstSoundINI", Kind::List, nullptr, "frameSoundINIfileInfo"},
-    {kSnd, "lblDispNumStaticSounds", Kind::Label, "NumStaticSounds=", "frameSoundINIfileInfo"},
-    {kSnd, "lblNumStaticSounds", Kind::Label, nullptr, "frameSoundINIfileInfo"},
-    {kSnd, "lblSoundINIFile", Kind::Label, nullptr, "frameSoundINIfileInfo"},
-    {kSnd, "OKButton", Kind::Button, "OK", kSnd},
+    {kSnd, vpm::ctl::SoundOptions::frameSoundINIfileInfo, Kind::Frame, "Sound INI File Info", kSnd},
+    {kSnd, vpm::ctl::SoundOptions::btnAddEditObjectSound, Kind::Button, "Add/Edit Object Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::btnEditStaticSound, Kind::Button, "Edit/Remove Static Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::btnAddStaticSound, Kind::Button, "Add Static Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lstSoundINI, Kind::List, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblDispNumStaticSounds, Kind::Label, "NumStaticSounds=", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblNumStaticSounds, Kind::Label, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblSoundINIFile, Kind::Label, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::OKButton, Kind::Button, "OK", kSnd},
 
-    {kStat, "frameStaticSound", Kind::Frame, "StaticSound", kStat},
-    {kStat, "lblDispSoundType", Kind::Label, "SoundType=", "frameStaticSound"},
-    {kStat, "lblSoundType", Kind::Label, "Emitter", "frameStaticSound"},
-    {kStat, "lblPosition", Kind::Label, "Position= {X,Y,Z}", "frameStaticSound"},
-    {kStat, "mskPositionX", Kind::Text, "0", "frameStaticSound"},
-    {kStat, "lblComma1", Kind::Label, ",", "frameStaticSound"},
-    {kStat, "mskPositionY", Kind::Text, "0", "frameStaticSound"},
-    {kStat, "lblComma2", Kind::Label, ",", "frameStaticSound"},
-    {kStat, "mskPositionZ", Kind::Text, "0", "frameStaticSound"},
-    {kStat, "lblSoundResourceFile", Kind::Label, "SoundResourceFile=", "frameStaticSound"},
-    {kStat, "comboSoundResourceFile", Kind::Combo, "", "frameStaticSound"},
-    {kStat, "btnBrowseEmitterWav", Kind::Button, "Browse", "frameStaticSound", "Browse for your WAV file."},
-    {kStat, "lblSoundMaxDistance", Kind::Label, "SoundMaxDistance=", "frameStaticSound"},
-    {kStat, "mskSoundMaxDistance", Kind::Text, "0", "frameStaticSound"},
-    {kStat, "lblSoundMinDistance", Kind::Label, "SoundMinDistance=", "frameStaticSound"},
-    {kStat, "mskSoundMinDistance", Kind::Text, "0", "frameStaticSound"},
-    {kStat, "lblSoundLooping", Kind::Label, "SoundLooping=", "frameStaticSound"},
-    {kStat, "comboSoundLooping", Kind::Combo, "T", "frameStaticSound"},
-    {kStat, "lblSoundForce2D", Kind::Label, "SoundForce2D=", "frameStaticSound"},
-    {kStat, "comboSoundForce2D", Kind::Combo, "F", "frameStaticSound"},
-    {kStat, "lblViewModelPositions", Kind::Label, "View Approximate Model Positions:", kStat},
-    {kStat, "comboViewModelPositions", Kind::Combo, "", kStat},
-    {kStat, "lblModelPosition", Kind::Label, "Position:", kStat},
-    {kStat, "lblPositionValue", Kind::Label, "", kStat},
-    {kStat, "btnViewCoordinateMap", Kind::Button, "View Coordinate Map", kStat},
-    {kStat, "btnBack", Kind::Button, "<< Back", kStat},
-    {kStat, "btnForward", Kind::Button, "Forward >>", kStat},
-    {kStat, "btnDeleteStaticSound", Kind::Button, "Delete This Entry", kStat},
-    {kStat, "btnSave", Kind::Button, "&Save", kStat},
-    {kStat, "CancelButton", Kind::Button, "Cancel", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::frameStaticSound, Kind::Frame, "StaticSound", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::lblDispSoundType, Kind::Label, "SoundType=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundType, Kind::Label, "Emitter", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblPosition, Kind::Label, "Position= {X,Y,Z}", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionX, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblComma1, Kind::Label, ",", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionY, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblComma2, Kind::Label, ",", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionZ, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundResourceFile, Kind::Label, "SoundResourceFile=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundResourceFile, Kind::Combo, "", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::btnBrowseEmitterWav, Kind::Button, "Browse", vpm::ctl::StaticSoundOptions::frameStaticSound, "Browse for your WAV file."},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMaxDistance, Kind::Label, "SoundMaxDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMinDistance, Kind::Label, "SoundMinDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundLooping, Kind::Label, "SoundLooping=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundLooping, Kind::Combo, "T", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundForce2D, Kind::Label, "SoundForce2D=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundForce2D, Kind::Combo, "F", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblViewModelPositions, Kind::Label, "View Approximate Model Positions:", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::comboViewModelPositions, Kind::Combo, "", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::lblModelPosition, Kind::Label, "Position:", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::lblPositionValue, Kind::Label, "", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::btnViewCoordinateMap, Kind::Button, "View Coordinate Map", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::btnBack, Kind::Button, "<< Back", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::btnForward, Kind::Button, "Forward >>", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::btnDeleteStaticSound, Kind::Button, "Delete This Entry", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::btnSave, Kind::Button, "&Save", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::CancelButton, Kind::Button, "Cancel", kStat},
 
-    {kObj, "frameModelNumber", Kind::Frame, "Model Number", kObj},
-    {kObj, "lblSelectModel", Kind::Label, "Select Model:    (asterisk indicates has object sound)", "frameModelNumber"},
-    {kObj, "comboSelectModel", Kind::Combo, "", "frameModelNumber"},
-    {kObj, "lblSoundResourceFile", Kind::Label, "SoundResourceFile=", "frameModelNumber"},
-    {kObj, "comboSoundResourceFile", Kind::Combo, "", "frameModelNumber"},
-    {kObj, "btnBrowseObjectWav", Kind::Button, "Browse", "frameModelNumber", "Browse for your WAV file."},
-    {kObj, "lblSoundMaxDistance", Kind::Label, "SoundMaxDistance=", "frameModelNumber"},
-    {kObj, "mskSoundMaxDistance", Kind::Text, "0", "frameModelNumber"},
-    {kObj, "lblSoundMinDistance", Kind::Label, "SoundMinDistance=", "frameModelNumber"},
-    {kObj, "mskSoundMinDistance", Kind::Text, "0", "frameModelNumber"},
-    {kObj, "lblSoundLooping", Kind::Label, "SoundLooping=", "frameModelNumber"},
-    {kObj, "comboSoundLooping", Kind::Combo, "T", "frameModelNumber"},
-    {kObj, "lblSoundForce2D", Kind::Label, "SoundForce2D=", "frameModelNumber"},
-    {kObj, "comboSoundForce2D", Kind::Combo, "F", "frameModelNumber"},
-    {kObj, "btnDeleteObjectSound", Kind::Button, "Delete This Entry", kObj},
-    {kObj, "btnSave", Kind::Button, "&Save", kObj},
-    {kObj, "CancelButton", Kind::Button, "Cancel", kObj},
+    {kObj, vpm::ctl::ObjectSoundOptions::frameModelNumber, Kind::Frame, "Model Number", kObj},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSelectModel, Kind::Label, "Select Model:    (asterisk indicates has object sound)", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSelectModel, Kind::Combo, "", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundResourceFile, Kind::Label, "SoundResourceFile=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundResourceFile, Kind::Combo, "", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::btnBrowseObjectWav, Kind::Button, "Browse", vpm::ctl::ObjectSoundOptions::frameModelNumber, "Browse for your WAV file."},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMaxDistance, Kind::Label, "SoundMaxDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, Kind::Text, "0", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMinDistance, Kind::Label, "SoundMinDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, Kind::Text, "0", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundLooping, Kind::Label, "SoundLooping=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundLooping, Kind::Combo, "T", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundForce2D, Kind::Label, "SoundForce2D=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundForce2D, Kind::Combo, "F", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::btnDeleteObjectSound, Kind::Button, "Delete This Entry", kObj},
+    {kObj, vpm::ctl::ObjectSoundOptions::btnSave, Kind::Button, "&Save", kObj},
+    {kObj, vpm::ctl::ObjectSoundOptions::CancelButton, Kind::Button, "Cancel", kObj},
 
-    {kRun, "Label1", Kind::Label, "Run MakeCMP - For Velloran Project Manager", kRun},
-    {kRun, "Label2", Kind::Label, nullptr, kRun},
-    {kRun, "lblStatus", Kind::Label, "", kRun},
+    {kRun, vpm::ctl::RunMakeCmp::Label1, Kind::Label, "Run MakeCMP - For Velloran Project Manager", kRun},
+    {kRun, vpm::ctl::RunMakeCmp::Label2, Kind::Label, nullptr, kRun},
+    {kRun, vpm::ctl::RunMakeCmp::lblStatus, Kind::Label, "", kRun},
 
-    {kPrj, "List1", Kind::List, nullptr, kPrj},
-    {kPrj, "btnClose", Kind::Button, "Close", kPrj},
+    {kPrj, vpm::ctl::ReadPRJ::List1, Kind::List, nullptr, kPrj},
+    {kPrj, vpm::ctl::ReadPRJ::btnClose, Kind::Button, "Close", kPrj},
 
-    {kBak, "lblBackUpProject", Kind::Label, "Backing up all files in project folder to the following location:", kBak},
-    {kBak, "txtBackUpProjectPath", Kind::Text, "", kBak},
-    {kBak, "lblBackUpProgress", Kind::Label, "", kBak},
-    {kBak, "OKButton", Kind::Button, "OK", kBak},
-    {kBak, "CancelButton", Kind::Button, "Cancel", kBak},
+    {kBak, vpm::ctl::BackUpProject::lblBackUpProject, Kind::Label, "Backing up all files in project folder to the following location:", kBak},
+    {kBak, vpm::ctl::BackUpProject::txtBackUpProjectPath, Kind::Text, "", kBak},
+    {kBak, vpm::ctl::BackUpProject::lblBackUpProgress, Kind::Label, "", kBak},
+    {kBak, vpm::ctl::BackUpProject::OKButton, Kind::Button, "OK", kBak},
+    {kBak, vpm::ctl::BackUpProject::CancelButton, Kind::Button, "Cancel", kBak},
 
-    {kRes, "lblNotes", Kind::Label, "Select the backup folder to restore.  Contents of folder are shown below.", kRes},
-    {kRes, "frameBackUpsAvailable", Kind::Frame, "BackUps Available", kRes},
-    {kRes, "lstBackUpList", Kind::List, nullptr, "frameBackUpsAvailable"},
-    {kRes, "File1", Kind::List, nullptr, kRes, "", true},
-    {kRes, "MSFlexGrid1", Kind::Grid, nullptr, kRes},
-    {kRes, "OKButton", Kind::Button, "OK", kRes},
-    {kRes, "CancelButton", Kind::Button, "Cancel", kRes},
+    {kRes, vpm::ctl::RestoreBackUp::lblNotes, Kind::Label, "Select the backup folder to restore.  Contents of folder are shown below.", kRes},
+    {kRes, vpm::ctl::RestoreBackUp::frameBackUpsAvailable, Kind::Frame, "BackUps Available", kRes},
+    {kRes, vpm::ctl::RestoreBackUp::lstBackUpList, Kind::List, nullptr, vpm::ctl::RestoreBackUp::frameBackUpsAvailable},
+    {kRes, vpm::ctl::RestoreBackUp::File1, Kind::List, nullptr, kRes, "", true},
+    {kRes, vpm::ctl::RestoreBackUp::MSFlexGrid1, Kind::Grid, nullptr, kRes},
+    {kRes, vpm::ctl::RestoreBackUp::OKButton, Kind::Button, "OK", kRes},
+    {kRes, vpm::ctl::RestoreBackUp::CancelButton, Kind::Button, "Cancel", kRes},
 };
 
 TEST(Forms, DialogsHoldTheirControlsWithTheirDesignState) {
@@ -284,8 +295,8 @@ TEST(Forms, ComboBoxesHoldTheirChoices) {
   EXPECT_EQ(optional.findChildren<QComboBox*>().size(), 9);
 
   frmStaticSoundOptions editor;
-  auto* looping = editor.findChild<QComboBox*>("comboSoundLooping");
-  auto* force2D = editor.findChild<QComboBox*>("comboSoundForce2D");
+  auto* looping = editor.findChild<QComboBox*>(vpm::ctl::StaticSoundOptions::comboSoundLooping);
+  auto* force2D = editor.findChild<QComboBox*>(vpm::ctl::StaticSoundOptions::comboSoundForce2D);
   EXPECT_EQ(looping->itemText(0), "T");
   EXPECT_EQ(looping->itemText(1), "F");
   EXPECT_EQ(force2D->itemText(0), "F");
@@ -297,8 +308,8 @@ TEST(Forms, ListingsUseAFixedPitchFont) {
   frmSoundOptions sounds;
   frmStaticSoundOptions editor;
   for (QWidget* w :
-       std::initializer_list<QWidget*>{viewer.findChild<QWidget*>("List1"), sounds.findChild<QWidget*>("lstSoundINI"),
-                                       editor.findChild<QWidget*>("mskPositionX")}) {
+       std::initializer_list<QWidget*>{viewer.findChild<QWidget*>(vpm::ctl::ReadPRJ::List1), sounds.findChild<QWidget*>(vpm::ctl::SoundOptions::lstSoundINI),
+                                       editor.findChild<QWidget*>(vpm::ctl::StaticSoundOptions::mskPositionX)}) {
     EXPECT_EQ(w->font().families().value(0), "Courier New") << w->objectName().toStdString();
     EXPECT_TRUE(QFontInfo(w->font()).fixedPitch()) << w->objectName().toStdString();
   }
@@ -306,7 +317,7 @@ TEST(Forms, ListingsUseAFixedPitchFont) {
 
 TEST(Forms, SoundNumberBoxesTakeTheirMask) {
   frmObjectSoundOptions editor;
-  auto* box = editor.findChild<QLineEdit*>("mskSoundMaxDistance");
+  auto* box = editor.findChild<QLineEdit*>(vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance);
   box->setEnabled(true);
   struct Typed {
     const char* keys;
@@ -321,7 +332,7 @@ TEST(Forms, SoundNumberBoxesTakeTheirMask) {
 
 TEST(Forms, TheRestoreGridHasTwoColumns) {
   frmRestoreBackUp restore;
-  auto* grid = restore.findChild<QTableWidget*>("MSFlexGrid1");
+  auto* grid = restore.findChild<QTableWidget*>(vpm::ctl::RestoreBackUp::MSFlexGrid1);
   EXPECT_EQ(grid->columnCount(), 2);
 }
 

@@ -32,6 +32,11 @@
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
 #include "processing/Completion.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
+#include "controls/OptionalFiles.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -78,8 +83,8 @@ class RealProgram : public ::testing::Test {
   }
   bool Open(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-    QTest::mouseClick(M<QPushButton>("btnBrowseProjectFile"), Qt::LeftButton);
-    return M<QPushButton>("btnProcess")->isEnabled();
+    QTest::mouseClick(M<QPushButton>(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+    return M<QPushButton>(vpm::ctl::Main::btnProcess)->isEnabled();
   }
   // Ticks a check box of the main window by the mouse when it is not ticked yet.
   void Tick(const char* box) {
@@ -142,12 +147,12 @@ std::string Joined(const std::vector<std::string>& names) {
 TEST_F(RealProgram, StartsWithTheFocusOnBrowseAndTabsThroughWhatIsEnabled) {
   Start();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName(), "btnBrowseProjectFile");
-  EXPECT_EQ(M("txtCubeFile")->focusPolicy(), Qt::NoFocus) << "the sliver at the right edge takes no focus";
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), vpm::ctl::Main::btnBrowseProjectFile);
+  EXPECT_EQ(M(vpm::ctl::Main::txtCubeFile)->focusPolicy(), Qt::NoFocus) << "the sliver at the right edge takes no focus";
   // Without a project: the form's order over the controls that are enabled, never the debug
   // lists below the window's edge.
-  EXPECT_EQ(TabRound(), (std::vector<std::string>{"btnBrowseProjectFile", "btnOptionalFiles", "btnAdvanced",
-                                                  "btnLaunchVelloran", "btnLaunchMCM2", "btnExit", "btnViewHelp"}));
+  EXPECT_EQ(TabRound(), (std::vector<std::string>{vpm::ctl::Main::btnBrowseProjectFile, vpm::ctl::Main::btnOptionalFiles, vpm::ctl::Main::btnAdvanced,
+                                                  vpm::ctl::Main::btnLaunchVelloran, vpm::ctl::Main::btnLaunchMCM2, vpm::ctl::Main::btnExit, vpm::ctl::Main::btnViewHelp}));
 }
 
 TEST_F(RealProgram, TabFollowsTheFormsOrderThroughEveryEditorOfAnOpenProject) {
@@ -155,64 +160,64 @@ TEST_F(RealProgram, TabFollowsTheFormsOrderThroughEveryEditorOfAnOpenProject) {
   ProjectFixture p(dir);  // not a Quarry track: High Definition Track stays disabled and is passed over
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
   for (const char* box :
-       {"chkModifyFogColor", "chkModifySunColor", "chkModifyAmbientColor", "chkModifySunLocation", "chkAddCubeFile"})
+       {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkAddCubeFile})
     Tick(box);
-  M("btnBrowseProjectFile")->setFocus();
+  M(vpm::ctl::Main::btnBrowseProjectFile)->setFocus();
   const std::vector<std::string> round = TabRound();
-  EXPECT_EQ(round, (std::vector<std::string>{"btnBrowseProjectFile",
-                                             "txtProjectFilePath",
-                                             "chkModifyFogColor",
-                                             "mskColorRGB_Red",
-                                             "vscrlColorRGB_Red",
-                                             "sldColorRGB_Red",
-                                             "mskColorRGB_Green",
-                                             "vscrlColorRGB_Green",
-                                             "sldColorRGB_Green",
-                                             "mskColorRGB_Blue",
-                                             "vscrlColorRGB_Blue",
-                                             "sldColorRGB_Blue",
-                                             "chkModifySunColor",
-                                             "mskSunColorRGB_Red",
-                                             "vscrlSunColorRGB_Red",
-                                             "sldSunColorRGB_Red",
-                                             "mskSunColorRGB_Green",
-                                             "vscrlSunColorRGB_Green",
-                                             "sldSunColorRGB_Green",
-                                             "mskSunColorRGB_Blue",
-                                             "vscrlSunColorRGB_Blue",
-                                             "sldSunColorRGB_Blue",
-                                             "chkModifyAmbientColor",
-                                             "mskAmbientColor",
-                                             "vscrlAmbientColor",
-                                             "chkModifySunLocation",
-                                             "mskHeading",
-                                             "mskPitch",
-                                             "chkAddCubeFile",
-                                             "comboCubeFile",
-                                             "btnBrowseCubeFile",
-                                             "chkEnableCrowdSounds",
+  EXPECT_EQ(round, (std::vector<std::string>{vpm::ctl::Main::btnBrowseProjectFile,
+                                             vpm::ctl::Main::txtProjectFilePath,
+                                             vpm::ctl::Main::chkModifyFogColor,
+                                             vpm::ctl::Main::mskColorRGB_Red,
+                                             vpm::ctl::Main::vscrlColorRGB_Red,
+                                             vpm::ctl::Main::sldColorRGB_Red,
+                                             vpm::ctl::Main::mskColorRGB_Green,
+                                             vpm::ctl::Main::vscrlColorRGB_Green,
+                                             vpm::ctl::Main::sldColorRGB_Green,
+                                             vpm::ctl::Main::mskColorRGB_Blue,
+                                             vpm::ctl::Main::vscrlColorRGB_Blue,
+                                             vpm::ctl::Main::sldColorRGB_Blue,
+                                             vpm::ctl::Main::chkModifySunColor,
+                                             vpm::ctl::Main::mskSunColorRGB_Red,
+                                             vpm::ctl::Main::vscrlSunColorRGB_Red,
+                                             vpm::ctl::Main::sldSunColorRGB_Red,
+                                             vpm::ctl::Main::mskSunColorRGB_Green,
+                                             vpm::ctl::Main::vscrlSunColorRGB_Green,
+                                             vpm::ctl::Main::sldSunColorRGB_Green,
+                                             vpm::ctl::Main::mskSunColorRGB_Blue,
+                                             vpm::ctl::Main::vscrlSunColorRGB_Blue,
+                                             vpm::ctl::Main::sldSunColorRGB_Blue,
+                                             vpm::ctl::Main::chkModifyAmbientColor,
+                                             vpm::ctl::Main::mskAmbientColor,
+                                             vpm::ctl::Main::vscrlAmbientColor,
+                                             vpm::ctl::Main::chkModifySunLocation,
+                                             vpm::ctl::Main::mskHeading,
+                                             vpm::ctl::Main::mskPitch,
+                                             vpm::ctl::Main::chkAddCubeFile,
+                                             vpm::ctl::Main::comboCubeFile,
+                                             vpm::ctl::Main::btnBrowseCubeFile,
+                                             vpm::ctl::Main::chkEnableCrowdSounds,
 
-                                             "chkAdd30secMan",
-                                             "chkAddStartGate",
-                                             "btnSoundOptions",
-                                             "chkPRJfileReadOnly",
-                                             "chkINIfileReadOnly",
-                                             "chkSCNfileReadOnly",
-                                             "chkTDFfileReadOnly",
-                                             "chkTRNfileReadOnly",
-                                             "btnBackUpProject",
-                                             "btnRestoreBackUp",
-                                             "chkProcessTextures",
-                                             "chkUpdatePRJfile",
-                                             "chkViewChanges",
-                                             "btnViewPRJdata",
-                                             "btnOptionalFiles",
-                                             "btnAdvanced",
-                                             "btnLaunchVelloran",
-                                             "btnLaunchMCM2",
-                                             "btnProcess",
-                                             "btnExit",
-                                             "btnViewHelp"}))
+                                             vpm::ctl::Main::chkAdd30secMan,
+                                             vpm::ctl::Main::chkAddStartGate,
+                                             vpm::ctl::Main::btnSoundOptions,
+                                             vpm::ctl::Main::chkPRJfileReadOnly,
+                                             vpm::ctl::Main::chkINIfileReadOnly,
+                                             vpm::ctl::Main::chkSCNfileReadOnly,
+                                             vpm::ctl::Main::chkTDFfileReadOnly,
+                                             vpm::ctl::Main::chkTRNfileReadOnly,
+                                             vpm::ctl::Main::btnBackUpProject,
+                                             vpm::ctl::Main::btnRestoreBackUp,
+                                             vpm::ctl::Main::chkProcessTextures,
+                                             vpm::ctl::Main::chkUpdatePRJfile,
+                                             vpm::ctl::Main::chkViewChanges,
+                                             vpm::ctl::Main::btnViewPRJdata,
+                                             vpm::ctl::Main::btnOptionalFiles,
+                                             vpm::ctl::Main::btnAdvanced,
+                                             vpm::ctl::Main::btnLaunchVelloran,
+                                             vpm::ctl::Main::btnLaunchMCM2,
+                                             vpm::ctl::Main::btnProcess,
+                                             vpm::ctl::Main::btnExit,
+                                             vpm::ctl::Main::btnViewHelp}))
       << Joined(round);
 }
 
@@ -222,7 +227,7 @@ TEST_F(RealProgram, DebugListsShownBelowTheControlsAreTheLastTabStops) {
   const std::vector<std::string> round = TabRound();
   ASSERT_GE(round.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(round.end() - 3, round.end()),
-            (std::vector<std::string>{"lstSCNdata1", "lstSCNdata2", "lstSCNdata3"}));
+            (std::vector<std::string>{vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3}));
 }
 
 // ---- Steppers ----
@@ -258,7 +263,7 @@ TEST_F(RealProgram, EveryStepperMovesOneStepTowardsItsArrowAtBothEndsAndBetween)
   Start();
   ProjectFixture p(dir);
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
-  for (const char* box : {"chkModifyFogColor", "chkModifySunColor", "chkModifyAmbientColor"}) Tick(box);
+  for (const char* box : {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor}) Tick(box);
 
   const StepCase cases[] = {
       {0, Gesture::TopArrow, 1},     {0, Gesture::BottomArrow, 0},  {255, Gesture::BottomArrow, 254},
@@ -272,13 +277,13 @@ TEST_F(RealProgram, EveryStepperMovesOneStepTowardsItsArrowAtBothEndsAndBetween)
     const char* slider;  // nullptr: ambient light has none
   };
   const Channel channels[] = {
-      {"vscrlColorRGB_Red", "mskColorRGB_Red", "sldColorRGB_Red"},
-      {"vscrlColorRGB_Green", "mskColorRGB_Green", "sldColorRGB_Green"},
-      {"vscrlColorRGB_Blue", "mskColorRGB_Blue", "sldColorRGB_Blue"},
-      {"vscrlSunColorRGB_Red", "mskSunColorRGB_Red", "sldSunColorRGB_Red"},
-      {"vscrlSunColorRGB_Green", "mskSunColorRGB_Green", "sldSunColorRGB_Green"},
-      {"vscrlSunColorRGB_Blue", "mskSunColorRGB_Blue", "sldSunColorRGB_Blue"},
-      {"vscrlAmbientColor", "mskAmbientColor", nullptr},
+      {vpm::ctl::Main::vscrlColorRGB_Red, vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::sldColorRGB_Red},
+      {vpm::ctl::Main::vscrlColorRGB_Green, vpm::ctl::Main::mskColorRGB_Green, vpm::ctl::Main::sldColorRGB_Green},
+      {vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::mskColorRGB_Blue, vpm::ctl::Main::sldColorRGB_Blue},
+      {vpm::ctl::Main::vscrlSunColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Red, vpm::ctl::Main::sldSunColorRGB_Red},
+      {vpm::ctl::Main::vscrlSunColorRGB_Green, vpm::ctl::Main::mskSunColorRGB_Green, vpm::ctl::Main::sldSunColorRGB_Green},
+      {vpm::ctl::Main::vscrlSunColorRGB_Blue, vpm::ctl::Main::mskSunColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Blue},
+      {vpm::ctl::Main::vscrlAmbientColor, vpm::ctl::Main::mskAmbientColor, nullptr},
   };
   for (const Channel& ch : channels) {
     auto* bar = M<QScrollBar>(ch.bar);
@@ -360,34 +365,34 @@ void UntickFirst(QWidget* dialog, const char* name) {
 // A coordinate map is reached through Sound Options, Add Static Sound and its map button.
 void OpenMap(RealProgram* t, const std::function<void(QWidget*)>& inside) {
   auto* e = static_cast<EscapeTest*>(t);
-  e->ClickMain("btnSoundOptions", [&](QWidget* options) {
-    e->ClickIn(options, "btnAddStaticSound", [&](QWidget* editor) {
-      e->ClickIn(editor, "btnViewCoordinateMap", inside);
-      editor->findChild<QPushButton*>("CancelButton")->click();
+  e->ClickMain(vpm::ctl::Main::btnSoundOptions, [&](QWidget* options) {
+    e->ClickIn(options, vpm::ctl::SoundOptions::btnAddStaticSound, [&](QWidget* editor) {
+      e->ClickIn(editor, vpm::ctl::StaticSoundOptions::btnViewCoordinateMap, inside);
+      editor->findChild<QPushButton*>(vpm::ctl::StaticSoundOptions::CancelButton)->click();
     });
-    options->findChild<QPushButton*>("OKButton")->click();
+    options->findChild<QPushButton*>(vpm::ctl::SoundOptions::OKButton)->click();
   });
 }
 
 TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
   const DialogCase cases[] = {
       {forms::kAdvancedSettings, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnAdvanced", inside); },
-       [](QWidget* d) { UntickFirst(d, "chkDeleteTempFiles"); }},
+       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnAdvanced, inside); },
+       [](QWidget* d) { UntickFirst(d, vpm::ctl::AdvancedSettings::chkDeleteTempFiles); }},
       {forms::kOptionalFiles, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnOptionalFiles", inside); },
-       [](QWidget* d) { d->findChild<QComboBox*>("comboDotTGA")->setEditText("No"); }},
+       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnOptionalFiles, inside); },
+       [](QWidget* d) { d->findChild<QComboBox*>(vpm::ctl::OptionalFiles::comboDotTGA)->setEditText("No"); }},
       {forms::kReadPRJ, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnViewPRJdata", inside); }, nullptr},
+       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnViewPRJdata, inside); }, nullptr},
       {forms::kSoundOptions, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnSoundOptions", inside); },
+       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnSoundOptions, inside); },
        nullptr},
       {forms::kStaticSoundOptions, "NATIONAL",
        [](RealProgram* t, auto& inside) {
          auto* e = static_cast<EscapeTest*>(t);
-         e->ClickMain("btnSoundOptions", [&](QWidget* options) {
-           e->ClickIn(options, "btnAddStaticSound", inside);
-           options->findChild<QPushButton*>("OKButton")->click();
+         e->ClickMain(vpm::ctl::Main::btnSoundOptions, [&](QWidget* options) {
+           e->ClickIn(options, vpm::ctl::SoundOptions::btnAddStaticSound, inside);
+           options->findChild<QPushButton*>(vpm::ctl::SoundOptions::OKButton)->click();
          });
        },
        nullptr, true},
@@ -398,7 +403,7 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
        OpenMap,
        nullptr},
       {forms::kBackUpProject, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain("btnBackUpProject", inside); },
+       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnBackUpProject, inside); },
        nullptr, true},
   };
   Start();
@@ -439,7 +444,7 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
     };
     const auto reference = closeWith([&](QWidget* d) {
       if (c.cancelButton) {
-        QTest::mouseClick(d->findChild<QPushButton*>("CancelButton"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>(vpm::ctl::StaticSoundOptions::CancelButton), Qt::LeftButton);
       } else {
         CloseBox(d);
       }
@@ -456,12 +461,12 @@ TEST_F(RealProgram, AMovedMainWindowStaysPutAcrossProcess) {
   Start({{"Software\\Velloran Project Manager\\Settings", "RunFileChecker", "0"}});
   ProjectFixture p(dir);
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
-  if (M<QCheckBox>("chkProcessTextures")->isChecked())
-    QTest::mouseClick(M("chkProcessTextures"), Qt::LeftButton, {}, QPoint(6, 8));
+  if (M<QCheckBox>(vpm::ctl::Main::chkProcessTextures)->isChecked())
+    QTest::mouseClick(M(vpm::ctl::Main::chkProcessTextures), Qt::LeftButton, {}, QPoint(6, 8));
   Main()->move(23, 31);
   const QPoint moved = Main()->pos();
   messages.messages.clear();
-  QTest::mouseClick(M<QPushButton>("btnProcess"), Qt::LeftButton);
+  QTest::mouseClick(M<QPushButton>(vpm::ctl::Main::btnProcess), Qt::LeftButton);
   ASSERT_EQ(messages.Texts(), std::vector<std::string>{"VPM Processing Complete!"}) << p.Read("_Changes.txt");
   EXPECT_EQ(Main()->pos(), moved);
 }
@@ -470,7 +475,7 @@ TEST_F(EscapeTest, ADialogIsCentredOnceAndThenKeepsTheUsersPosition) {
   Start();
   QPoint first;
   QPoint expectedCentre;
-  ClickMain("btnAdvanced", [&](QWidget* d) {
+  ClickMain(vpm::ctl::Main::btnAdvanced, [&](QWidget* d) {
     first = d->pos();
     const QRect screen = d->screen()->geometry();
     expectedCentre =
@@ -481,7 +486,7 @@ TEST_F(EscapeTest, ADialogIsCentredOnceAndThenKeepsTheUsersPosition) {
   // Centred when first shown (the window frame is not known before the first showing).
   EXPECT_LE((first - expectedCentre).manhattanLength(), 12) << "centred when first shown";
   QPoint second;
-  ClickMain("btnAdvanced", [&](QWidget* d) {
+  ClickMain(vpm::ctl::Main::btnAdvanced, [&](QWidget* d) {
     second = d->pos();
     d->hide();
   });

@@ -31,6 +31,8 @@
 #include "project/OpenFileDialog.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/OpenFile.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -50,7 +52,7 @@ class LaunchUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
     savedAppPath = vpm::platform::AppPath();
     savedAppExe = vpm::platform::AppExeName();
     const char* path = std::getenv("PATH");
@@ -96,7 +98,7 @@ TEST_F(LaunchUi, HelpWithoutABrowserSaysSoAndShowsThePageInOurViewer) {
             "<html><body><h1>Velloran Project Manager Help</h1><p>Open a track.</p></body></html>");
   vpm::platform::SetAppLocation(dir.Win("Program"), "vpm");
   NoProgramToOpenDocuments();
-  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, "btnViewHelp"), Qt::LeftButton);
+  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnViewHelp), Qt::LeftButton);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error launching help file."});
   EXPECT_TRUE(ViewerText().contains("Velloran Project Manager Help")) << ViewerText().toStdString();
   EXPECT_TRUE(ViewerText().contains("Open a track.")) << ViewerText().toStdString();
@@ -106,13 +108,13 @@ TEST_F(LaunchUi, TheChangeLogWithoutATextEditorIsShownInOurViewer) {
   ProjectFixture p(dir);
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, "btnBrowseProjectFile"), Qt::LeftButton);
-  ASSERT_TRUE(W<QPushButton>(vpm::forms::kMain, "btnProcess")->isEnabled())
+  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+  ASSERT_TRUE(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnProcess)->isEnabled())
       << ::testing::PrintToString(messages.Texts());
-  auto* textures = W<QCheckBox>(vpm::forms::kMain, "chkProcessTextures");
+  auto* textures = W<QCheckBox>(vpm::forms::kMain, vpm::ctl::Main::chkProcessTextures);
   if (textures->isChecked()) textures->click();
   NoProgramToOpenDocuments();
-  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, "btnProcess"), Qt::LeftButton);
+  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnProcess), Qt::LeftButton);
   EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"VPM Processing Complete!", "Error launching Notepad.exe"}));
   EXPECT_TRUE(ViewerText().contains("VPM Processing Complete!")) << ViewerText().toStdString();
   EXPECT_TRUE(ViewerText().contains("Adding")) << "the log's sections: " << ViewerText().toStdString();
@@ -132,18 +134,18 @@ TEST_F(LaunchUi, TheSmallOpenDialogTakesWindowsAndNativePathsToItsFiles) {
     std::string result;
     std::vector<std::string> messages;
   } cases[] = {
-      {"name, as typed", "sky.CUB", "btnOpen", "sky.CUB", {}},
-      {"Windows path", dir.Win("Dune\\Sky.cub"), "btnOpen", "Sky.cub", {}},
-      {"Windows path, other case and slashes", dir.Win("DUNE/sky.cub"), "btnOpen", "Sky.cub", {}},
-      {"native path", dir.Native("Dune/Other.cub"), "btnOpen", "Other.cub", {}},
+      {"name, as typed", "sky.CUB", vpm::ctl::OpenFile::btnOpen, "sky.CUB", {}},
+      {"Windows path", dir.Win("Dune\\Sky.cub"), vpm::ctl::OpenFile::btnOpen, "Sky.cub", {}},
+      {"Windows path, other case and slashes", dir.Win("DUNE/sky.cub"), vpm::ctl::OpenFile::btnOpen, "Sky.cub", {}},
+      {"native path", dir.Native("Dune/Other.cub"), vpm::ctl::OpenFile::btnOpen, "Other.cub", {}},
       {"a file of another folder",
        dir.Win("Elsewhere\\Sky.cub"),
-       "CancelButton",
+       vpm::ctl::OpenFile::CancelButton,
        dir.Win("Elsewhere\\Sky.cub"),
        {"File not found!"}},
       {"a missing file",
        dir.Native("Dune/Missing.cub"),
-       "CancelButton",
+       vpm::ctl::OpenFile::CancelButton,
        dir.Native("Dune/Missing.cub"),
        {"File not found!"}},
   };
@@ -152,15 +154,15 @@ TEST_F(LaunchUi, TheSmallOpenDialogTakesWindowsAndNativePathsToItsFiles) {
     messages.messages.clear();
     bool stillOpenAfterOpen = false;
     QTimer::singleShot(0, [&] {
-      auto* box = W<QLineEdit>(vpm::forms::kOpenFile, "txtFileName");
+      auto* box = W<QLineEdit>(vpm::forms::kOpenFile, vpm::ctl::OpenFile::txtFileName);
       box->setFocus();
       QTest::keyClicks(box, QString::fromStdString(c.typed));
-      QTest::mouseClick(W<QPushButton>(vpm::forms::kOpenFile, "btnOpen"), Qt::LeftButton);
+      QTest::mouseClick(W<QPushButton>(vpm::forms::kOpenFile, vpm::ctl::OpenFile::btnOpen), Qt::LeftButton);
       stillOpenAfterOpen = host.Widget(vpm::forms::kOpenFile)->isVisible();
       if (stillOpenAfterOpen) QTest::mouseClick(W<QPushButton>(vpm::forms::kOpenFile, c.button), Qt::LeftButton);
     });
     EXPECT_EQ(vpm::OpenFileDialog(host, dir.Win("Dune"), "CUB"), c.result);
-    EXPECT_EQ(stillOpenAfterOpen, std::string(c.button) == "CancelButton");
+    EXPECT_EQ(stillOpenAfterOpen, std::string(c.button) == vpm::ctl::OpenFile::CancelButton);
     EXPECT_EQ(messages.Texts(), c.messages);
   }
 }

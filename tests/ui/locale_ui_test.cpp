@@ -34,6 +34,9 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "processing/Completion.h"
+#include "controls/Main.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -80,7 +83,7 @@ class Session {
     vpm::ResetMainWindow(state_, host_.Form(forms::kMain));
     vpm::LoadSoundResourceList(host_.Form(forms::kStaticSoundOptions));
     vpm::GetInternalCUBfiles(host_.Form(forms::kMain));
-    host_.Form(forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host_.Form(forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
     previousViewer_ = vpm::SetChangeLogViewer([](const std::string&, const std::string&) {});
   }
   ~Session() {
@@ -109,32 +112,32 @@ class Session {
   RunResult Use(const ProjectFixture& p, const std::string& prj) {
     RunResult run;
     host_.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-    Click(forms::kMain, "btnBrowseProjectFile");
-    EXPECT_TRUE(W<QPushButton>(forms::kMain, "btnProcess")->isEnabled()) << ::testing::PrintToString(messages_.Texts());
-    for (const char* label : {"lblTotalFileSets", "lblNumberOfStaticModels", "lblSLTcount"})
+    Click(forms::kMain, vpm::ctl::Main::btnBrowseProjectFile);
+    EXPECT_TRUE(W<QPushButton>(forms::kMain, vpm::ctl::Main::btnProcess)->isEnabled()) << ::testing::PrintToString(messages_.Texts());
+    for (const char* label : {vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblSLTcount})
       run.shown.push_back(std::string(label) + "=" + W<QLabel>(forms::kMain, label)->text().toStdString());
-    for (const char* box : {"mskHeading", "mskPitch", "mskColorRGB_Red", "mskAmbientColor", "mskSunColorRGB_Blue"})
+    for (const char* box : {vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch, vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskSunColorRGB_Blue})
       run.shown.push_back(std::string(box) + "=" + W<QLineEdit>(forms::kMain, box)->displayText().toStdString());
 
     // The static sound editor shows the sound and Save writes it back unchanged.
     const char* opts = forms::kSoundOptions;
     const char* st = forms::kStaticSoundOptions;
-    ClickIntoModal(forms::kMain, "btnSoundOptions", opts, [&] {
-      ClickIntoModal(opts, "btnEditStaticSound", st, [&] {
+    ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, opts, [&] {
+      ClickIntoModal(opts, vpm::ctl::SoundOptions::btnEditStaticSound, st, [&] {
         for (const char* box :
-             {"mskPositionX", "mskPositionY", "mskPositionZ", "mskSoundMaxDistance", "mskSoundMinDistance"})
+             {vpm::ctl::StaticSoundOptions::mskPositionX, vpm::ctl::StaticSoundOptions::mskPositionY, vpm::ctl::StaticSoundOptions::mskPositionZ, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, vpm::ctl::StaticSoundOptions::mskSoundMinDistance})
           run.shown.push_back(std::string(box) + "=" + W<QLineEdit>(st, box)->displayText().toStdString());
-        Click(st, "btnSave");
+        Click(st, vpm::ctl::StaticSoundOptions::btnSave);
       });
-      Click(opts, "OKButton");
+      Click(opts, vpm::ctl::SoundOptions::OKButton);
     });
     run.savedSoundIni = p.Read("_Sound.ini");
 
-    auto* textures = W<QAbstractButton>(forms::kMain, "chkProcessTextures");
+    auto* textures = W<QAbstractButton>(forms::kMain, vpm::ctl::Main::chkProcessTextures);
     if (textures->isChecked()) QTest::mouseClick(textures, Qt::LeftButton);  // no texture compiler here
-    for (const char* box : {"chkModifySunLocation", "chkModifyFogColor", "chkModifyAmbientColor", "chkModifySunColor"})
+    for (const char* box : {vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifySunColor})
       QTest::mouseClick(W<QAbstractButton>(forms::kMain, box), Qt::LeftButton);
-    Click(forms::kMain, "btnProcess");
+    Click(forms::kMain, vpm::ctl::Main::btnProcess);
     EXPECT_EQ(messages_.Texts().empty() ? std::string() : messages_.Texts().back(), "VPM Processing Complete!")
         << ::testing::PrintToString(messages_.Texts());
     run.scn = p.Read(".scn");

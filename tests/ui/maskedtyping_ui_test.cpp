@@ -16,6 +16,9 @@
 #include "forms/frmObjectSoundOptions.h"
 #include "forms/frmStaticSoundOptions.h"
 #include "forms/frmVelloranProjectManager.h"
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 namespace forms = vpm::forms;
 
@@ -73,44 +76,44 @@ TEST_F(MaskedTyping, KeysTypeIntoTheBoxesAsIntoAClassicMaskedEditBox) {
     const char* text;   // what the program reads
   } cases[] = {
       // Positions and distances, mask "####.#" shown as "0000.0".
-      {forms::kStaticSoundOptions, "mskPositionX", "0000.0", "{Home}0800.5", "0800.5", "0800.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0000.0", "{CtrlA}12345", "1234.5", "1234.5"},
-      {forms::kStaticSoundOptions, "mskPositionY", "0179.0", "{CtrlA}7.5", "7___.5", "7.5"},
-      {forms::kStaticSoundOptions, "mskPositionY", "0179.0", "{CtrlA}-4.5", "-4__.5", "-4.5"},
-      {forms::kStaticSoundOptions, "mskPositionZ", "0000.0", "{Home}{Right}{Right}9", "0090.0", "0090.0"},
-      {forms::kStaticSoundOptions, "mskPositionZ", "0000.0", "{Home}{Right}{Right}{Right}{Right}5", "0000.5", "0000.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{End}{Backspace}", "0012._", "0012"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{End}{Left}{Left}{Backspace}", "00_2.5", "002.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{Home}{Delete}{Right}{Delete}", "__12.5", "12.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{End}9", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{Home}a,", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, "mskPositionX", "0012.5", "{Home}{Right}-", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, "mskSoundMaxDistance", "0200.0", "{Home}{Right}3", "0300.0", "0300.0"},
-      {forms::kStaticSoundOptions, "mskSoundMinDistance", "0020.0", "{CtrlA}{Delete}", "____._", ""},
-      {forms::kObjectSoundOptions, "mskSoundMaxDistance", "0150.0", "{Home}1234", "1234.0", "1234.0"},
-      {forms::kObjectSoundOptions, "mskSoundMinDistance", "0010.0", "{CtrlA}5{Right}{Right}", "5___._", "5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{Home}0800.5", "0800.5", "0800.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{CtrlA}12345", "1234.5", "1234.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "0179.0", "{CtrlA}7.5", "7___.5", "7.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "0179.0", "{CtrlA}-4.5", "-4__.5", "-4.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0", "{Home}{Right}{Right}9", "0090.0", "0090.0"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0", "{Home}{Right}{Right}{Right}{Right}5", "0000.5", "0000.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Backspace}", "0012._", "0012"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Left}{Left}{Backspace}", "00_2.5", "002.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}{Delete}{Right}{Delete}", "__12.5", "12.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}9", "0012.5", "0012.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}a,", "0012.5", "0012.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}{Right}-", "0012.5", "0012.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, "0200.0", "{Home}{Right}3", "0300.0", "0300.0"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, "0020.0", "{CtrlA}{Delete}", "____._", ""},
+      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, "0150.0", "{Home}1234", "1234.0", "1234.0"},
+      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, "0010.0", "{CtrlA}5{Right}{Right}", "5___._", "5"},
       // A negative number from a file keeps its sign in the first place; a number the mask cannot
       // hold is shown whole and edited as a plain number.
-      {forms::kStaticSoundOptions, "mskPositionY", "-0045.7", "", "-045.7", "-045.7"},
-      {forms::kStaticSoundOptions, "mskPositionY", "-0045.7", "{Home}{Right}9", "-945.7", "-945.7"},
-      {forms::kStaticSoundOptions, "mskPositionX", "12345.0", "", "12345.0", "12345.0"},
-      {forms::kStaticSoundOptions, "mskPositionX", "12345.0", "{End}{Backspace}{Backspace}", "12345", "12345"},
-      {forms::kStaticSoundOptions, "mskPositionX", "-1234.5", "{CtrlA}7", "7", "7"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "-0045.7", "", "-045.7", "-045.7"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "-0045.7", "{Home}{Right}9", "-945.7", "-945.7"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "12345.0", "", "12345.0", "12345.0"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "12345.0", "{End}{Backspace}{Backspace}", "12345", "12345"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "-1234.5", "{CtrlA}7", "7", "7"},
       // Colour and ambient boxes, mask "###"; the form clamps to 255 as the user types.
-      {forms::kMain, "mskColorRGB_Red", "255", "{Home}12", "125", "125"},
-      {forms::kMain, "mskColorRGB_Green", "190", "{CtrlA}7", "7__", "7"},
-      {forms::kMain, "mskColorRGB_Blue", "200", "{CtrlA}300", "255", "255"},
-      {forms::kMain, "mskSunColorRGB_Red", "255", "{End}{Backspace}", "25_", "25"},
-      {forms::kMain, "mskSunColorRGB_Green", "240", "{Home}{Delete}", "_40", "40"},
-      {forms::kMain, "mskSunColorRGB_Blue", "200", "{Home}1", "100", "100"},
-      {forms::kMain, "mskAmbientColor", "96", "{End}{Left}{Left}1", "91_", "91"},
-      {forms::kMain, "mskAmbientColor", "96", "{CtrlA}12a", "12_", "12"},
+      {forms::kMain, vpm::ctl::Main::mskColorRGB_Red, "255", "{Home}12", "125", "125"},
+      {forms::kMain, vpm::ctl::Main::mskColorRGB_Green, "190", "{CtrlA}7", "7__", "7"},
+      {forms::kMain, vpm::ctl::Main::mskColorRGB_Blue, "200", "{CtrlA}300", "255", "255"},
+      {forms::kMain, vpm::ctl::Main::mskSunColorRGB_Red, "255", "{End}{Backspace}", "25_", "25"},
+      {forms::kMain, vpm::ctl::Main::mskSunColorRGB_Green, "240", "{Home}{Delete}", "_40", "40"},
+      {forms::kMain, vpm::ctl::Main::mskSunColorRGB_Blue, "200", "{Home}1", "100", "100"},
+      {forms::kMain, vpm::ctl::Main::mskAmbientColor, "96", "{End}{Left}{Left}1", "91_", "91"},
+      {forms::kMain, vpm::ctl::Main::mskAmbientColor, "96", "{CtrlA}12a", "12_", "12"},
       // Heading and pitch have no mask: plain text boxes of five and four characters.
-      {forms::kMain, "mskHeading", "0.0", "{CtrlA}45", "45", "45"},
-      {forms::kMain, "mskHeading", "12.5", "{End}{Backspace}{Backspace}", "12", "12"},
-      {forms::kMain, "mskHeading", "7", "{End}.5", "7.5", "7.5"},
-      {forms::kMain, "mskPitch", "89.9", "{CtrlA}30", "30", "30"},
-      {forms::kMain, "mskPitch", "30", "{End}.5x", "30.5", "30.5"},
+      {forms::kMain, vpm::ctl::Main::mskHeading, "0.0", "{CtrlA}45", "45", "45"},
+      {forms::kMain, vpm::ctl::Main::mskHeading, "12.5", "{End}{Backspace}{Backspace}", "12", "12"},
+      {forms::kMain, vpm::ctl::Main::mskHeading, "7", "{End}.5", "7.5", "7.5"},
+      {forms::kMain, vpm::ctl::Main::mskPitch, "89.9", "{CtrlA}30", "30", "30"},
+      {forms::kMain, vpm::ctl::Main::mskPitch, "30", "{End}.5x", "30.5", "30.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " \"" + c.start + "\" " + c.keys);

@@ -20,6 +20,7 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "processing/Completion.h"
+#include "controls/Main.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -40,7 +41,7 @@ class ProcessUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
     previousViewer = vpm::SetChangeLogViewer([this](const std::string& log, const std::string&) { shown = log; });
   }
   ~ProcessUi() override {
@@ -73,17 +74,17 @@ TEST_F(ProcessUi, ProcessesTheOpenProjectWithTheOptionsTicked) {
   p.Models(4, "Rock.slt,Tree.slt,rock.slt,Hay.x");
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-  QTest::mouseClick(W<QPushButton>("btnBrowseProjectFile"), Qt::LeftButton);
-  ASSERT_TRUE(W<QPushButton>("btnProcess")->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  QTest::mouseClick(W<QPushButton>(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+  ASSERT_TRUE(W<QPushButton>(vpm::ctl::Main::btnProcess)->isEnabled()) << ::testing::PrintToString(messages.Texts());
 
-  W<QCheckBox>("chkProcessTextures")->click();
-  W<QCheckBox>("chkModifyFogColor")->click();
-  Type("mskColorRGB_Red", "300");  // the box keeps 255
-  W<QCheckBox>("chkModifySunLocation")->click();
-  Type("mskHeading", "90");
-  Type("mskPitch", "30");
-  W<QCheckBox>("chkAdd30secMan")->click();
-  QTest::mouseClick(W<QPushButton>("btnProcess"), Qt::LeftButton);
+  W<QCheckBox>(vpm::ctl::Main::chkProcessTextures)->click();
+  W<QCheckBox>(vpm::ctl::Main::chkModifyFogColor)->click();
+  Type(vpm::ctl::Main::mskColorRGB_Red, "300");  // the box keeps 255
+  W<QCheckBox>(vpm::ctl::Main::chkModifySunLocation)->click();
+  Type(vpm::ctl::Main::mskHeading, "90");
+  Type(vpm::ctl::Main::mskPitch, "30");
+  W<QCheckBox>(vpm::ctl::Main::chkAdd30secMan)->click();
+  QTest::mouseClick(W<QPushButton>(vpm::ctl::Main::btnProcess), Qt::LeftButton);
 
   ASSERT_FALSE(messages.Texts().empty());
   EXPECT_EQ(messages.Texts().back(), "VPM Processing Complete!") << ::testing::PrintToString(messages.Texts());
@@ -91,12 +92,12 @@ TEST_F(ProcessUi, ProcessesTheOpenProjectWithTheOptionsTicked) {
   EXPECT_EQ(vpm::GetINIString("Light2", "TargetPosition", p.Win(".scn")), "1801.000000,199.422650,800.000000");
   EXPECT_EQ(vpm::GetINIString("Animation1", "MCF", p.Win(".scn")), "30SecMan.mcf");
   EXPECT_EQ(vpm::GetINIString("Model3", "SLT", p.Win(".scn")), "SLTFiles\\rock_TD_002.slt");
-  QListWidget* names = W<QListWidget>("lstSCNdata2");
+  QListWidget* names = W<QListWidget>(vpm::ctl::Main::lstSCNdata2);
   ASSERT_EQ(names->count(), 3);
   EXPECT_EQ(names->item(0)->text(), "SLTFiles\\Rock_TD_001.slt");
   EXPECT_EQ(names->item(1)->text(), "SLTFiles\\rock_TD_002.slt");
   EXPECT_EQ(names->item(2)->text(), "SLTFiles\\Tree_TD_001.slt");
-  EXPECT_EQ(W<QListWidget>("lstSCNdata3")->item(2)->text(), "003|SLTFiles\\rock_TD_002.slt");
+  EXPECT_EQ(W<QListWidget>(vpm::ctl::Main::lstSCNdata3)->item(2)->text(), "003|SLTFiles\\rock_TD_002.slt");
   EXPECT_EQ(shown, p.Win("_Changes.txt"));
 }
 

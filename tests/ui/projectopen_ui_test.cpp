@@ -22,6 +22,7 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -39,7 +40,7 @@ class ProjectOpenUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
   ~ProjectOpenUi() override { host.Hide(vpm::forms::kMain); }
 
@@ -52,7 +53,7 @@ class ProjectOpenUi : public ::testing::Test {
   // Clicks Browse with the file dialog answering `prj`.
   void Open(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-    QTest::mouseClick(W<QPushButton>("btnBrowseProjectFile"), Qt::LeftButton);
+    QTest::mouseClick(W<QPushButton>(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
   }
 
   TempDir dir;
@@ -67,57 +68,57 @@ TEST_F(ProjectOpenUi, OpensAProjectAndShowsItsFacts) {
   p.Scn("Fog", "ColorRGB", "10,20,30").Event("SUPERCROSS");
   Open(p.Write());
   EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
-  EXPECT_TRUE(W<QPushButton>("btnProcess")->isEnabled());
-  EXPECT_EQ(W<QLineEdit>("txtProjectFilePath")->text().toStdString(), p.Win(".prj"));
-  EXPECT_EQ(W<QLabel>("lblEventType")->text(), "Supercross");
-  EXPECT_EQ(W<QLabel>("lblSLTcount")->text(), "2");
-  EXPECT_EQ(W<QLabel>("lblSceneName")->text(), "Dune Track");
-  EXPECT_EQ(W<QLineEdit>("mskColorRGB_Green")->text(), "20");
-  EXPECT_EQ(W<QSlider>("sldColorRGB_Blue")->value(), 30);
-  EXPECT_EQ(W<QScrollBar>("vscrlColorRGB_Red")->value(), 10);
-  EXPECT_EQ(W<QLineEdit>("mskHeading")->text(), "90");
-  EXPECT_EQ(W<QLineEdit>("mskPitch")->text(), "45");
-  EXPECT_EQ(W<QComboBox>("comboCubeFile")->currentText(), "Terra01.cub");
-  EXPECT_EQ(W<QCheckBox>("chkEnableCrowdSounds")->checkState(), Qt::Checked);
-  EXPECT_FALSE(W<QLineEdit>("mskColorRGB_Red")->isEnabled());
+  EXPECT_TRUE(W<QPushButton>(vpm::ctl::Main::btnProcess)->isEnabled());
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::txtProjectFilePath)->text().toStdString(), p.Win(".prj"));
+  EXPECT_EQ(W<QLabel>(vpm::ctl::Main::lblEventType)->text(), "Supercross");
+  EXPECT_EQ(W<QLabel>(vpm::ctl::Main::lblSLTcount)->text(), "2");
+  EXPECT_EQ(W<QLabel>(vpm::ctl::Main::lblSceneName)->text(), "Dune Track");
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::mskColorRGB_Green)->text(), "20");
+  EXPECT_EQ(W<QSlider>(vpm::ctl::Main::sldColorRGB_Blue)->value(), 30);
+  EXPECT_EQ(W<QScrollBar>(vpm::ctl::Main::vscrlColorRGB_Red)->value(), 10);
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::mskHeading)->text(), "90");
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::mskPitch)->text(), "45");
+  EXPECT_EQ(W<QComboBox>(vpm::ctl::Main::comboCubeFile)->currentText(), "Terra01.cub");
+  EXPECT_EQ(W<QCheckBox>(vpm::ctl::Main::chkEnableCrowdSounds)->checkState(), Qt::Checked);
+  EXPECT_FALSE(W<QLineEdit>(vpm::ctl::Main::mskColorRGB_Red)->isEnabled());
 }
 
 TEST_F(ProjectOpenUi, TheUserEditsTheFogColour) {
   ProjectFixture p(dir);
   Open(p.Write());
-  QTest::mouseClick(W<QCheckBox>("chkModifyFogColor"), Qt::LeftButton);
-  QLineEdit* red = W<QLineEdit>("mskColorRGB_Red");
+  QTest::mouseClick(W<QCheckBox>(vpm::ctl::Main::chkModifyFogColor), Qt::LeftButton);
+  QLineEdit* red = W<QLineEdit>(vpm::ctl::Main::mskColorRGB_Red);
   ASSERT_TRUE(red->isEnabled());
   red->setFocus();
   red->selectAll();
   QTest::keyClicks(red, "300");
   EXPECT_EQ(red->text(), "255");
-  EXPECT_EQ(W<QSlider>("sldColorRGB_Red")->value(), 255);
-  EXPECT_EQ(W<QScrollBar>("vscrlColorRGB_Red")->value(), 255);
+  EXPECT_EQ(W<QSlider>(vpm::ctl::Main::sldColorRGB_Red)->value(), 255);
+  EXPECT_EQ(W<QScrollBar>(vpm::ctl::Main::vscrlColorRGB_Red)->value(), 255);
 
-  W<QSlider>("sldColorRGB_Green")->setValue(7);
-  EXPECT_EQ(W<QLineEdit>("mskColorRGB_Green")->text(), "7");
-  EXPECT_EQ(W<QScrollBar>("vscrlColorRGB_Green")->value(), 7);
+  W<QSlider>(vpm::ctl::Main::sldColorRGB_Green)->setValue(7);
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::mskColorRGB_Green)->text(), "7");
+  EXPECT_EQ(W<QScrollBar>(vpm::ctl::Main::vscrlColorRGB_Green)->value(), 7);
 
   // Unticking puts back what the scene file holds.
-  QTest::mouseClick(W<QCheckBox>("chkModifyFogColor"), Qt::LeftButton);
+  QTest::mouseClick(W<QCheckBox>(vpm::ctl::Main::chkModifyFogColor), Qt::LeftButton);
   EXPECT_FALSE(red->isEnabled());
   EXPECT_EQ(red->text(), "180");
-  EXPECT_EQ(W<QSlider>("sldColorRGB_Green")->value(), 190);
+  EXPECT_EQ(W<QSlider>(vpm::ctl::Main::sldColorRGB_Green)->value(), 190);
 }
 
 TEST_F(ProjectOpenUi, HeadingIsRoundedWhenTheFocusLeaves) {
   ProjectFixture p(dir);
   Open(p.Write());
-  QTest::mouseClick(W<QCheckBox>("chkModifySunLocation"), Qt::LeftButton);
-  QLineEdit* heading = W<QLineEdit>("mskHeading");
+  QTest::mouseClick(W<QCheckBox>(vpm::ctl::Main::chkModifySunLocation), Qt::LeftButton);
+  QLineEdit* heading = W<QLineEdit>(vpm::ctl::Main::mskHeading);
   ASSERT_TRUE(heading->isEnabled());
   QApplication::setActiveWindow(host.Widget(vpm::forms::kMain));
   heading->setFocus();
   heading->selectAll();
   QTest::keyClicks(heading, "12.34");
   EXPECT_EQ(heading->text(), "12.34");
-  W<QLineEdit>("mskPitch")->setFocus();
+  W<QLineEdit>(vpm::ctl::Main::mskPitch)->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(heading->text(), "12.3");
 }
@@ -127,8 +128,8 @@ TEST_F(ProjectOpenUi, ARefusedProjectLeavesTheWindowWithoutAProject) {
   p.Without(".ini");
   Open(p.Write());
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot find: Dune.ini  Please verify your project files."});
-  EXPECT_FALSE(W<QPushButton>("btnProcess")->isEnabled());
-  EXPECT_EQ(W<QLineEdit>("txtProjectFilePath")->text(), "");
+  EXPECT_FALSE(W<QPushButton>(vpm::ctl::Main::btnProcess)->isEnabled());
+  EXPECT_EQ(W<QLineEdit>(vpm::ctl::Main::txtProjectFilePath)->text(), "");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -40,14 +42,14 @@ TEST(ReadPRJUi, ViewButtonShowsTheFieldsAndCloseHidesTheViewer) {
   host.Show(vpm::forms::kMain);
   vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
   vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-  host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+  host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
 
   ProjectFixture p(dir);
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
   QWidget* main = host.Widget(vpm::forms::kMain);
-  QTest::mouseClick(main->findChild<QPushButton*>("btnBrowseProjectFile"), Qt::LeftButton);
-  auto* view = main->findChild<QPushButton*>("btnViewPRJdata");
+  QTest::mouseClick(main->findChild<QPushButton*>(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+  auto* view = main->findChild<QPushButton*>(vpm::ctl::Main::btnViewPRJdata);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->isEnabled()) << ::testing::PrintToString(messages.Texts());
 
@@ -57,9 +59,9 @@ TEST(ReadPRJUi, ViewButtonShowsTheFieldsAndCloseHidesTheViewer) {
   bool wasVisible = false;
   QTimer::singleShot(0, [&] {
     wasVisible = viewer->isVisible();
-    auto* list = viewer->findChild<QListWidget*>("List1");
+    auto* list = viewer->findChild<QListWidget*>(vpm::ctl::ReadPRJ::List1);
     for (int i = 0; list && i < list->count(); ++i) seen << list->item(i)->text();
-    QTest::mouseClick(viewer->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    QTest::mouseClick(viewer->findChild<QPushButton*>(vpm::ctl::ReadPRJ::btnClose), Qt::LeftButton);
   });
   QTest::mouseClick(view, Qt::LeftButton);  // returns when the viewer is hidden
   EXPECT_TRUE(wasVisible);

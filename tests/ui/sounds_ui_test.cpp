@@ -30,6 +30,10 @@
 #include "sounds/SoundResourceList.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -55,7 +59,7 @@ class SoundsUi : public ::testing::Test {
     vpm::LoadSoundResourceList(host.Form(forms::kStaticSoundOptions));
     vpm::LoadSoundResourceList(host.Form(forms::kObjectSoundOptions));
     vpm::GetInternalCUBfiles(host.Form(forms::kMain));
-    host.Form(forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
   ~SoundsUi() override { host.Hide(forms::kMain); }
 
@@ -91,7 +95,7 @@ class SoundsUi : public ::testing::Test {
   }
   QStringList Listing() {
     QStringList out;
-    auto* list = W<QListWidget>(forms::kSoundOptions, "lstSoundINI");
+    auto* list = W<QListWidget>(forms::kSoundOptions, vpm::ctl::SoundOptions::lstSoundINI);
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
   }
@@ -101,12 +105,12 @@ class SoundsUi : public ::testing::Test {
   // Fills the static sound editor as a user would: position, resource, distances.
   void FillStatic(const QString& x, const QString& resource, const QString& max) {
     const char* e = forms::kStaticSoundOptions;
-    Type(W<QLineEdit>(e, "mskPositionX"), x);
-    Type(W<QLineEdit>(e, "mskPositionY"), "-4.5");
-    Type(W<QLineEdit>(e, "mskPositionZ"), "310");
-    Type(W<QComboBox>(e, "comboSoundResourceFile"), resource);
-    Type(W<QLineEdit>(e, "mskSoundMaxDistance"), max);
-    Type(W<QLineEdit>(e, "mskSoundMinDistance"), "20");
+    Type(W<QLineEdit>(e, vpm::ctl::StaticSoundOptions::mskPositionX), x);
+    Type(W<QLineEdit>(e, vpm::ctl::StaticSoundOptions::mskPositionY), "-4.5");
+    Type(W<QLineEdit>(e, vpm::ctl::StaticSoundOptions::mskPositionZ), "310");
+    Type(W<QComboBox>(e, vpm::ctl::StaticSoundOptions::comboSoundResourceFile), resource);
+    Type(W<QLineEdit>(e, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance), max);
+    Type(W<QLineEdit>(e, vpm::ctl::StaticSoundOptions::mskSoundMinDistance), "20");
   }
 
   TempDir dir;
@@ -121,60 +125,60 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
   p.Scn("Model2", "Position", "120.4,-4.5,310.6");
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-  Click(forms::kMain, "btnBrowseProjectFile");
-  ASSERT_TRUE(W<QPushButton>(forms::kMain, "btnSoundOptions")->isEnabled())
+  Click(forms::kMain, vpm::ctl::Main::btnBrowseProjectFile);
+  ASSERT_TRUE(W<QPushButton>(forms::kMain, vpm::ctl::Main::btnSoundOptions)->isEnabled())
       << ::testing::PrintToString(messages.Texts());
   const char* opts = forms::kSoundOptions;
   const char* st = forms::kStaticSoundOptions;
   const char* ob = forms::kObjectSoundOptions;
 
   messages.Answer(vpm::MsgAnswer::Yes);  // create the Sound INI file
-  ClickIntoModal(forms::kMain, "btnSoundOptions", opts, [&] {
-    EXPECT_EQ(W<QLabel>(opts, "lblSoundINIFile")->text(), "Dune_Sound.ini  -  File Listing:");
-    EXPECT_FALSE(W<QPushButton>(opts, "btnEditStaticSound")->isEnabled());
+  ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, opts, [&] {
+    EXPECT_EQ(W<QLabel>(opts, vpm::ctl::SoundOptions::lblSoundINIFile)->text(), "Dune_Sound.ini  -  File Listing:");
+    EXPECT_FALSE(W<QPushButton>(opts, vpm::ctl::SoundOptions::btnEditStaticSound)->isEnabled());
 
     // Three static sounds.
     const QString resources[3] = {"Wind01", "radio", "MyLoop"};
     for (int i = 0; i < 3; ++i) {
-      ClickIntoModal(opts, "btnAddStaticSound", st, [&, i] {
-        EXPECT_EQ(W<QGroupBox>(st, "frameStaticSound")->title(), QString("StaticSound%1").arg(i + 1));
-        EXPECT_TRUE(W<QPushButton>(st, "btnBack")->isHidden());
-        EXPECT_TRUE(W<QPushButton>(st, "btnDeleteStaticSound")->isHidden());
-        EXPECT_EQ(W<QLineEdit>(st, "mskPositionX")->text(), "0000.0");
-        EXPECT_EQ(W<QComboBox>(st, "comboSoundResourceFile")->count(), vpm::kInternalSoundCount);
-        auto* positions = W<QComboBox>(st, "comboViewModelPositions");
+      ClickIntoModal(opts, vpm::ctl::SoundOptions::btnAddStaticSound, st, [&, i] {
+        EXPECT_EQ(W<QGroupBox>(st, vpm::ctl::StaticSoundOptions::frameStaticSound)->title(), QString("StaticSound%1").arg(i + 1));
+        EXPECT_TRUE(W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnBack)->isHidden());
+        EXPECT_TRUE(W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnDeleteStaticSound)->isHidden());
+        EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskPositionX)->text(), "0000.0");
+        EXPECT_EQ(W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundResourceFile)->count(), vpm::kInternalSoundCount);
+        auto* positions = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboViewModelPositions);
         EXPECT_EQ(positions->count(), 3);
         EXPECT_EQ(positions->currentIndex(), -1);
         if (i == 0) {
-          EXPECT_EQ(W<QLabel>(st, "lblPositionValue")->text(), "");
+          EXPECT_EQ(W<QLabel>(st, vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "");
           positions->setCurrentIndex(1);
-          EXPECT_EQ(W<QLabel>(st, "lblPositionValue")->text(), "120, -4, 311");
+          EXPECT_EQ(W<QLabel>(st, vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "120, -4, 311");
         }
         FillStatic(QString::number(100 * (i + 1)), resources[i], QString::number(200 + i));
-        Click(st, "btnSave");
+        Click(st, vpm::ctl::StaticSoundOptions::btnSave);
       });
     }
-    EXPECT_EQ(W<QLabel>(opts, "lblNumStaticSounds")->text(), "3");
-    EXPECT_TRUE(W<QPushButton>(opts, "btnEditStaticSound")->isEnabled());
+    EXPECT_EQ(W<QLabel>(opts, vpm::ctl::SoundOptions::lblNumStaticSounds)->text(), "3");
+    EXPECT_TRUE(W<QPushButton>(opts, vpm::ctl::SoundOptions::btnEditStaticSound)->isEnabled());
     EXPECT_TRUE(Listing().contains("Position=300.0,-4.5,310.0")) << Listing().join("|").toStdString();
 
     // Step through them and delete the second.
-    ClickIntoModal(opts, "btnEditStaticSound", st, [&] {
-      auto* back = W<QPushButton>(st, "btnBack");
-      auto* forward = W<QPushButton>(st, "btnForward");
-      auto* frame = W<QGroupBox>(st, "frameStaticSound");
-      auto* resource = W<QComboBox>(st, "comboSoundResourceFile");
+    ClickIntoModal(opts, vpm::ctl::SoundOptions::btnEditStaticSound, st, [&] {
+      auto* back = W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnBack);
+      auto* forward = W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnForward);
+      auto* frame = W<QGroupBox>(st, vpm::ctl::StaticSoundOptions::frameStaticSound);
+      auto* resource = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundResourceFile);
       EXPECT_FALSE(back->isHidden());
       EXPECT_EQ(frame->title(), "StaticSound1");
       EXPECT_EQ(resource->currentText(), "Wind01");
-      EXPECT_EQ(W<QLineEdit>(st, "mskPositionY")->text(), "-004.5");  // the sign takes the first place
+      EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskPositionY)->text(), "-004.5");  // the sign takes the first place
       EXPECT_FALSE(back->isEnabled());
       EXPECT_TRUE(forward->isEnabled());
       QTest::mouseClick(forward, Qt::LeftButton);
       QTest::mouseClick(forward, Qt::LeftButton);
       EXPECT_EQ(frame->title(), "StaticSound3");
       EXPECT_EQ(resource->currentText(), "MyLoop");
-      EXPECT_EQ(W<QLineEdit>(st, "mskSoundMaxDistance")->text(), "0202.0");
+      EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance)->text(), "0202.0");
       EXPECT_TRUE(back->isEnabled());
       EXPECT_FALSE(forward->isEnabled());
       QTest::mouseClick(back, Qt::LeftButton);
@@ -183,38 +187,38 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
       EXPECT_TRUE(back->isEnabled());
       EXPECT_TRUE(forward->isEnabled());
       messages.Answer(vpm::MsgAnswer::OK);
-      Click(st, "btnDeleteStaticSound");
+      Click(st, vpm::ctl::StaticSoundOptions::btnDeleteStaticSound);
     });
-    EXPECT_EQ(W<QLabel>(opts, "lblNumStaticSounds")->text(), "2");
+    EXPECT_EQ(W<QLabel>(opts, vpm::ctl::SoundOptions::lblNumStaticSounds)->text(), "2");
 
     // A sound for model 2, then removed again.
-    ClickIntoModal(opts, "btnAddEditObjectSound", ob, [&] {
-      auto* models = W<QComboBox>(ob, "comboSelectModel");
+    ClickIntoModal(opts, vpm::ctl::SoundOptions::btnAddEditObjectSound, ob, [&] {
+      auto* models = W<QComboBox>(ob, vpm::ctl::ObjectSoundOptions::comboSelectModel);
       ASSERT_EQ(models->count(), 3);
       EXPECT_EQ(models->itemText(1), "Model2: Tree.slt");
       // No model is chosen until the user picks one.
       EXPECT_EQ(models->currentIndex(), -1);
-      EXPECT_EQ(W<QGroupBox>(ob, "frameModelNumber")->title(), "Model Number");
-      EXPECT_FALSE(W<QPushButton>(ob, "btnDeleteObjectSound")->isEnabled());
+      EXPECT_EQ(W<QGroupBox>(ob, vpm::ctl::ObjectSoundOptions::frameModelNumber)->title(), "Model Number");
+      EXPECT_FALSE(W<QPushButton>(ob, vpm::ctl::ObjectSoundOptions::btnDeleteObjectSound)->isEnabled());
       models->setCurrentIndex(1);
-      EXPECT_EQ(W<QGroupBox>(ob, "frameModelNumber")->title(), "Model2");
-      Type(W<QComboBox>(ob, "comboSoundResourceFile"), "CrowdLoop");
-      Type(W<QLineEdit>(ob, "mskSoundMaxDistance"), "150");
-      Click(ob, "btnSave");
+      EXPECT_EQ(W<QGroupBox>(ob, vpm::ctl::ObjectSoundOptions::frameModelNumber)->title(), "Model2");
+      Type(W<QComboBox>(ob, vpm::ctl::StaticSoundOptions::comboSoundResourceFile), "CrowdLoop");
+      Type(W<QLineEdit>(ob, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance), "150");
+      Click(ob, vpm::ctl::StaticSoundOptions::btnSave);
     });
     EXPECT_TRUE(Listing().contains("[Model2]"));
-    ClickIntoModal(opts, "btnAddEditObjectSound", ob, [&] {
-      auto* models = W<QComboBox>(ob, "comboSelectModel");
+    ClickIntoModal(opts, vpm::ctl::SoundOptions::btnAddEditObjectSound, ob, [&] {
+      auto* models = W<QComboBox>(ob, vpm::ctl::ObjectSoundOptions::comboSelectModel);
       EXPECT_EQ(models->itemText(1), "* Model2: Tree.slt");
       models->setCurrentIndex(1);
-      EXPECT_EQ(W<QComboBox>(ob, "comboSoundResourceFile")->currentText(), "CrowdLoop");
-      EXPECT_EQ(W<QLineEdit>(ob, "mskSoundMaxDistance")->text(), "0150.0");
-      EXPECT_TRUE(W<QPushButton>(ob, "btnDeleteObjectSound")->isEnabled());
+      EXPECT_EQ(W<QComboBox>(ob, vpm::ctl::StaticSoundOptions::comboSoundResourceFile)->currentText(), "CrowdLoop");
+      EXPECT_EQ(W<QLineEdit>(ob, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance)->text(), "0150.0");
+      EXPECT_TRUE(W<QPushButton>(ob, vpm::ctl::ObjectSoundOptions::btnDeleteObjectSound)->isEnabled());
       messages.Answer(vpm::MsgAnswer::OK);
-      Click(ob, "btnDeleteObjectSound");
+      Click(ob, vpm::ctl::ObjectSoundOptions::btnDeleteObjectSound);
     });
     EXPECT_FALSE(Listing().contains("[Model2]"));
-    Click(opts, "OKButton");
+    Click(opts, vpm::ctl::SoundOptions::OKButton);
   });
 
   EXPECT_EQ(messages.Texts(),
@@ -238,29 +242,29 @@ TEST_F(SoundsUi, FlagAndNumberBoxesAreCheckedWhenTheFocusLeaves) {
   p.SoundText("");
   const std::string prj = p.Write();
   host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-  Click(forms::kMain, "btnBrowseProjectFile");
+  Click(forms::kMain, vpm::ctl::Main::btnBrowseProjectFile);
   const char* st = forms::kStaticSoundOptions;
-  ClickIntoModal(forms::kMain, "btnSoundOptions", forms::kSoundOptions, [&] {
-    ClickIntoModal(forms::kSoundOptions, "btnAddStaticSound", st, [&] {
+  ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, forms::kSoundOptions, [&] {
+    ClickIntoModal(forms::kSoundOptions, vpm::ctl::SoundOptions::btnAddStaticSound, st, [&] {
       QApplication::setActiveWindow(host.Widget(st));
-      auto* looping = W<QComboBox>(st, "comboSoundLooping");
-      auto* force = W<QComboBox>(st, "comboSoundForce2D");
-      auto* max = W<QLineEdit>(st, "mskSoundMaxDistance");
+      auto* looping = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundLooping);
+      auto* force = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundForce2D);
+      auto* max = W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance);
       Type(looping, "x");
       Type(force, "t");
       EXPECT_EQ(looping->currentText(), "T");  // left for the force box
       Type(max, "75");
       EXPECT_EQ(force->currentText(), "t");  // a lower-case t passes
-      Type(W<QLineEdit>(st, "mskSoundMinDistance"), "1");
+      Type(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskSoundMinDistance), "1");
       EXPECT_EQ(max->text(), "0075.0");
       // Typed text is neither completed from the list nor added to it.
-      auto* resource = W<QComboBox>(st, "comboSoundResourceFile");
+      auto* resource = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundResourceFile);
       Type(resource, "win");
       EXPECT_EQ(resource->currentText(), "win");
       EXPECT_EQ(resource->insertPolicy(), QComboBox::NoInsert);
-      Click(st, "CancelButton");
+      Click(st, vpm::ctl::StaticSoundOptions::CancelButton);
     });
-    Click(forms::kSoundOptions, "OKButton");
+    Click(forms::kSoundOptions, vpm::ctl::SoundOptions::OKButton);
   });
   EXPECT_EQ(p.Read("_Sound.ini"), "");
 }

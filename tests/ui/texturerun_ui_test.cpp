@@ -28,6 +28,8 @@
 #include "support/TextureFixture.h"
 #include "processing/Completion.h"
 #include "processing/MakeCmpRunner.h"
+#include "controls/Main.h"
+#include "controls/RunMakeCmp.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -59,7 +61,7 @@ class TextureRunUi : public ::testing::Test {
     host.Show(vpm::forms::kMain);
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
-    host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
+    host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
   ~TextureRunUi() override {
     host.Hide(vpm::forms::kMain);
@@ -70,11 +72,11 @@ class TextureRunUi : public ::testing::Test {
   QWidget* Main() { return host.Widget(vpm::forms::kMain); }
   void OpenAndProcess(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
-    QTest::mouseClick(Main()->findChild<QPushButton*>("btnBrowseProjectFile"), Qt::LeftButton);
-    ASSERT_TRUE(Main()->findChild<QPushButton*>("btnProcess")->isEnabled());
-    ASSERT_TRUE(Main()->findChild<QCheckBox*>("chkProcessTextures")->isChecked());
+    QTest::mouseClick(Main()->findChild<QPushButton*>(vpm::ctl::Main::btnBrowseProjectFile), Qt::LeftButton);
+    ASSERT_TRUE(Main()->findChild<QPushButton*>(vpm::ctl::Main::btnProcess)->isEnabled());
+    ASSERT_TRUE(Main()->findChild<QCheckBox*>(vpm::ctl::Main::chkProcessTextures)->isChecked());
     messages.messages.clear();
-    QTest::mouseClick(Main()->findChild<QPushButton*>("btnProcess"), Qt::LeftButton);
+    QTest::mouseClick(Main()->findChild<QPushButton*>(vpm::ctl::Main::btnProcess), Qt::LeftButton);
   }
   bool RunOver() const {
     for (const auto& m : messages.messages)
@@ -104,9 +106,9 @@ TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
   EXPECT_FALSE(runner->isEnabled());
   EXPECT_FALSE(Main()->isEnabled());
   EXPECT_EQ(runner->windowTitle(), "Run MakeCMP");
-  EXPECT_TRUE(runner->findChild<QLabel*>("lblStatus")->text().startsWith("Processing:"));
-  EXPECT_TRUE(runner->findChild<QTimer*>("Timer1")->isActive());
-  EXPECT_TRUE(runner->findChild<QTimer*>("Timer2")->isActive());
+  EXPECT_TRUE(runner->findChild<QLabel*>(vpm::ctl::RunMakeCmp::lblStatus)->text().startsWith("Processing:"));
+  EXPECT_TRUE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1)->isActive());
+  EXPECT_TRUE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer2)->isActive());
   const vpm::platform::TaskId tool = state.MakeCmpTaskID;
 
   // The event loop keeps running (a zero timer of ours fires) while the tool works.
@@ -120,8 +122,8 @@ TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"VPM Processing Complete!"});
   EXPECT_FALSE(runner->isVisible());
   EXPECT_TRUE(Main()->isEnabled());
-  EXPECT_FALSE(runner->findChild<QTimer*>("Timer1")->isActive());
-  EXPECT_FALSE(runner->findChild<QTimer*>("Timer2")->isActive());
+  EXPECT_FALSE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1)->isActive());
+  EXPECT_FALSE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer2)->isActive());
   for (const char* result : {".pal", ".cmp", ".tex"}) EXPECT_FALSE(p.Read(result).empty()) << result;
   EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA")) << "DeleteTempObjects is on";
   QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
