@@ -11,6 +11,7 @@
 
 #include "Program.h"
 #include "SingleInstance.h"
+#include "platform/FileSizeLimit.h"
 #include "shell/Headless.h"
 #include "shell/WindowCommandLine.h"
 
@@ -31,6 +32,7 @@ QString ForHandOver(const std::string& project) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vpm::platform::IgnoreFileSizeLimitSignal();
   if (argc > 1 && std::strcmp(argv[1], "process") == 0)
     return vpm::RunProcessCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 

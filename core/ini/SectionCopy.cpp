@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "runtime/Messages.h"
 #include "ini/IniAccess.h"
@@ -20,9 +21,10 @@ constexpr uint32_t kProfileBuffer = 4095;
 constexpr int32_t kStoreBuffer = 8191;
 
 bool CopySection(const char* procedure, bool append, const std::string& section, const std::string& source,
-                 const std::string& destination) {
+                 const std::string& destination, bool every = false) {
   try {
-    const std::optional<std::string> out = SectionCopyText(section, source);
+    const std::optional<std::string> out =
+        every ? EverySectionCopyText(section, source) : SectionCopyText(section, source);
     if (!out) return false;
     FlushPendingWritesFor(destination);
     if (append) platform::AppendFile(destination, *out);
@@ -64,6 +66,31 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
     count = GetINISectionEm(section, buffer, kStoreBuffer, path);
   }
   return SectionBufferText(section, buffer, count);
+}
+
+std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source) {
+  const std::string path = platform::ProfilePath(source);
+  FlushPendingWritesFor(path);
+  const std::vector<std::vector<std::string>> sections = ReadsThroughStore(platform::FileLen(path))
+                                                             ? GetINISectionsEm(section, path)
+                                                             : platform::GetProfileSections(section, path);
+  std::string out;
+  bool lines = false;
+  for (const std::vector<std::string>& each : sections) {
+    out += "[" + section + "]\r\n";
+    for (const std::string& line : each) {
+      if (line.empty()) continue;
+      out += line + "\r\n";
+      lines = true;
+    }
+  }
+  if (!lines) return std::nullopt;
+  return out;
+}
+
+bool AppendEveryINISectionToFile(const std::string& section, const std::string& source,
+                                 const std::string& destination) {
+  return CopySection("AppendINISectionToFile", true, section, source, destination, true);
 }
 
 bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination) {

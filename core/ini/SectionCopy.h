@@ -23,6 +23,16 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
 /// returns; below 1 gives nullopt).
 std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count);
 
+/// What copying every section of that name writes: for each, in file order, "[section]" and its
+/// lines as the engine reads them, whole, blank lines left out. nullopt when there is no such
+/// section or none has a line. Throws RuntimeError when the source cannot be read.
+std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source);
+
+/// Appends every section of that name (EverySectionCopyText) to destination in one write; a file
+/// with two sections of one name keeps both, the first one, which readers take, first. Errors
+/// show "Unexpected error in AppendINISectionToFile " ...
+bool AppendEveryINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
+
 /// The same, but the header and lines are added at the end of destination (created if needed).
 /// Errors show "Unexpected error in AppendINISectionToFile " ...
 bool AppendINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
