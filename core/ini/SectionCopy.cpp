@@ -15,11 +15,6 @@
 namespace vpm {
 namespace {
 
-// The section copy's buffers: 4095 characters through the profile functions, 8191 through the
-// IniStore.
-constexpr uint32_t kProfileBuffer = 4095;
-constexpr int32_t kStoreBuffer = 8191;
-
 bool CopySection(const char* procedure, bool append, const std::string& section, const std::string& source,
                  const std::string& destination, bool every = false) {
   try {
@@ -37,43 +32,31 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
   return false;
 }
 
+// The lines of every section of that name, whole, through the engine the read size rule picks.
+std::vector<std::vector<std::string>> EverySection(const std::string& section, const std::string& source) {
+  const std::string path = platform::ProfilePath(source);
+  FlushPendingWritesFor(path);
+  return ReadsThroughStore(platform::FileLen(path)) ? GetINISectionsEm(section, path)
+                                                    : platform::GetProfileSections(section, path);
+}
+
 }  // namespace
 
-std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count) {
-  if (count < 1) return std::nullopt;
+std::optional<std::string> SectionLinesText(const std::string& section, const std::vector<std::string>& lines) {
+  if (lines.empty()) return std::nullopt;
   std::string out = "[" + section + "]\r\n";
-  // Lines up to the first empty entry: the end of the list, or a blank line of the section.
-  for (size_t start = 0; start < buffer.size();) {
-    size_t nul = buffer.find('\0', start);
-    if (nul == std::string::npos) nul = buffer.size();
-    if (nul == start) break;
-    out.append(buffer, start, nul - start);
-    out += "\r\n";
-    start = nul + 1;
-  }
+  for (const std::string& line : lines)
+    if (!line.empty()) out += line + "\r\n";
   return out;
 }
 
 std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source) {
-  const std::string path = platform::ProfilePath(source);
-  FlushPendingWritesFor(path);
-  std::string buffer;
-  int64_t count;
-  if (!ReadsThroughStore(platform::FileLen(path))) {
-    buffer.assign(kProfileBuffer + 1, '\0');
-    count = platform::GetPrivateProfileSectionA(section.c_str(), buffer.data(), kProfileBuffer, path.c_str());
-  } else {
-    count = GetINISectionEm(section, buffer, kStoreBuffer, path);
-  }
-  return SectionBufferText(section, buffer, count);
+  const std::vector<std::vector<std::string>> sections = EverySection(section, source);
+  return sections.empty() ? std::nullopt : SectionLinesText(section, sections.front());
 }
 
 std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source) {
-  const std::string path = platform::ProfilePath(source);
-  FlushPendingWritesFor(path);
-  const std::vector<std::vector<std::string>> sections = ReadsThroughStore(platform::FileLen(path))
-                                                             ? GetINISectionsEm(section, path)
-                                                             : platform::GetProfileSections(section, path);
+  const std::vector<std::vector<std::string>> sections = EverySection(section, source);
   std::string out;
   bool lines = false;
   for (const std::vector<std::string>& each : sections) {
