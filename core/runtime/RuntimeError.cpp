@@ -46,9 +46,7 @@ int RuntimeErrorFromErrno(int err) {
     case EROFS:
     case ETXTBSY: return kErrPermissionDenied;
     case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kErrDiskFull;  // past the file size limit: the file cannot grow, as on a full disk
+    case EDQUOT: return kErrDiskFull;
     case EEXIST: return kErrFileAlreadyExists;
     case EMFILE:
     case ENFILE: return 67;
