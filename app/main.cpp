@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "SingleInstance.h"
 #include "headless/ProcessCommand.h"
+#include "platform/FileSizeLimit.h"
 #include "shell/WindowCommandLine.h"
 
 namespace {
@@ -31,6 +32,7 @@ QString ForHandOver(const std::string& project) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vpm::platform::IgnoreFileSizeLimitSignal();
   if (argc > 1 && std::strcmp(argv[1], "process") == 0)
     return vpm::RunProcessCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
 

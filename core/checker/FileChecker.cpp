@@ -4,16 +4,17 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"
 #include "checker/InternalFiles.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/NumberedSections.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
@@ -117,13 +118,16 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
       AppendLogFile(s, s.ChangeLogFull, "Verifying FileSets and processing duplicate SLT files...");
       sectionOpened = LogSectionOpen(s);
     }
-    const int32_t total = CLng(Val(GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull)));
+    const std::string count = GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull);
+    const int32_t total = CLng(Val(count));
     const std::string root = GetINIString("ResourceFiles", "RootPath", s.INIfileFull);
     int32_t errors = 0;
     DuplicateRequests requests;
     ExistingFiles existing;
 
-    for (int32_t i = 1; i <= total; ++i) {
+    // The loop ends at the last FileSet there is: a count of 2147483647 costs what the file holds.
+    const int64_t last = LastNumberedKey("ResourceFiles", "FileSet_", 1, total, s.INIfileFull);
+    for (int64_t i = 1; i <= last; ++i) {
       const std::string file = GetINIString("ResourceFiles", "FileSet_" + CStr(i), s.INIfileFull);
       std::string line;
       if (existing.Exists(file) || existing.Exists(root + "\\" + file)) {
@@ -140,6 +144,13 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
         requests.Add(file);
       }
       if (log) WriteLogLine(s, line);
+    }
+    if (last < total) {
+      ++errors;
+      if (log)
+        WriteLogLine(s,
+                     KeyCountCutText("TotalFileSets", count, s.INIfileFull, last > 0 ? "FileSet_" + CStr(last) : "") +
+                         " (*Error*)");
     }
 
     if (!requests.List().empty()) {

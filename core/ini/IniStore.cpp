@@ -69,9 +69,11 @@ bool HasLineBreak(const std::string& s) {
 }
 
 // A key whose line reads back as that key: no "=", and not starting like a header or comment.
-bool IsWritableKey(const std::string& key) {
+// An empty key names no key; it is allowed only as the section deletion's key and value "".
+bool IsWritableKey(const std::string& key, const std::string& value) {
   const std::string k = Trim(key);
-  return k.find('=') == std::string::npos && (k.empty() || (k[0] != '[' && k[0] != ';'));
+  if (key.find_first_not_of(" \t") == std::string::npos) return key.empty() && value.empty();
+  return k.find('=') == std::string::npos && k[0] != '[' && k[0] != ';';
 }
 
 std::string SectionKey(const std::string& section) {
@@ -303,6 +305,28 @@ int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t
   return 0;
 }
 
+std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& section, const std::string& file) {
+  std::vector<std::vector<std::string>> out;
+  EnsureCache(file);
+  if (!FindSection(section)) return out;
+  const std::string_view wanted = TrimSpaces(section);
+  const auto n = static_cast<int32_t>(S.FileText.size());
+  bool inside = false;
+  S.ScanPos = 1;
+  while (S.ScanPos < n) {
+    const std::string_view line = NextLine(S.FileText, S.ScanPos);
+    if (IsHeaderLine(line)) {
+      // A header names a section as the cache does: "[" name "]", blanks around it trimmed.
+      const std::string_view header = TrimSpaces(line);
+      inside = header.size() >= 2 && header.back() == ']' && EqualsNoCase(header.substr(1, header.size() - 2), wanted);
+      if (inside) out.emplace_back();
+    } else if (inside) {
+      out.back().emplace_back(line);
+    }
+  }
+  return out;
+}
+
 int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file) {
   try {
     EnsureCache(file);
@@ -321,7 +345,7 @@ int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::strin
 
 bool WriteINIStringEm(const std::string& section, const std::string& key, const std::string& value,
                       const std::string& file) {
-  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || !IsWritableKey(key)) return false;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) || !IsWritableKey(key, value)) return false;
   if (file != S.PendingFile) {
     if (S.PendingDirty) FlushPendingWrites();
     S.PendingFile = file;

@@ -83,6 +83,10 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
 /// otherwise the result is the length less the final NUL. A missing section gives 0.
 int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file);
 
+/// The lines of every section of that name in file order (the cache knows the first one only),
+/// each list as GetINISectionEm gives it but whole, however long. Empty when there is none.
+std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& section, const std::string& file);
+
 /// Every section name in file order, each followed by NUL, then a final NUL; cut as above.
 int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file);
 

@@ -39,6 +39,27 @@ int64_t LastNumberedSection(const std::string& prefix, int64_t from, int64_t to,
   return last;
 }
 
+int64_t LastNumberedKey(const std::string& section, const std::string& prefix, int64_t from, int64_t to,
+                        const std::string& file) {
+  int64_t last = from - 1;
+  for (const std::string& line : ReadINISectionLines(section, file)) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const size_t b = line.find_first_not_of(" \t");
+    const size_t e = line.find_last_not_of(" \t", eq - (eq > 0 ? 1 : 0));
+    if (b == std::string::npos || e == std::string::npos || b >= eq || e < b) continue;
+    const int64_t n = NumberAfter(prefix, line.substr(b, e - b + 1));
+    if (n >= from && n <= to && n > last) last = n;
+  }
+  return last;
+}
+
+std::string KeyCountCutText(const std::string& key, const std::string& count, const std::string& file,
+                            const std::string& lastKey) {
+  const std::string last = lastKey.empty() ? "there is none" : "the last is " + lastKey;
+  return key + "=" + count + " in " + file + " counts more entries than the file holds (" + last + ").";
+}
+
 std::string CountCutText(const std::string& key, const std::string& count, const std::string& file,
                          const std::string& lastSection) {
   const std::string last = lastSection.empty() ? "there is none" : "the last is [" + lastSection + "]";

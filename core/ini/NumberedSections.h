@@ -12,6 +12,17 @@ namespace vpm {
 /// from - 1 when there is none. A missing file has none.
 int64_t LastNumberedSection(const std::string& prefix, int64_t from, int64_t to, const std::string& file);
 
+/// The highest i in [from, to] for which the key prefix + i (written as CStr writes it) is in the
+/// section of file ("FileSet_1" in [ResourceFiles]), names compared without regard to case;
+/// from - 1 when there is none.
+int64_t LastNumberedKey(const std::string& section, const std::string& prefix, int64_t from, int64_t to,
+                        const std::string& file);
+
+/// The message for a count that reaches past the last numbered key of its kind: names the count
+/// key, the count as written, the file and the last key there is ("" when none).
+std::string KeyCountCutText(const std::string& key, const std::string& count, const std::string& file,
+                            const std::string& lastKey);
+
 /// The message for a count that reaches past the last section of its kind: names the key, the
 /// count as written, the file and the last section there is ("" when none).
 std::string CountCutText(const std::string& key, const std::string& count, const std::string& file,

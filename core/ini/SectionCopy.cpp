@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "runtime/Messages.h"
 #include "ini/IniAccess.h"
@@ -14,15 +15,11 @@
 namespace vpm {
 namespace {
 
-// The section copy's buffers: 4095 characters through the profile functions, 8191 through the
-// IniStore.
-constexpr uint32_t kProfileBuffer = 4095;
-constexpr int32_t kStoreBuffer = 8191;
-
 bool CopySection(const char* procedure, bool append, const std::string& section, const std::string& source,
-                 const std::string& destination) {
+                 const std::string& destination, bool every = false) {
   try {
-    const std::optional<std::string> out = SectionCopyText(section, source);
+    const std::optional<std::string> out =
+        every ? EverySectionCopyText(section, source) : SectionCopyText(section, source);
     if (!out) return false;
     FlushPendingWritesFor(destination);
     if (append) platform::AppendFile(destination, *out);
@@ -35,35 +32,48 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
   return false;
 }
 
+// The lines of every section of that name, whole, through the engine the read size rule picks.
+std::vector<std::vector<std::string>> EverySection(const std::string& section, const std::string& source) {
+  const std::string path = platform::ProfilePath(source);
+  FlushPendingWritesFor(path);
+  return ReadsThroughStore(platform::FileLen(path)) ? GetINISectionsEm(section, path)
+                                                    : platform::GetProfileSections(section, path);
+}
+
 }  // namespace
 
-std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count) {
-  if (count < 1) return std::nullopt;
+std::optional<std::string> SectionLinesText(const std::string& section, const std::vector<std::string>& lines) {
+  if (lines.empty()) return std::nullopt;
   std::string out = "[" + section + "]\r\n";
-  // Lines up to the first empty entry: the end of the list, or a blank line of the section.
-  for (size_t start = 0; start < buffer.size();) {
-    size_t nul = buffer.find('\0', start);
-    if (nul == std::string::npos) nul = buffer.size();
-    if (nul == start) break;
-    out.append(buffer, start, nul - start);
-    out += "\r\n";
-    start = nul + 1;
-  }
+  for (const std::string& line : lines)
+    if (!line.empty()) out += line + "\r\n";
   return out;
 }
 
 std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source) {
-  const std::string path = platform::ProfilePath(source);
-  FlushPendingWritesFor(path);
-  std::string buffer;
-  int64_t count;
-  if (!ReadsThroughStore(platform::FileLen(path))) {
-    buffer.assign(kProfileBuffer + 1, '\0');
-    count = platform::GetPrivateProfileSectionA(section.c_str(), buffer.data(), kProfileBuffer, path.c_str());
-  } else {
-    count = GetINISectionEm(section, buffer, kStoreBuffer, path);
+  const std::vector<std::vector<std::string>> sections = EverySection(section, source);
+  return sections.empty() ? std::nullopt : SectionLinesText(section, sections.front());
+}
+
+std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source) {
+  const std::vector<std::vector<std::string>> sections = EverySection(section, source);
+  std::string out;
+  bool lines = false;
+  for (const std::vector<std::string>& each : sections) {
+    out += "[" + section + "]\r\n";
+    for (const std::string& line : each) {
+      if (line.empty()) continue;
+      out += line + "\r\n";
+      lines = true;
+    }
   }
-  return SectionBufferText(section, buffer, count);
+  if (!lines) return std::nullopt;
+  return out;
+}
+
+bool AppendEveryINISectionToFile(const std::string& section, const std::string& source,
+                                 const std::string& destination) {
+  return CopySection("AppendINISectionToFile", true, section, source, destination, true);
 }
 
 bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination) {

@@ -3,25 +3,37 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vpm {
 
 /// Writes "[section]" and the section's lines (each ending CR LF) as the new content of
-/// destination. The section is read through the profile functions (4095-character buffer) when
-/// the source is shorter than 65535 bytes, else through the IniStore (8191 characters, copied up
-/// to the first blank line); a longer section is cut. Returns false, leaving the destination
-/// untouched, when the section is missing or empty. An error shows "Unexpected error in
+/// destination. The section is read through the profile functions when the source is shorter
+/// than 65535 bytes, else through the IniStore, and copied whole: every line however long, blank
+/// lines left out (a copy cut to a fixed buffer, or ended at the first blank line, would drop
+/// the keys after the cut). Returns false, leaving the destination untouched, when the section is
+/// missing or empty. An error shows "Unexpected error in
 /// CopyINISectionToFile " number " - " description and returns false.
 bool CopyINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
 
 /// What copying the section of `source` writes: "[section]" and the section's lines, each ended
-/// by CR LF, read with the copy's buffers up to the first empty entry. nullopt when the section is
-/// missing or empty. Throws RuntimeError when the source cannot be read.
+/// by CR LF, whole, blank lines left out. nullopt when the section is missing or empty. Throws RuntimeError when the
+/// source cannot be read.
 std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source);
 
-/// The copied text for a section buffer as GetPrivateProfileSection fills it (`count` as it
-/// returns; below 1 gives nullopt).
-std::optional<std::string> SectionBufferText(const std::string& section, const std::string& buffer, int64_t count);
+/// The copied text for a section's lines as an engine reads them: "[section]" and each line
+/// ended by CR LF, blank lines left out; nullopt for no lines.
+std::optional<std::string> SectionLinesText(const std::string& section, const std::vector<std::string>& lines);
+
+/// What copying every section of that name writes: for each, in file order, "[section]" and its
+/// lines as the engine reads them, whole, blank lines left out. nullopt when there is no such
+/// section or none has a line. Throws RuntimeError when the source cannot be read.
+std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source);
+
+/// Appends every section of that name (EverySectionCopyText) to destination in one write; a file
+/// with two sections of one name keeps both, the first one, which readers take, first. Errors
+/// show "Unexpected error in AppendINISectionToFile " ...
+bool AppendEveryINISectionToFile(const std::string& section, const std::string& source, const std::string& destination);
 
 /// The same, but the header and lines are added at the end of destination (created if needed).
 /// Errors show "Unexpected error in AppendINISectionToFile " ...

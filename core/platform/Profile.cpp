@@ -193,6 +193,11 @@ uint32_t GetPrivateProfileSectionA(const char* section, char* buffer, uint32_t s
   return CopyList(buffer, size, text ? text->SectionLines(section) : std::vector<std::string>{}, 2);
 }
 
+std::vector<std::vector<std::string>> GetProfileSections(const std::string& section, const std::string& file) {
+  auto text = Load(PathOf(file.c_str()).view);
+  return text ? text->EachSectionLines(section) : std::vector<std::vector<std::string>>{};
+}
+
 uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char* file) {
   if (!buffer) return 0;
   auto text = file ? Load(PathOf(file).view) : nullptr;

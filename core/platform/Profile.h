@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vpm::platform {
 
@@ -35,6 +36,10 @@ uint32_t GetPrivateProfileSectionA(const char* section, char* buffer, uint32_t s
 /// Every section name in file order, each followed by NUL, then a final NUL. Missing or empty
 /// file: a single NUL and 0.
 uint32_t GetPrivateProfileSectionNamesA(char* buffer, uint32_t size, const char* file);
+
+/// The lines of every section of that name in file order, each list as GetPrivateProfileSection
+/// gives it but whole, however long (no buffer). Empty when the file or section is missing.
+std::vector<std::vector<std::string>> GetProfileSections(const std::string& section, const std::string& file);
 
 /// The file a profile call works on: a name without a folder lies in the Windows folder.
 std::string ProfilePath(const std::string& file);

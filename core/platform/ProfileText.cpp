@@ -189,14 +189,30 @@ std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {
   return out;
 }
 
-std::vector<std::string> ProfileText::SectionLines(std::string_view section) const {
+std::vector<std::string> ProfileText::LinesOf(const Section& s) const {
   std::vector<std::string> out;
-  if (const Section* s = Find(section))
-    for (size_t i = s->first; i < s->end; ++i) {
-      const Line& l = lines_[i];
-      if (l.kind == Kind::Blank || IsComment(l)) continue;
-      out.push_back(l.kind == Kind::Key ? std::string(l.name) + "=" + std::string(l.value) : std::string(l.name));
-    }
+  for (size_t i = s.first; i < s.end; ++i) {
+    const Line& l = lines_[i];
+    if (l.kind == Kind::Blank || IsComment(l)) continue;
+    out.push_back(l.kind == Kind::Key ? std::string(l.name) + "=" + std::string(l.value) : std::string(l.name));
+  }
+  return out;
+}
+
+std::vector<std::string> ProfileText::SectionLines(std::string_view section) const {
+  const Section* s = Find(section);
+  return s ? LinesOf(*s) : std::vector<std::string>{};
+}
+
+std::vector<std::vector<std::string>> ProfileText::EachSectionLines(std::string_view section) const {
+  std::vector<std::vector<std::string>> out;
+  const Section* first = Find(section);
+  if (!first) return out;
+  const std::string_view name = ProfileTrim(section);
+  for (size_t i = static_cast<size_t>(first - sections_.data()); i < sections_.size(); ++i)
+    if (i == static_cast<size_t>(first - sections_.data()) ||
+        (sections_[i].named && EqualsNoCase(sections_[i].name, name)))
+      out.push_back(LinesOf(sections_[i]));
   return out;
 }
 

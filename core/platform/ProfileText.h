@@ -44,6 +44,8 @@ class ProfileText {
   /// The lines of the first matching section as GetPrivateProfileSection gives them: "key=value"
   /// trimmed around key and value, other lines trimmed; comment and blank lines left out.
   std::vector<std::string> SectionLines(std::string_view section) const;
+  /// The same for every section of that name, in file order (the first is SectionLines).
+  std::vector<std::vector<std::string>> EachSectionLines(std::string_view section) const;
 
   /// The text after setting a key: an existing key's line becomes "<key as spelled>=<value>", a
   /// new key goes after the last non-blank line of its section, a new section goes at the end.
@@ -76,6 +78,7 @@ class ProfileText {
   void BuildIndex();
   const Section* Find(std::string_view section) const;
   const Line* FindKey(const Section& s, std::string_view key) const;
+  std::vector<std::string> LinesOf(const Section& s) const;
   static bool IsComment(const Line& line);
 
   std::string bytes_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ini/IniAccess.h"
+#include "ini/NulBytes.h"
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "ini/SectionCopy.h"
@@ -86,12 +87,17 @@ void AddStaticSounds(AppState& s, TempIniFile& header) {
   // read as one without sounds and drop the scene's static sounds.
   if (present || platform::FolderExists(s.SoundINIfull)) {
     bool readable = present;
+    size_t nulLine = 0;
     try {
-      if (readable) platform::ReadFile(s.SoundINIfull);
+      if (readable) nulLine = NulByteLine(platform::ReadFile(s.SoundINIfull));
     } catch (...) {
       readable = false;
     }
     if (!readable) throw StepFailure("Error in ProcessSCNheader.  Cannot read " + s.SoundINIfull + ".");
+    // A NUL byte would cut the value it is in on its way into the scene.
+    if (nulLine > 0)
+      throw StepFailure("Error in ProcessSCNheader.  Cannot read " + s.SoundINIfull + ": line " +
+                        CStr(static_cast<int64_t>(nulLine)) + " holds a NUL byte.");
   }
   if (!present) {
     header.Save();

@@ -1,5 +1,7 @@
 #include "processing/ScnHeaderFile.h"
 
+#include <unordered_set>
+
 #include "checker/ChangeLog.h"
 #include "ini/IniSections.h"
 #include "ini/ProfileFlush.h"
@@ -18,12 +20,16 @@ namespace {
 constexpr const char* kCannotAppend = "Error in CreateSCNheaderFile.  Cannot append sections to SCNheaderFull";
 
 // Appends every named section the filter accepts, names taken in order up to the first empty
-// one; a failed append raises ProcessingError and the pass goes on.
+// one; a failed append raises ProcessingError and the pass goes on. Sections of one name are
+// appended together at the first one's place, each once: the first one, which readers of the file
+// take, stays first, and the others' keys are not lost.
 template <typename Filter>
 void AppendSections(AppState& s, const std::vector<std::string>& names, Filter accept) {
+  std::unordered_set<std::string> done;
   for (const std::string& name : names) {
     if (name.empty()) break;
-    if (accept(name) && !AppendINISectionToFile(name, s.SCNfileFull, s.TempSCNheaderFull)) s.ProcessingError = true;
+    if (!accept(name) || !done.insert(UCase(Trim(name))).second) continue;
+    if (!AppendEveryINISectionToFile(name, s.SCNfileFull, s.TempSCNheaderFull)) s.ProcessingError = true;
   }
 }
 

@@ -2,8 +2,16 @@
 
 #include "runtime/Messages.h"
 #include "platform/FolderLock.h"
+#include "platform/StaleTemporaries.h"
 
 namespace vpm {
+namespace {
+
+// A temporary of a write in progress is written to all the time; one untouched for this long
+// belongs to a run that died.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
+}  // namespace
 
 std::string ProjectBusyText(const AppState& s) {
   return "The project " + s.ProjectName + kProjectBusyMark + "(in its folder " + s.ProjectFolder +
@@ -19,6 +27,8 @@ bool TakeRunLock(AppState& s) {
       return false;
     }
     s.RunLock = std::move(lock);
+    // No other run writes in the folder now: what an earlier run killed midway left is removed.
+    platform::RemoveStaleTemporaries(s.ProjectFolder, kStaleTemporaryAge);
   } catch (...) {
   }
   return true;

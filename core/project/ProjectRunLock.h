@@ -13,7 +13,8 @@ namespace vpm {
 std::string ProjectBusyText(const AppState& state);
 inline constexpr const char* kProjectBusyMark = " is being processed by another run of the program ";
 
-/// Takes the lock of ProjectFolder into `state` (true; also when `state` already holds it). When
+/// Takes the lock of ProjectFolder into `state` (true; also when `state` already holds it), then
+/// removes the hidden temporaries a run killed midway left in the folder. When
 /// another run holds it, shows ProjectBusyText with the exclamation icon and gives false; when
 /// the lock file cannot be made (a read-only folder), goes on without a lock (true), as a run
 /// that cannot write there cannot change the project either.

@@ -6,6 +6,7 @@
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
+#include "ini/NulBytes.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "project/EventTypes.h"
@@ -159,6 +160,18 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
   }
   f.SetCaption(ctl::Main::lblEventType, EventTypeCaption(s.EventType));
   f.SetEnabled(ctl::Main::lblDispCubeFile, true);
+
+  // 13. A NUL byte would cut the value it is in when the file is read and written back.
+  for (const std::string* file : {&s.INIfileFull, &s.SCNfileFull}) {
+    size_t line = 0;
+    WithIniFileText(*file, [&](std::string_view text) { line = NulByteLine(text); });
+    if (line > 0) {
+      f.SetCaption(ctl::Main::lblEventType, "");
+      Refuse(s, "Cannot read " + GetFileName(*file) + ": line " + CStr(static_cast<int64_t>(line)) +
+                    " holds a NUL byte.  Please verify your project files.");
+      return false;
+    }
+  }
   return true;
 }
 

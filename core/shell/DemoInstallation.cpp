@@ -220,8 +220,10 @@ DemoResult EnsureDemoInstallation() {
         if (!parsed) throw RuntimeError(kErrPathFileAccess, "the file " + machine.string() + " cannot be read");
         doc = *parsed;
       }
-      doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kMCM2RegKey), "HardDriveRootPath", gameWin);
-      doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kVelloranRegKey), "HardDriveRootPath", editorWin);
+      // Only the missing one: a path the user registered is never changed.
+      if (game.empty()) doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kMCM2RegKey), "HardDriveRootPath", gameWin);
+      if (editor.empty())
+        doc.SetString("HKEY_LOCAL_MACHINE\\" + std::string(kVelloranRegKey), "HardDriveRootPath", editorWin);
       const std::string text = platform::FormatRegText(doc);
       platform::WriteFileAtomic(*machineWin, text);
       platform::RegReload();

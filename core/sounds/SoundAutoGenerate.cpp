@@ -1,9 +1,11 @@
 #include "sounds/SoundAutoGenerate.h"
 
+#include <random>
 #include <vector>
 
 #include "runtime/Messages.h"
 #include "ini/IniAccess.h"
+#include "ini/IniStore.h"
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
@@ -88,19 +90,48 @@ SceneSounds ReadSceneSounds(const AppState& s) {
   return out;
 }
 
+// A temporary beside the Sound INI file, named so that one left by a run killed midway is
+// removed by the next run on the folder (platform::IsOurTemporaryName).
+std::string GenerationTemporary(const std::string& soundINI) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+  std::string temp;
+  do {
+    temp = soundINI + ".vpm-tmp-";
+    for (int i = 0; i < 6; ++i) temp += letters[pick(random)];
+  } while (platform::FileExists(temp));
+  return temp;
+}
+
+// The file is built whole under a temporary name and then renamed into place: a run stopped
+// midway leaves no partial Sound INI file, which the next opening would take for a finished one.
 void Generate(const AppState& s) {
-  platform::WriteFileAtomic(s.SoundINIfull, "");
-  const SceneSounds scene = ReadSceneSounds(s);
-  // Only the generated file loses by the cut (the empty sections past the last one); an update
-  // never writes empty values.
-  if (!scene.cut.empty()) MsgBox(scene.cut, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
-  if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, s.SoundINIfull);
-  for (size_t i = 0; i < scene.values.size(); ++i) {
-    if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(s.SoundINIfull);
-    const SoundValue& v = scene.values[i];
-    Put(v.section, v.key, v.value, s.SoundINIfull);
+  const std::string temp = GenerationTemporary(s.SoundINIfull);
+  try {
+    platform::WriteFileAtomic(temp, "");
+    const SceneSounds scene = ReadSceneSounds(s);
+    // Only the generated file loses by the cut (the empty sections past the last one); an update
+    // never writes empty values.
+    if (!scene.cut.empty()) MsgBox(scene.cut, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
+    if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, temp);
+    for (size_t i = 0; i < scene.values.size(); ++i) {
+      if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(temp);
+      const SoundValue& v = scene.values[i];
+      Put(v.section, v.key, v.value, temp);
+    }
+    FlushProfileCache(temp);
+    if (!FlushPendingWritesFor(temp)) throw RuntimeError(kErrPathFileAccess);
+    platform::ReplaceFile(temp, s.SoundINIfull);
+    FlushProfileCache(s.SoundINIfull);
+  } catch (...) {
+    try {
+      FlushPendingWritesFor(temp);
+      if (platform::FileExists(temp)) platform::DeleteFile(temp);
+    } catch (...) {
+    }
+    throw;
   }
-  FlushProfileCache(s.SoundINIfull);
 }
 
 // The SCN file's values win where they are non-empty and differ exactly from the Sound INI

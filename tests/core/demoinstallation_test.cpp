@@ -69,6 +69,21 @@ TEST_F(DemoInstallationTest, ARegisteredInstallationWinsAndIsNeverTouched) {
   EXPECT_EQ(GetRegStr(kMCM2RegKey, "HardDriveRootPath", Hive::HKLM), "C:\\Games\\MCM2");
 }
 
+// Only one of the two registered (the game, or the editor): the demo stands in for the missing one
+// and the path the user registered stays as it was.
+TEST_F(DemoInstallationTest, APartialRegistrationKeepsThePathTheUserRegistered) {
+  for (bool gameRegistered : {true, false}) {
+    const char* key = gameRegistered ? kMCM2RegKey : kVelloranRegKey;
+    const char* other = gameRegistered ? kVelloranRegKey : kMCM2RegKey;
+    test::WriteMachineRegistry({{key, "HardDriveRootPath", "C:\\Games\\Mine"}});
+    DemoResult r = EnsureDemoInstallation();
+    ASSERT_EQ(r.error, "") << gameRegistered;
+    EXPECT_EQ(GetRegStr(key, "HardDriveRootPath", Hive::HKLM), "C:\\Games\\Mine") << gameRegistered;
+    EXPECT_EQ(GetRegStr(other, "HardDriveRootPath", Hive::HKLM), r.rootWin + (gameRegistered ? "\\Velloran" : "\\MCM2"))
+        << gameRegistered;
+  }
+}
+
 TEST_F(DemoInstallationTest, ASecondRunKeepsTheUsersChangesToTheSampleTrack) {
   DemoResult r = EnsureDemoInstallation();
   ASSERT_EQ(r.error, "");

@@ -249,6 +249,27 @@ TEST_F(FileCheckerTest, ACopyThatCannotBeNumberedIsAnError) {
   }
 }
 
+// A count past the last FileSet of the INI file ends there, reported once in the log, instead of
+// looking up (and logging) each of up to 2147483647 file sets; also at the largest count, where a
+// 32-bit loop counter would overflow.
+TEST_F(FileCheckerTest, ACountPastTheLastFileSetEndsThere) {
+  for (const char* total : {"3", "2147483647"}) {
+    SCOPED_TRACE(total);
+    ini.Set("ResourceFiles", "FileSet_1", "Dune.tdf");
+    ini.Set("ResourceFiles", "FileSet_2", Um("Rock.slt"));
+    ini.Set("ResourceFiles", "TotalFileSets", total);
+    dir.Write("Dune/Dune_Changes.txt", "");
+    s.ProcessingError = false;
+    Run();
+    EXPECT_EQ(s.StatusMessage, "Error - 1 error(s) found.");
+    EXPECT_EQ(Log(), Section({"OK ------------------> Dune.tdf", "OK ------------------> " + Um("Rock.slt"),
+                              "TotalFileSets=" + std::string(total) + " in " + s.INIfileFull +
+                                  " counts more entries than the file holds (the last is FileSet_2). (*Error*)"},
+                             "Error - 1 error(s) found."));
+    EXPECT_TRUE(messages.messages.empty()) << ::testing::PrintToString(messages.Texts());
+  }
+}
+
 TEST_F(FileCheckerTest, AnUnexpectedFailureIsShownAndClosesTheSection) {
   ini.Set("ResourceFiles", "TotalFileSets", "1E12");
   Run();

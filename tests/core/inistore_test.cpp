@@ -269,6 +269,9 @@ TEST_F(IniStoreTest, WritesThatWouldNotReadBackAreRefused) {
   EXPECT_FALSE(WriteINIStringEm("S", "a=b", "v", f));  // keys that would not read back as themselves
   EXPECT_FALSE(WriteINIStringEm("S", " [X]", "v", f));
   EXPECT_FALSE(WriteINIStringEm("S", ";c", "v", f));
+  EXPECT_FALSE(WriteINIStringEm("S", "", "v", f));  // an empty or blank key names no key
+  EXPECT_FALSE(WriteINIStringEm("S", "  ", "v", f));
+  EXPECT_FALSE(WriteINIStringEm("S", " \t", "", f));
   EXPECT_TRUE(FlushIniWrites());
   EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nk=1\r\n");
 }

@@ -81,4 +81,29 @@ TEST(IniTool, ErrorsGoToStandardErrorWithAnExitCode) {
   EXPECT_EQ(help.out.rfind("usage: vpm-ini", 0), 0u);
 }
 
+// A name that would not read back as itself is refused with a message, the file left as it was:
+// a key written as "[C=v" reads as a section header, one written as ";k=v" as a comment, a section
+// "[A]B]" as section "A]B" to one engine and "A" to the other, and an empty key as nothing.
+TEST(IniTool, NamesThatWouldNotReadBackAreRefused) {
+  TempDir dir;
+  struct Case {
+    const char *section, *key, *why;
+  } cases[] = {{"S", "[C", "starts with \"[\""},
+               {"S", "  [C", "starts with \"[\""},
+               {"S", ";k", "starts with \";\""},
+               {"A]B", "k", "holds \"]\""},
+               {"S", "", "is empty"},
+               {"S", "  ", "is empty"}};
+  for (std::string engine : {"auto", "profile", "store"}) {
+    const std::string f = dir.Write(engine + ".ini", "[S]\r\nk=1\r\n");
+    for (const Case& c : cases) {
+      ToolRun r = Tool({"--engine", engine, "set", f, c.section, c.key, "v"});
+      EXPECT_EQ(r.code, 1) << engine << " [" << c.section << "] " << c.key;
+      EXPECT_NE(r.err.find("vpm-ini: "), std::string::npos) << engine << " " << c.key << ": " << r.err;
+      EXPECT_NE(r.err.find(c.why), std::string::npos) << engine << " " << c.key << ": " << r.err;
+      EXPECT_EQ(dir.Read(engine + ".ini"), "[S]\r\nk=1\r\n") << engine << " [" << c.section << "] " << c.key;
+    }
+  }
+}
+
 }  // namespace

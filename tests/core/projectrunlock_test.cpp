@@ -157,6 +157,39 @@ TEST(ProjectRunLock, TheCommandRefusesASecondRunWithExit1) {
   test::WriteUserRegistry({});
 }
 
+// A run killed midway leaves its hidden temporary (a whole copy of a project file) behind; the
+// next run on the folder removes it. A fresh one (another process may be writing it) and files of
+// other names stay.
+TEST(ProjectRunLock, TheNextRunRemovesTheTemporariesOfADeadRun) {
+  TempDir dir;
+  ProgramSession s(dir, {"RunFileChecker=0"});
+  ProjectFixture p(dir);
+  const std::string prj = SoundProject(p).Write();
+  ASSERT_TRUE(s.Open(prj));
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+  s.messages.messages.clear();
+  struct Case {
+    const char* name;
+    bool old, stays;
+  } cases[] = {{".vpm-tmp-a1B2c3", true, false},
+               {".vpm-tmp-ZZZZZZ", true, false},
+               {".vpm-tmp-x9y8z7", false, true},
+               {".vpm-tmp-abc", true, true},
+               {".vpm-tmp-abcdefg", true, true},
+               {"vpm-tmp-abcdef", true, true},
+               {".vpm-tmp-ab.def", true, true},
+               {"Dune_Sound.ini.vpm-tmp-Q1w2E3", true, false},
+               {"Dune_Sound.ini.vpm-tmp-Q1w2E", true, true}};
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    dir.Write(p.Name() + "/" + c.name, "[SceneInfo]\r\nSceneName=\"copy\"\r\n");
+    if (c.old) fs::last_write_time(p.FolderNative() + "/" + c.name, hourAgo);
+  }
+  s.Process();
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{"VPM Processing Complete!"});
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(p.FolderNative() + "/" + c.name), c.stays) << c.name;
+}
+
 TEST(FolderLock, OneHolderAtATimeInOneProcessToo) {
   TempDir dir;
   fs::create_directories(dir.Native("T"));

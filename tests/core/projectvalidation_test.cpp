@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -235,6 +236,42 @@ TEST(ValidateProjectFiles, BadInputEndsInItsMessage) {
     if (c.opens && std::string(c.what) == "TotalFileSets abc") {
       EXPECT_EQ(s.Main().Caption(ctl::Main::lblTotalFileSets), "0");
     }
+  }
+}
+
+// A NUL byte ends what the profile functions read of its line: SceneName="Demo<NUL>Track" would
+// be written back as SceneName="Demo (its closing quote lost) and SLT=Tr<NUL>ee.slt as SLT=Tr
+// (no longer an SLT model). Such a file is refused, naming the file and the line.
+TEST(ValidateProjectFiles, ANulByteInAProjectFileIsRefusedNamingItsLine) {
+  struct Case {
+    const char* what;
+    const char* suffix;
+    std::function<void(ProjectFixture&)> change;
+  } cases[] = {
+      {"scene name", ".scn",
+       [](ProjectFixture& p) { p.Scn("SceneInfo", "SceneName", std::string("\"Demo\0Track\"", 12)); }},
+      {"model file", ".scn", [](ProjectFixture& p) { p.Scn("Model2", "SLT", std::string("Tr\0ee.slt", 9)); }},
+      {"resource file", ".ini", [](ProjectFixture& p) { p.Ini("ResourceFiles", "File1", std::string("a\0b.tdf", 7)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ProjectFixture p(dir);
+    c.change(p);
+    const std::string prj = p.Write();
+    const std::string text = p.Read(c.suffix);
+    const size_t nul = text.find('\0');
+    ASSERT_NE(nul, std::string::npos);
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+    ProjectSession s;
+    EXPECT_FALSE(s.Open(prj));
+    EXPECT_EQ(s.Texts(),
+              std::vector<std::string>{"Cannot read Dune" + std::string(c.suffix) + ": line " + std::to_string(line) +
+                                       " holds a NUL byte.  Please verify your project files."});
+    ASSERT_EQ(s.messages.messages.size(), 1u);
+    EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
+    ExpectNoProject(s);
+    EXPECT_EQ(p.Read(c.suffix), text) << "the file stays as it was";
   }
 }
 

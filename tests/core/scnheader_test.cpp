@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "checker/ChangeLog.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
@@ -116,6 +118,25 @@ TEST_F(ScnHeaderRun, AMissingStaticSoundSectionIsAnError) {
   EXPECT_TRUE(s.state.ProcessingError);
   EXPECT_EQ(Header().find("[StaticModels]"), std::string::npos) << "nothing after the failure";
   EXPECT_NE(Log().find("Adding StaticSound1\r\n\r\n" + error + "\r\n"), std::string::npos) << Log();
+}
+
+// A NUL byte in the Sound INI file would cut the value it is in when the sounds are copied into
+// the scene: the step fails, naming the file and the line.
+TEST_F(ScnHeaderRun, ANulByteInTheSoundFileFailsTheStep) {
+  ProjectFixture p(dir);
+  p.StaticSound(1, "crowd1");
+  Open(p);
+  std::string sound = platform::ReadFile(s.state.SoundINIfull);
+  const size_t at = sound.find("crowd1");
+  ASSERT_NE(at, std::string::npos);
+  sound.insert(at + 3, 1, '\0');
+  platform::WriteFileAtomic(s.state.SoundINIfull, sound);
+  const auto line = 1 + std::count(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  Run();
+  EXPECT_EQ(s.Texts(), Strings{"Error in ProcessSCNheader.  Cannot read " + s.state.SoundINIfull + ": line " +
+                               std::to_string(line) + " holds a NUL byte."});
+  EXPECT_TRUE(s.state.ProcessingError);
+  EXPECT_EQ(Header().find("[StaticSound1]"), std::string::npos);
 }
 
 TEST_F(ScnHeaderRun, AStaticSoundMissingBetweenTwoIsAnError) {

@@ -150,6 +150,33 @@ TEST_F(ScnHeaderFileRun, ASectionListedAfterManyModelsIsKept) {
   EXPECT_EQ(Header().find("[Model"), std::string::npos);
 }
 
+// Two sections of one name: a reader of the file takes the first one's keys, and the second one's
+// keys are the user's too. The header keeps both, the first one first, each once; in a small
+// file and in a large one (read by the other INI engine).
+TEST_F(ScnHeaderFileRun, TwoSectionsOfOneNameAreBothKeptOnce) {
+  for (int models : {0, 1000}) {
+    SCOPED_TRACE(models);
+    ProjectFixture p(dir);
+    p.Models(models, "Hay.x");
+    p.ScnDoc().Set("Fog", "ColorRGB", "1,2,3");  // with the fixture's Start and End
+    std::string scn = p.ScnDoc().Text();
+    scn += "[Fog]\r\nColorRGB=9,9,9\r\nStart=10\r\n[fog]\r\nEnd=20\r\n";
+    p.ScnText(scn);
+    ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
+    s.messages.messages.clear();
+    CreateSCNheaderFile(s.state, s.Main());
+    EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+    const std::string header = Header();
+    EXPECT_NE(header.find("[Fog]\r\nColorRGB=1,2,3\r\nStart=300.000000\r\nEnd=1500.000000\r\n[Fog]\r\nColorRGB=9,9,"
+                          "9\r\nStart=10\r\n[Fog]\r\nEnd=20\r\n"),
+              std::string::npos)
+        << header;
+    size_t count = 0;
+    for (size_t at = header.find("[Fog]\r\n"); at != std::string::npos; at = header.find("[Fog]\r\n", at + 1)) ++count;
+    EXPECT_EQ(count, 3u) << header;
+  }
+}
+
 TEST_F(ScnHeaderFileRun, WithoutTheLogNoLogFileIsMade) {
   s.state.GenerateLogFile = false;
   Run({"Fog"});

@@ -44,10 +44,12 @@ TEST_F(SectionCopy, SmallFileThroughTheProfileFunction) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
-TEST_F(SectionCopy, LargeFileThroughTheIniStoreStopsAtABlankLine) {
-  const std::string src = File(Pad("[Model]\r\n a = 1\r\nb=2\r\n\r\nc=3\r\n", 70000), "src.scn");
+// A blank line inside a section of a large file is left out of the copy; the keys after it are
+// the section's too and are copied.
+TEST_F(SectionCopy, LargeFileThroughTheIniStoreSkipsBlankLines) {
+  const std::string src = File(Pad("[Model]\r\n a = 1\r\nb=2\r\n\r\nc=3\r\n\r\n", 70000), "src.scn");
   EXPECT_TRUE(CopyINISectionToFile("Model", src, dir.Win("dst.ini")));
-  EXPECT_EQ(dir.Read("dst.ini"), "[Model]\r\n a = 1\r\nb=2\r\n");
+  EXPECT_EQ(dir.Read("dst.ini"), "[Model]\r\n a = 1\r\nb=2\r\nc=3\r\n");
 }
 
 TEST_F(SectionCopy, MissingOrEmptySectionsCopyNothing) {
@@ -62,29 +64,23 @@ TEST_F(SectionCopy, MissingOrEmptySectionsCopyNothing) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
-TEST_F(SectionCopy, LongSectionsAreCutToTheBuffer) {
-  std::string lines, list;
-  for (int i = 0; i < 200; ++i) {
-    std::string line = "key" + std::to_string(i) + "=" + std::string(40, 'v');
-    lines += line + "\r\n";
-    list += line + '\0';
+// A section is copied whole, however long it is and however long its lines are: a copy cut to a
+// fixed buffer would drop the keys after the cut (a model's Position, Rotation and Scale after a
+// long line) and cut the line itself.
+TEST_F(SectionCopy, LongSectionsAndLongLinesAreCopiedWhole) {
+  std::string many;
+  for (int i = 0; i < 200; ++i) many += "key" + std::to_string(i) + "=" + std::string(40, 'v') + "\r\n";
+  const std::string longLine = "Note=" + std::string(5000, 'n') + "\r\n";
+  const std::string keys = "Position=1.0,2.0,3.0\r\nRotation=0.0,0.0,0.0\r\nScale=1.0,1.0,1.0\r\n";
+  for (const std::string& body : {many, "SLT=Rock.slt\r\n" + longLine + keys, longLine + longLine + keys}) {
+    const std::string small = File("[Long]\r\n" + body + "[Next]\r\nx=1\r\n", "small.ini");
+    EXPECT_TRUE(CopyINISectionToFile("Long", small, dir.Win("a.ini")));
+    EXPECT_EQ(dir.Read("a.ini"), "[Long]\r\n" + body);
+    const std::string large = File(Pad("[Long]\r\n" + body, 70000), "large.ini");
+    EXPECT_TRUE(CopyINISectionToFile("Long", large, dir.Win("b.ini")));
+    EXPECT_EQ(dir.Read("b.ini"), "[Long]\r\n" + body);
   }
-  auto expected = [&](size_t keep) {
-    std::string cut = list.substr(0, keep), out = "[Long]\r\n";
-    for (size_t start = 0; start < cut.size();) {
-      size_t nul = cut.find('\0', start);
-      if (nul == std::string::npos) nul = cut.size();
-      out += cut.substr(start, nul - start) + "\r\n";
-      start = nul + 1;
-    }
-    return out;
-  };
-  const std::string small = File("[Long]\r\n" + lines, "small.ini");
-  EXPECT_TRUE(CopyINISectionToFile("Long", small, dir.Win("a.ini")));
-  EXPECT_EQ(dir.Read("a.ini"), expected(4093));
-  const std::string large = File(Pad("[Long]\r\n" + lines, 70000), "large.ini");
-  EXPECT_TRUE(CopyINISectionToFile("Long", large, dir.Win("b.ini")));
-  EXPECT_EQ(dir.Read("b.ini"), expected(8189));
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST_F(SectionCopy, CollectedWritesToTheSourceAreCopied) {

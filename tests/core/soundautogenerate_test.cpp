@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "ini/IniAccess.h"
@@ -171,6 +172,38 @@ TEST(CheckForSound, AProjectFolderThatCannotBeWrittenIsReported) {
   EXPECT_EQ(s.Texts(), (std::vector<std::string>{
                            kNoSoundFile, "Unexpected error in AutoGenerateSoundINIfile \n\n 70 - Permission denied"}));
   EXPECT_FALSE(dir.Exists("Dune/Dune_Sound.ini"));
+}
+
+// The first generation is written whole or not at all: a write that fails midway (as a run killed
+// there would stop) leaves no part of a Sound INI file, which the next opening would take for a
+// finished one, and no temporary; the next opening generates the whole file.
+TEST(CheckForSound, AGenerationStoppedMidwayLeavesNoPartialFile) {
+  for (int failAt : {1, 2, 3, 5, 8}) {
+    SCOPED_TRACE(failAt);
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.StaticSound(1, "crowd1").StaticSound(2, "horn").ModelSound(2, "engine1");
+    const std::string prj = p.Write();
+    const std::string folder = p.FolderWin();
+    int writes = 0;
+    auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+      return op == platform::FileOp::Write && path.rfind(folder, 0) == 0 && ++writes == failAt ? 61 : 0;
+    });
+    ProjectSession s;
+    const bool opened = s.Open(prj);
+    platform::SetFaultHook(previous);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(s.Texts().size(), 2u) << ::testing::PrintToString(s.Texts());
+    EXPECT_EQ(s.Texts()[1].rfind("Unexpected error in AutoGenerateSoundINIfile \n\n ", 0), 0u) << s.Texts()[1];
+    EXPECT_FALSE(dir.Exists("Dune/Dune_Sound.ini"));
+    for (const auto& e : std::filesystem::directory_iterator(p.FolderNative()))
+      EXPECT_EQ(e.path().filename().string().find("vpm-tmp"), std::string::npos) << e.path();
+
+    ProjectSession again;
+    ASSERT_TRUE(again.Open(prj));
+    EXPECT_EQ(again.Texts(), std::vector<std::string>{kNoSoundFile});
+    EXPECT_EQ(Lines(p.Read("_Sound.ini")).size(), 24u);
+  }
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "MakeCmpJob.h"
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
+#include "platform/FileSizeLimit.h"
 #include "platform/Profile.h"
+#include "runtime/Messages.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ std::string JobFileFromIni() {
 }  // namespace
 
 int main() {
+  vpm::platform::IgnoreFileSizeLimitSignal();
   InstallStopHandlers();
   Print(makecmp::TitleLine());
   const std::string job = JobFileFromIni();

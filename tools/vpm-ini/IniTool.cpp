@@ -44,6 +44,19 @@ void RequireReadable(const std::string& native) {
   if (!in) throw Failure{1, native + ": Permission denied"};
 }
 
+// Names a write could put in the file but that would not read back as themselves: a key line
+// "[C=v" reads as a section header and ";k=v" as a comment, a header "[A]B]" gives one engine the
+// section "A]B" and the other "A", and an empty key names nothing.
+void RequireReadableBack(const std::string& section, const std::string& key) {
+  if (section.find(']') != std::string::npos)
+    throw Failure{1, "the section name \"" + section + "\" holds \"]\": it would not read back"};
+  const size_t first = key.find_first_not_of(" \t\v\f");
+  if (first == std::string::npos) throw Failure{1, "the key name is empty"};
+  if (key[first] == '[' || key[first] == ';')
+    throw Failure{1, "the key name \"" + key + "\" starts with \"" + key[first] + "\": it would read back as a " +
+                         (key[first] == '[' ? "section header" : "comment")};
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out) {
   std::vector<std::string> rest;
   IniEngine engine = IniEngine::Auto;
@@ -82,7 +95,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (cmd == "set") {
     need(4, 4);
-    return WriteINIString(rest[2], rest[3], rest[4], WindowsPathOf(rest[1])) ? 0 : 1;
+    RequireReadableBack(rest[2], rest[3]);
+    if (!WriteINIString(rest[2], rest[3], rest[4], WindowsPathOf(rest[1])))
+      throw Failure{1, "cannot write [" + rest[2] + "] " + rest[3] + " to " + rest[1]};
+    return 0;
   }
   if (cmd == "delete") {
     need(2, 3);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "IniTool.h"
+#include "platform/FileSizeLimit.h"
 
 int main(int argc, char** argv) {
+  vpm::platform::IgnoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   return vpm::RunIniTool(args, std::cout, std::cerr);
 }

@@ -1,0 +1,13 @@
+#include "platform/FileSizeLimit.h"
+
+#include <csignal>
+
+namespace vpm::platform {
+
+void IgnoreFileSizeLimitSignal() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+}  // namespace vpm::platform
