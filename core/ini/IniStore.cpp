@@ -183,7 +183,7 @@ void RewriteWithout(const std::string& file, Pred&& leaveOut) {
 }
 
 void FlushAtExit() {
-  SetMessenger(nullptr);  // the window is gone: failures go to standard error
+  CurrentServices().messenger = nullptr;  // the window is gone: failures go to standard error
   FlushIniWrites();
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
@@ -170,9 +171,9 @@ std::string FirstOutputLine(const std::vector<std::string>& argv) {
   return Trim(out.substr(0, out.find('\n')));
 }
 
-Starter& CurrentStarter() {
-  static Starter starter = SpawnDetached;
-  return starter;
+StartOutcome Start(const std::vector<std::string>& argv, const std::string& nativeFolder) {
+  const Starter& start = CurrentServices().start;
+  return start ? start(argv, nativeFolder) : SpawnDetached(argv, nativeFolder);
 }
 
 }  // namespace
@@ -278,7 +279,7 @@ long ShellOpen(const std::string& winFile, const std::string& parameters, const 
   if (argv.empty()) return kNoAssociation;
   const bool underWine = !IsNotepad(winFile) && IsExe(winFile);
   if (!underWine && !DesktopHasOpenerFor(argv.back())) return kNoAssociation;
-  switch (CurrentStarter()(argv, *folder)) {
+  switch (Start(argv, *folder)) {
     case StartOutcome::Started:
       return kStarted;
     case StartOutcome::Failed:
@@ -301,9 +302,8 @@ bool DesktopHasOpenerFor(const std::string& nativeFile) {
 }
 
 Starter SetStarter(Starter starter) {
-  Starter previous = std::move(CurrentStarter());
-  CurrentStarter() = starter ? std::move(starter) : Starter(SpawnDetached);
-  return previous;
+  Starter previous = std::exchange(CurrentServices().start, std::move(starter));
+  return previous ? previous : Starter(SpawnDetached);
 }
 
 }  // namespace vpm::platform

@@ -20,6 +20,7 @@
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 
 namespace vpm::platform {
 namespace {
@@ -128,7 +129,6 @@ class TaskTable {
   std::vector<Task> tasks;  // in start order
   TaskId nextId = 1;
   TaskId active = 0;
-  milliseconds grace{3000};
 
   Task* Find(TaskId id) {
     for (auto& t : tasks)
@@ -353,6 +353,7 @@ std::vector<TaskWindow> TaskWindows() {
 
 bool CloseTask(TaskId task) {
   auto& table = Table();
+  const milliseconds grace = CurrentServices().closeGrace;  // read on the caller's thread
   bool asked = false;
   {
     std::lock_guard lock(table.mutex);
@@ -363,7 +364,7 @@ bool CloseTask(TaskId task) {
       CloseFd(t->in);
       killpg(t->pid, SIGTERM);
       t->closing = true;
-      t->killAt = Clock::now() + table.grace;
+      t->killAt = Clock::now() + grace;
       asked = true;
     }
   }
@@ -392,14 +393,6 @@ int TaskProcessId(TaskId task) {
   std::lock_guard lock(table.mutex);
   Task* t = table.Find(task);
   return t ? t->pid : 0;
-}
-
-std::chrono::milliseconds SetCloseGracePeriod(std::chrono::milliseconds grace) {
-  auto& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto previous = table.grace;
-  table.grace = grace;
-  return previous;
 }
 
 void EndAllTasks(std::chrono::milliseconds grace) { Table().EndAll(grace); }

@@ -231,11 +231,10 @@ class Session {
   }
 
   int Run(const CommandLine& cl) {
-    ScopedMessenger scoped(&recorder_);
-    ChangeLogViewer viewer = SetChangeLogViewer(nullptr);  // the log is not opened in an editor
-    const int code = RunIn(cl);
-    SetChangeLogViewer(std::move(viewer));
-    return code;
+    ScopedServices services;  // the session's effects, beside its state
+    services->messenger = &recorder_;
+    services->showChangeLog = [](const std::string&, const std::string&) {};  // the log is not opened in an editor
+    return RunIn(cl);
   }
 
  private:

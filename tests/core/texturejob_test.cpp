@@ -26,11 +26,9 @@ namespace {
 class TextureJob : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousPath = platform::AppPath();
-    previousExe = platform::AppExeName();
     dir.Write("Program/makecmp.exe", "MZ");
-    platform::SetAppLocation(dir.Win("Program"), "vpm");
-    previousPause = SetPause([this](int ms) { pauses.push_back(ms); });
+    services->appLocation = AppLocation{dir.Win("Program"), "vpm"};
+    services->pause = [this](int ms) { pauses.push_back(ms); };
     std::filesystem::create_directories(dir.Native("Models"));
     std::filesystem::create_directories(dir.Native("Dune"));
     s.UserModelsPath = dir.Win("Models");
@@ -43,8 +41,6 @@ class TextureJob : public ::testing::Test {
     s.ChangeLogFull = dir.Win("Dune\\Dune_Changes.txt");
   }
   void TearDown() override {
-    SetPause(previousPause);
-    platform::SetAppLocation(previousPath, previousExe);
     platform::SetFaultHook(nullptr);
   }
   // Scene models as SCN model processing lists them: "<base name>|..."
@@ -72,9 +68,8 @@ class TextureJob : public ::testing::Test {
   FakeFormView main;
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
+  ScopedServices services;
   std::vector<int> pauses;
-  PauseHook previousPause;
-  std::string previousPath, previousExe;
 };
 
 TEST_F(TextureJob, EachSltAndTextureIsTakenOnceInFirstSeenOrder) {

@@ -41,10 +41,9 @@ class ProcessUi : public ::testing::Test {
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
     host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
-    previousViewer = vpm::SetChangeLogViewer([this](const std::string& log, const std::string&) { shown = log; });
+    services->showChangeLog = [this](const std::string& log, const std::string&) { shown = log; };
   }
   ~ProcessUi() override {
-    vpm::SetChangeLogViewer(previousViewer);
     host.Hide(vpm::forms::kMain);
   }
   template <typename T>
@@ -63,8 +62,8 @@ class ProcessUi : public ::testing::Test {
   vpm::AppState state;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
+  vpm::ScopedServices services;
   vpm::ui::QtHost host;
-  vpm::ChangeLogViewer previousViewer;
   std::string shown;
 };
 
