@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/AccessHook.h"
 #include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/NativeNames.h"
@@ -264,6 +265,7 @@ std::vector<std::string> ShellOpenCommand(const std::string& winFile, const std:
 }
 
 long ShellOpen(const std::string& winFile, const std::string& parameters, const std::string& winFolder) {
+  BeforeProgramStart();  // the program opens a file of ours: collected changes go first
   // The file that must exist: Notepad's argument, else the file itself.
   std::string mustExist = IsNotepad(winFile) ? NotepadArgument(parameters) : winFile;
   if (mustExist.empty()) return kFileNotFound;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/AccessHook.h"
 #include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/Launch.h"
@@ -270,6 +271,7 @@ TaskId StartTask(const std::string& winProgram, const std::vector<std::string>& 
     throw RuntimeError(FolderExists(WinParent(*program)) ? kErrFileNotFound : kErrPathNotFound);
   auto folder = ToNative(winFolder.empty() ? CurDir() : winFolder);
   if (!folder || !IsDir(*folder)) throw RuntimeError(kErrPathNotFound);
+  BeforeProgramStart();  // the program may read any file: collected changes go first
 
   std::vector<std::string> argv;
   if (IsPeFile(*native)) {

@@ -16,6 +16,7 @@
 #include "project/ProjectRunLock.h"
 #include "runtime/Conversions.h"
 #include "processing/Completion.h"
+#include "ini/IniStore.h"
 
 namespace vpm {
 namespace {
@@ -234,7 +235,9 @@ class Session {
     ScopedServices services;  // the session's effects, beside its state
     services->messenger = &recorder_;
     services->showChangeLog = [](const std::string&, const std::string&) {};  // the log is not opened in an editor
-    return RunIn(cl);
+    const int code = RunIn(cl);
+    FlushIniWrites();  // the run's collected INI changes reach the disk before the command ends
+    return code;
   }
 
  private:
