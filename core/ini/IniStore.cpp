@@ -185,8 +185,10 @@ void BuildSectionsCache(const std::string& file) {
   const uint64_t stamp = VersionOf(file);
   try {
     // Just written out by the write-behind and unchanged since: its text, without reading it back.
-    if (auto written = platform::TakeRewrittenIniText(file, stamp)) S.FileText = std::move(*written);
-    else S.FileText = platform::ReadFile(file);
+    if (auto written = platform::TakeRewrittenIniText(file, stamp))
+      S.FileText = std::move(*written);
+    else
+      S.FileText = platform::ReadFile(file);
     if (S.FileText.size() > 2147483647u) S.FileText.clear();
   } catch (const RuntimeError&) {
     S.FileText.clear();  // nothing found, never the previous file's text

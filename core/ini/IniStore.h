@@ -47,12 +47,14 @@ struct IniStoreState {
   /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
   /// case; the views point into Sections.
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionNames;
-  std::string FileText;                     ///< the whole text of CachedFile
-  int32_t ScanPos = 1;                      ///< 1-based position used by the scans
-  // The collection of the platform's write-behind, under the names this module has always used.
-  const std::string& PendingFile = platform::IniWriteBehind().File;  ///< the file whose changes are being collected
-  const std::vector<PendingEntry>& PendingWrites = platform::IniWriteBehind().Writes;  ///< in the order first written
-  const bool& PendingDirty = platform::IniWriteBehind().Dirty;  ///< true once a change for PendingFile has been collected
+  std::string FileText;  ///< the whole text of CachedFile
+  int32_t ScanPos = 1;   ///< 1-based position used by the scans
+  // The collection of the platform's write-behind, under the names this module has always used:
+  // the file whose changes are being collected, the changes in the order first written, and
+  // whether a change for PendingFile has been collected.
+  const std::string& PendingFile = platform::IniWriteBehind().File;
+  const std::vector<PendingEntry>& PendingWrites = platform::IniWriteBehind().Writes;
+  const bool& PendingDirty = platform::IniWriteBehind().Dirty;
 };
 
 /// The state (tests look at it).

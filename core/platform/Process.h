@@ -63,8 +63,8 @@ std::vector<TaskWindow> TaskWindows();
 
 /// WM_CLOSE: asks a running task to end by closing its standard input and sending SIGTERM to its
 /// process group. The monitor reaps it when it ends and kills its group when it is still running
-/// after the grace period (the services' closeGrace, 3000 ms by default). Returns false for an ended or unknown task, true otherwise (also when
-/// a close request was already made).
+/// after the grace period (the services' closeGrace, 3000 ms by default). Returns false for an
+/// ended or unknown task, true otherwise (also when a close request was already made).
 bool CloseTask(TaskId task);
 
 /// True while the task's program runs (started and not yet ended).

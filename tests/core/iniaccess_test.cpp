@@ -23,12 +23,8 @@ std::string Sized(const std::string& head, size_t size) {
 
 class IniAccess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FlushIniWrites();
-  }
-  void TearDown() override {
-    FlushIniWrites();
-  }
+  void SetUp() override { FlushIniWrites(); }
+  void TearDown() override { FlushIniWrites(); }
   std::string File(const std::string& bytes, const std::string& name = "p.ini") {
     dir.Write(name, bytes);
     return dir.Win(name);

@@ -62,9 +62,7 @@ class IniBadInput : public ::testing::TestWithParam<IniEngine> {
     FlushIniWrites();
     services->iniEngine = GetParam();
   }
-  void TearDown() override {
-    FlushIniWrites();
-  }
+  void TearDown() override { FlushIniWrites(); }
   TempDir dir;
   MessageRecorder rec;
   ScopedMessenger scope{&rec};

@@ -79,9 +79,7 @@ class ProcessTest : public ::testing::Test {
     const char* path = std::getenv("PATH");
     savedPath_ = path ? path : "";
   }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-  }
+  void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
   // Puts a program of ours first on PATH.
   void AddProgram(const std::string& name, const std::string& script) {
     std::string path = tmp_.Write("bin/" + name, script);

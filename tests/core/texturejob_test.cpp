@@ -40,9 +40,7 @@ class TextureJob : public ::testing::Test {
     s.TEXfileName = "Dune.tex";
     s.ChangeLogFull = dir.Win("Dune\\Dune_Changes.txt");
   }
-  void TearDown() override {
-    platform::SetFaultHook(nullptr);
-  }
+  void TearDown() override { platform::SetFaultHook(nullptr); }
   // Scene models as SCN model processing lists them: "<base name>|..."
   void Models(const std::vector<std::string>& names) {
     for (const std::string& n : names) main.AddItem("lstSCNdata1", n + "|001");

@@ -83,9 +83,7 @@ class Session {
     host_.Form(forms::kMain).SetEnabled("btnBrowseProjectFile", true);
     services_->showChangeLog = [](const std::string&, const std::string&) {};
   }
-  ~Session() {
-    host_.Hide(forms::kMain);
-  }
+  ~Session() { host_.Hide(forms::kMain); }
 
   template <typename T>
   T* W(const char* form, const char* name) {

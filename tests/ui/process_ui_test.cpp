@@ -43,9 +43,7 @@ class ProcessUi : public ::testing::Test {
     host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
     services->showChangeLog = [this](const std::string& log, const std::string&) { shown = log; };
   }
-  ~ProcessUi() override {
-    host.Hide(vpm::forms::kMain);
-  }
+  ~ProcessUi() override { host.Hide(vpm::forms::kMain); }
   template <typename T>
   T* W(const char* name) {
     T* w = host.Widget(vpm::forms::kMain)->findChild<T*>(name);

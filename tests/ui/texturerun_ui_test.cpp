@@ -59,9 +59,7 @@ class TextureRunUi : public ::testing::Test {
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
     host.Form(vpm::forms::kMain).SetEnabled("btnBrowseProjectFile", true);
   }
-  ~TextureRunUi() override {
-    host.Hide(vpm::forms::kMain);
-  }
+  ~TextureRunUi() override { host.Hide(vpm::forms::kMain); }
   QWidget* Main() { return host.Widget(vpm::forms::kMain); }
   void OpenAndProcess(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
