@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                 "profile read against Wine's kernel32");
 
   // IniStore reads against one plain read.
-  vpm::SetIniEngine(vpm::IniEngine::Auto);
+  vpm::CurrentServices().iniEngine = vpm::IniEngine::Auto;
   vpm::GetINIString("SceneInfo", "Name", large);
   std::vector<double> readRatios, readCpuRatios;
   uint64_t lookUps = 0;

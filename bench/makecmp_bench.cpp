@@ -263,7 +263,8 @@ void BM_TexturedRunAroundTheTool(benchmark::State& state) {
     std::ofstream(slts[m], std::ios::binary) << slt.str();
   }
   for (const auto& f : job.files()) fs::copy_file(f, userModels + "/" + fs::path(f).filename().string(), fs::copy_options::overwrite_existing);
-  platform::SetAppLocation(*platform::ToWindows(fs::path(ToolPath()).parent_path().string()), "vpm");
+  vpm::CurrentServices().appLocation =
+      vpm::AppLocation{*platform::ToWindows(fs::path(ToolPath()).parent_path().string()), "vpm"};
   const std::string prj = *platform::ToNative(demo.trackPrjWin);
 
   double textured = 0, plain = 0, tool = 0;

@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
   fs::create_directories(userModels);
   fs::create_directories(base + "/Game");
   Register(*vpm::platform::ToWindows(base + "/Game"), *vpm::platform::ToWindows(base + "/Editor"), false);
-  vpm::SetChangeLogViewer(nullptr);
+  vpm::CurrentServices().showChangeLog = [](const std::string&, const std::string&) {};  // no editor opened
 
   const int runs = 3;
   std::printf("Processing benchmark (median of %d runs; wall and CPU seconds)\n\n", runs);

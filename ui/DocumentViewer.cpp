@@ -41,12 +41,16 @@ void DocumentWindow::Load(const std::string& nativeFile, vpm::DocumentKind kind)
   browser_->setPlainText(FromAnsi(bytes.toStdString()));
 }
 
-DocumentViewers::DocumentViewers()
-    : previous_(vpm::SetDocumentViewer(
-          [this](const std::string& nativeFile, vpm::DocumentKind kind) { Show(nativeFile, kind); })) {}
+DocumentViewers::DocumentViewers(vpm::Services& services) : services_(&services) {
+  services.showDocument = [this](const std::string& nativeFile, vpm::DocumentKind kind) { Show(nativeFile, kind); };
+}
+
+DocumentViewers::DocumentViewers() : installed_(std::in_place), services_(&**installed_) {
+  services_->showDocument = [this](const std::string& nativeFile, vpm::DocumentKind kind) { Show(nativeFile, kind); };
+}
 
 DocumentViewers::~DocumentViewers() {
-  vpm::SetDocumentViewer(previous_);
+  if (!installed_) services_->showDocument = nullptr;  // the program's services outlive the windows
 }
 
 void DocumentViewers::Show(const std::string& nativeFile, vpm::DocumentKind kind) {

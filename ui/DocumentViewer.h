@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Launcher.h"
+#include "runtime/Services.h"
 
 class QTextBrowser;
 
@@ -26,10 +28,12 @@ class DocumentWindow : public QWidget {
   QTextBrowser* browser_;
 };
 
-/// Installs itself as the core's document viewer while it lives (restoring the previous one
-/// after) and owns the windows it opens.
+/// The program's own document viewer: owns the windows it opens. Becomes the showDocument of the
+/// given services (the program's), or without them installs services that show documents in it
+/// while it lives.
 class DocumentViewers {
  public:
+  explicit DocumentViewers(vpm::Services& services);
   DocumentViewers();
   ~DocumentViewers();
   DocumentViewers(const DocumentViewers&) = delete;
@@ -40,7 +44,8 @@ class DocumentViewers {
 
  private:
   std::map<std::string, std::unique_ptr<DocumentWindow>> windows_;
-  vpm::DocumentViewer previous_;
+  std::optional<vpm::ScopedServices> installed_;  // only without the program's services
+  vpm::Services* services_;
 };
 
 }  // namespace vpm::ui

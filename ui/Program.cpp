@@ -82,8 +82,9 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
 
   vpm::AppState state;
   QtMessenger messenger;
-  vpm::ScopedMessenger scoped(&messenger);
-  DocumentViewers documents;
+  vpm::ScopedServices services;  // the program's effects, beside its state
+  services->messenger = &messenger;
+  DocumentViewers documents(*services);
   QtHost host(state);
   RegisterForms(host);
 

@@ -2,23 +2,19 @@
 
 #include <utility>
 
-#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "platform/Launch.h"
 #include "platform/WinPath.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 namespace {
 
-DocumentViewer& Viewer() {
-  static DocumentViewer viewer;
-  return viewer;
-}
-
 // Shows a document that exists in our own viewer, when one is installed.
 void ShowInViewer(const std::string& file, DocumentKind kind) {
-  if (!Viewer() || !platform::FileExists(file)) return;
-  if (auto native = platform::ToNative(file)) Viewer()(*native, kind);
+  const DocumentViewer& viewer = CurrentServices().showDocument;
+  if (!viewer || !platform::FileExists(file)) return;
+  if (auto native = platform::ToNative(file)) viewer(*native, kind);
 }
 
 }  // namespace
@@ -40,10 +36,8 @@ void LaunchNotepad(const std::string& file, const std::string& folder) {
   ShowInViewer(file, DocumentKind::PlainText);
 }
 
-std::string HelpFilePath() { return platform::AppPath() + "\\" + platform::AppExeName() + "_Help.html"; }
-
-DocumentViewer SetDocumentViewer(DocumentViewer viewer) {
-  return std::exchange(Viewer(), std::move(viewer));
+std::string HelpFilePath() {
+  return platform::AppPath() + "\\" + platform::AppExeName() + "_Help.html";
 }
 
 }  // namespace vpm

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/Services.h"
+
 namespace vpm {
 
 /// Opens a file with its associated program; "Error launching <file>" (no icon, default title)
@@ -21,11 +23,9 @@ void LaunchNotepad(const std::string& file, const std::string& folder);
 /// The help page's path: the program's folder, "\", the program's name without extension, "_Help.html".
 std::string HelpFilePath();
 
-/// The program's own read-only viewer for a document no outside program could show: gets the
-/// document's native path and whether it is an HTML page or plain text (Windows-1252). The
-/// window installs one; without one (headless commands) nothing is shown. Returns the previous.
-enum class DocumentKind { Html, PlainText };
-using DocumentViewer = std::function<void(const std::string& nativeFile, DocumentKind kind)>;
-DocumentViewer SetDocumentViewer(DocumentViewer viewer);
+// The program's own read-only viewer for a document no outside program could show is the
+// services' showDocument: it gets the document's native path and whether it is an HTML page or
+// plain text (Windows-1252). The window installs one; without one (headless commands) nothing is
+// shown.
 
 }  // namespace vpm

@@ -2,24 +2,14 @@
 
 #include <chrono>
 #include <thread>
-#include <utility>
+
+#include "runtime/Services.h"
 
 namespace vpm {
-namespace {
-
-PauseHook& Hook() {
-  static PauseHook hook = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-  return hook;
-}
-
-}  // namespace
 
 void Pause(int milliseconds) {
-  if (Hook()) Hook()(milliseconds);
-}
-
-PauseHook SetPause(PauseHook pause) {
-  return std::exchange(Hook(), std::move(pause));
+  if (const PauseHook& pause = CurrentServices().pause) return pause(milliseconds);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace vpm

@@ -11,8 +11,6 @@
 namespace vpm {
 namespace {
 
-IniEngine gEngine = IniEngine::Auto;
-
 void ReportError(const char* procedure, const std::string& file, const RuntimeError& e) {
   MsgBox(std::string("Unexpected error in ") + procedure + " for file: " + file + "  \n" + e.description() + " (" +
          Str(e.number()) + ")");
@@ -20,22 +18,18 @@ void ReportError(const char* procedure, const std::string& file, const RuntimeEr
 
 }  // namespace
 
-IniEngine SetIniEngine(IniEngine engine) {
-  IniEngine previous = gEngine;
-  gEngine = engine;
-  return previous;
-}
-
 IniEngine CurrentIniEngine() {
-  return gEngine;
+  return CurrentServices().iniEngine;
 }
 
 bool ReadsThroughStore(int64_t length) {
-  return gEngine == IniEngine::Store || (gEngine == IniEngine::Auto && length >= kIniStoreReadSize);
+  const IniEngine engine = CurrentIniEngine();
+  return engine == IniEngine::Store || (engine == IniEngine::Auto && length >= kIniStoreReadSize);
 }
 
 bool WritesThroughStore(int64_t length) {
-  return gEngine == IniEngine::Store || (gEngine == IniEngine::Auto && length >= kIniStoreWriteSize);
+  const IniEngine engine = CurrentIniEngine();
+  return engine == IniEngine::Store || (engine == IniEngine::Auto && length >= kIniStoreWriteSize);
 }
 
 std::string GetINIString(const std::string& section, const std::string& key, const std::string& file) {
@@ -74,12 +68,12 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
     // While changes for this file are being collected it is a large file: collect this one too
     // (they all reach the disk in the same rewrite).
     const IniStoreState& pending = IniStore();
-    if (gEngine != IniEngine::Profile && pending.PendingDirty && pending.PendingFile == path)
+    if (CurrentIniEngine() != IniEngine::Profile && pending.PendingDirty && pending.PendingFile == path)
       return WriteINIStringEm(section, key, value, path);
     bool store;
     if (!platform::FileExists(path)) {
       platform::WriteFileAtomic(path, "");
-      store = gEngine == IniEngine::Store;
+      store = CurrentIniEngine() == IniEngine::Store;
     } else {
       store = WritesThroughStore(platform::FileLen(path));
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Services.h"
+
 namespace vpm {
 
 /// Files at least this long are read through the IniStore.
@@ -13,11 +15,8 @@ inline constexpr int64_t kIniStoreReadSize = 65535;
 /// Files at least this long are written through the IniStore.
 inline constexpr int64_t kIniStoreWriteSize = 63999;
 
-/// Which engine serves the calls: by the size rule (the program), or always one of them (the
-/// vpm-ini tool, to compare the two on any file).
-enum class IniEngine { Auto, Profile, Store };
-/// Chooses the engine; returns the previous choice.
-IniEngine SetIniEngine(IniEngine engine);
+/// Which engine serves the calls: the services' iniEngine, by the size rule (the program) or
+/// always one of them (the vpm-ini tool, to compare the two on any file).
 IniEngine CurrentIniEngine();
 /// Whether a file of this length is read, respectively written, through the IniStore.
 bool ReadsThroughStore(int64_t length);

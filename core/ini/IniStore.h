@@ -10,16 +10,20 @@
 // value is the text between the first and the second "=" of its line, not trimmed. The writer finds sections and keys
 // by the same rules, so what a write changes is what a read returns.
 //
-// Pending writes reach the disk when a write for another file begins, before the same file is
-// read again through this module or through GetINIString / the section readers, and at the
-// latest when the program ends. Code that copies, replaces, deletes or measures a file by other
-// means must call FlushPendingWritesFor(file) (or FlushIniWrites()) first.
+// The collected writes live in the platform's write-behind (platform/IniWriteBehind.h). They reach
+// the disk when a write for another file begins, before the same file is read again through this
+// module, GetINIString or the section readers, before any file operation of the platform layer
+// touches the file, before an outside program starts, and when the operation that collected them
+// ends: the owners of operations (processing, the sound editors, ShutDown, the headless command,
+// vpm-ini) call FlushIniWrites(). Code that reads a file by other means than the platform layer
+// must call FlushPendingWritesFor(file) first.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/IniWriteBehind.h"
 #include "runtime/Conversions.h"
 
 namespace vpm {
@@ -32,10 +36,7 @@ struct SectionEntry {
 };
 
 /// One collected change: the section and key as the caller gave them, and the value.
-struct PendingEntry {
-  std::string key;  ///< upper case of "[" & section & "]#!#" & key (blanks around names removed)
-  std::string section, name, value;
-};
+using PendingEntry = platform::PendingIniEntry;
 
 /// The module's process-wide state.
 struct IniStoreState {
@@ -46,14 +47,14 @@ struct IniStoreState {
   /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
   /// case; the views point into Sections.
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionNames;
-  std::string FileText;                     ///< the whole text of CachedFile
-  int32_t ScanPos = 1;                      ///< 1-based position used by the scans
-  std::string PendingFile;                  ///< the file whose changes are being collected
-  std::vector<PendingEntry> PendingWrites;  ///< in the order first written
-  std::unordered_map<std::string, size_t> PendingIndex;
-  /// Trimmed section name -> its entries in PendingWrites, in the order first written.
-  std::unordered_map<std::string, std::vector<size_t>, NoCaseHash, NoCaseEqual> PendingSections;
-  bool PendingDirty = false;  ///< true once a change for PendingFile has been collected
+  std::string FileText;  ///< the whole text of CachedFile
+  int32_t ScanPos = 1;   ///< 1-based position used by the scans
+  // The collection of the platform's write-behind, under the names this module has always used:
+  // the file whose changes are being collected, the changes in the order first written, and
+  // whether a change for PendingFile has been collected.
+  const std::string& PendingFile = platform::IniWriteBehind().File;
+  const std::vector<PendingEntry>& PendingWrites = platform::IniWriteBehind().Writes;
+  const bool& PendingDirty = platform::IniWriteBehind().Dirty;
 };
 
 /// The state (tests look at it).
@@ -109,13 +110,12 @@ void ClearSectionsCache();
 /// Applies the collected changes to PendingFile and forgets them. Returns false (after showing
 /// "Unexpected error in ApplyPendingWrites for file: ...") when the file could not be rewritten.
 bool FlushPendingWrites();
-/// Rewrites PendingFile with the collected changes (see FlushPendingWrites). Throws RuntimeError.
-void ApplyPendingWrites();
 
 /// Applies the collected changes when they belong to file (same file name, without regard to
 /// case). Returns false when applying them failed.
 bool FlushPendingWritesFor(const std::string& file);
-/// Applies every collected change. Call before the program ends.
+/// Applies every collected change: the owner of an operation that wrote INI values calls it when
+/// the operation ends, and the program before it ends.
 bool FlushIniWrites();
 
 /// The rewrite files of a file: base & ".$BK" (temporary) and base & ".BVD" (backup), where base

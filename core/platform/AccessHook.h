@@ -1,18 +1,17 @@
 #pragma once
-// A file's pending changes reach the disk before anyone looks at the file: the INI engine
-// collects writes to large files in memory, and installs this hook so that every platform
-// operation that reads, measures, stamps, copies, renames, replaces or deletes a file first lets
-// it write them out.
-#include <functional>
+// A file's collected changes reach the disk before anyone looks at the file: every platform
+// operation that reads, measures, stamps, copies, renames, replaces or deletes a file first
+// writes out the INI changes collected for it (platform/IniWriteBehind.h), and a start of an
+// outside program writes out every collected change, since the program may read any file.
 #include <string>
 
 namespace vpm::platform {
 
-/// Installs the hook (an empty function removes it). Returns the previous one.
-std::function<void(const std::string& winPath)> SetBeforeAccessHook(std::function<void(const std::string&)> hook);
-
-/// Called by the file operations before they touch a file. Calls made while the hook itself runs
-/// do nothing, so the hook may use the file operations.
+/// Called by the file operations before they touch a file. Does nothing while the collected
+/// changes are being written out (the rewrite uses the file operations itself).
 void BeforeAccess(const std::string& winPath);
+
+/// Called before an outside program is started: every collected change reaches the disk.
+void BeforeProgramStart();
 
 }  // namespace vpm::platform

@@ -1,26 +1,19 @@
 #include "platform/Faults.h"
 
+#include <utility>
+
 #include "runtime/RuntimeError.h"
 
 namespace vpm::platform {
-namespace {
-
-FaultHook& Hook() {
-  static FaultHook hook;
-  return hook;
-}
-
-}  // namespace
 
 FaultHook SetFaultHook(FaultHook hook) {
-  FaultHook previous = std::move(Hook());
-  Hook() = std::move(hook);
-  return previous;
+  return std::exchange(CurrentServices().fault, std::move(hook));
 }
 
 void CheckFault(FileOp op, const std::string& winPath) {
-  if (!Hook()) return;
-  if (int number = Hook()(op, winPath)) throw RuntimeError(number);
+  const FaultHook& hook = CurrentServices().fault;
+  if (!hook) return;
+  if (int number = hook(op, winPath)) throw RuntimeError(number);
 }
 
 }  // namespace vpm::platform

@@ -1,17 +1,20 @@
 #pragma once
-// Fault injection for tests: every writing file operation of the platform layer asks the hook
-// first; a non-zero answer is thrown as that runtime error before anything is changed on disk.
+// Fault injection for tests: every writing file operation of the platform layer asks the fault
+// hook of the services in effect first; a non-zero answer is thrown as that runtime error before
+// anything is changed on disk.
 #include <functional>
 #include <string>
 
+#include "runtime/Services.h"
+
 namespace vpm::platform {
 
-enum class FileOp { Write, Copy, Rename, Delete, CreateFolder, DeleteFolder, SetAttr, Read };
+using FileOp = vpm::FileOp;
+using FaultHook = vpm::FaultHook;
 
-/// Returns a runtime error number to fail the operation with, or 0 to let it run.
-using FaultHook = std::function<int(FileOp op, const std::string& winPath)>;
-
-/// Installs the hook (an empty function removes it). Returns the previous one.
+/// Replaces the fault hook of the services in effect (an empty function removes it) and returns
+/// the previous one: a short form for the many tests that fail one operation in the middle of a
+/// scenario. Fixtures that change more than the hook use ScopedServices.
 FaultHook SetFaultHook(FaultHook hook);
 
 /// Called by the platform layer before an operation: throws the injected error, if any.

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/AccessHook.h"
 #include "platform/Faults.h"
 #include "platform/NativeFile.h"
 #include "platform/NativeNames.h"
@@ -136,6 +137,7 @@ std::vector<int> NewFileCopier::Copy(const std::string& fromWin, const std::stri
   auto folder = ToNative(folderWin);
   struct stat folderSt;
   if (!folder || stat(folder->c_str(), &folderSt) != 0 || !S_ISDIR(folderSt.st_mode)) return failAll(kErrPathNotFound);
+  BeforeAccess(fromWin);  // the copies carry the changes collected for the file
   auto source = ToNative(fromWin);
   if (!source) return failAll(kErrFileNotFound);
   int srcFd = open(source->c_str(), O_RDONLY | O_CLOEXEC);

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
+#include "platform/AccessHook.h"
 #include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/NativeNames.h"
@@ -170,9 +172,9 @@ std::string FirstOutputLine(const std::vector<std::string>& argv) {
   return Trim(out.substr(0, out.find('\n')));
 }
 
-Starter& CurrentStarter() {
-  static Starter starter = SpawnDetached;
-  return starter;
+StartOutcome Start(const std::vector<std::string>& argv, const std::string& nativeFolder) {
+  const Starter& start = CurrentServices().start;
+  return start ? start(argv, nativeFolder) : SpawnDetached(argv, nativeFolder);
 }
 
 }  // namespace
@@ -263,6 +265,7 @@ std::vector<std::string> ShellOpenCommand(const std::string& winFile, const std:
 }
 
 long ShellOpen(const std::string& winFile, const std::string& parameters, const std::string& winFolder) {
+  BeforeProgramStart();  // the program opens a file of ours: collected changes go first
   // The file that must exist: Notepad's argument, else the file itself.
   std::string mustExist = IsNotepad(winFile) ? NotepadArgument(parameters) : winFile;
   if (mustExist.empty()) return kFileNotFound;
@@ -278,7 +281,7 @@ long ShellOpen(const std::string& winFile, const std::string& parameters, const 
   if (argv.empty()) return kNoAssociation;
   const bool underWine = !IsNotepad(winFile) && IsExe(winFile);
   if (!underWine && !DesktopHasOpenerFor(argv.back())) return kNoAssociation;
-  switch (CurrentStarter()(argv, *folder)) {
+  switch (Start(argv, *folder)) {
     case StartOutcome::Started:
       return kStarted;
     case StartOutcome::Failed:
@@ -301,9 +304,8 @@ bool DesktopHasOpenerFor(const std::string& nativeFile) {
 }
 
 Starter SetStarter(Starter starter) {
-  Starter previous = std::move(CurrentStarter());
-  CurrentStarter() = starter ? std::move(starter) : Starter(SpawnDetached);
-  return previous;
+  Starter previous = std::exchange(CurrentServices().start, std::move(starter));
+  return previous ? previous : Starter(SpawnDetached);
 }
 
 }  // namespace vpm::platform

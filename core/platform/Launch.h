@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Services.h"
+
 namespace vpm::platform {
 
 /// Opens a file as ShellExecute "open" would: an ".exe" runs under `wine` (when installed) with
@@ -35,11 +37,14 @@ std::string FindProgram(const std::string& name);
 
 /// How a start went: the program still runs after the wait or ended successfully within it;
 /// it could not be executed at all; or it ended unsuccessfully (exit status or signal) within
-/// the wait.
-enum class StartOutcome { Started, NotStarted, Failed };
+/// the wait. ShellOpen starts programs through the starter of the services in effect (tests
+/// replace it and look at argv).
+using StartOutcome = vpm::StartOutcome;
+using Starter = vpm::Starter;
 
-/// Replaces the program starter (tests): gets argv and the native working folder.
-using Starter = std::function<StartOutcome(const std::vector<std::string>& argv, const std::string& nativeFolder)>;
+/// Replaces the starter of the services in effect (an empty function: the detached start) and
+/// returns the one that was in effect, the detached start itself when none was given: a short
+/// form for tests that record what would be started and then call the real start directly.
 Starter SetStarter(Starter starter);
 
 /// Whether the desktop names a program for the file's type: asks `xdg-mime query filetype` and

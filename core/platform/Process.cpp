@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/AccessHook.h"
 #include "platform/ChildSpawn.h"
 #include "platform/FileSystem.h"
 #include "platform/Launch.h"
@@ -20,6 +21,7 @@
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 
 namespace vpm::platform {
 namespace {
@@ -128,7 +130,6 @@ class TaskTable {
   std::vector<Task> tasks;  // in start order
   TaskId nextId = 1;
   TaskId active = 0;
-  milliseconds grace{3000};
 
   Task* Find(TaskId id) {
     for (auto& t : tasks)
@@ -270,6 +271,7 @@ TaskId StartTask(const std::string& winProgram, const std::vector<std::string>& 
     throw RuntimeError(FolderExists(WinParent(*program)) ? kErrFileNotFound : kErrPathNotFound);
   auto folder = ToNative(winFolder.empty() ? CurDir() : winFolder);
   if (!folder || !IsDir(*folder)) throw RuntimeError(kErrPathNotFound);
+  BeforeProgramStart();  // the program may read any file: collected changes go first
 
   std::vector<std::string> argv;
   if (IsPeFile(*native)) {
@@ -353,6 +355,7 @@ std::vector<TaskWindow> TaskWindows() {
 
 bool CloseTask(TaskId task) {
   auto& table = Table();
+  const milliseconds grace = CurrentServices().closeGrace;  // read on the caller's thread
   bool asked = false;
   {
     std::lock_guard lock(table.mutex);
@@ -363,7 +366,7 @@ bool CloseTask(TaskId task) {
       CloseFd(t->in);
       killpg(t->pid, SIGTERM);
       t->closing = true;
-      t->killAt = Clock::now() + table.grace;
+      t->killAt = Clock::now() + grace;
       asked = true;
     }
   }
@@ -392,14 +395,6 @@ int TaskProcessId(TaskId task) {
   std::lock_guard lock(table.mutex);
   Task* t = table.Find(task);
   return t ? t->pid : 0;
-}
-
-std::chrono::milliseconds SetCloseGracePeriod(std::chrono::milliseconds grace) {
-  auto& table = Table();
-  std::lock_guard lock(table.mutex);
-  auto previous = table.grace;
-  table.grace = grace;
-  return previous;
 }
 
 void EndAllTasks(std::chrono::milliseconds grace) { Table().EndAll(grace); }

@@ -63,8 +63,8 @@ std::vector<TaskWindow> TaskWindows();
 
 /// WM_CLOSE: asks a running task to end by closing its standard input and sending SIGTERM to its
 /// process group. The monitor reaps it when it ends and kills its group when it is still running
-/// after the grace period. Returns false for an ended or unknown task, true otherwise (also when
-/// a close request was already made).
+/// after the grace period (the services' closeGrace, 3000 ms by default). Returns false for an
+/// ended or unknown task, true otherwise (also when a close request was already made).
 bool CloseTask(TaskId task);
 
 /// True while the task's program runs (started and not yet ended).
@@ -76,10 +76,6 @@ std::optional<int> TaskExitCode(TaskId task);
 
 /// The task's process id (also its process group id); 0 for an unknown task.
 int TaskProcessId(TaskId task);
-
-/// Sets how long a task may take to end after CloseTask before it is killed (3000 ms at start);
-/// returns the previous value.
-std::chrono::milliseconds SetCloseGracePeriod(std::chrono::milliseconds grace);
 
 /// Ends every running task now: closes its input, sends SIGTERM to its group, waits up to
 /// `grace` in all for them to end, then kills what is left and reaps everything. This one call

@@ -14,6 +14,7 @@
 #include "platform/NativeNames.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +24,7 @@ namespace {
 struct PathState {
   std::optional<DriveTable> drives;
   std::optional<std::string> curDir;
-  bool appKnown = false;       // appPath/appExeName hold the answer
-  bool appOverridden = false;  // ... given by SetAppLocation, not found from /proc/self/exe
+  bool appKnown = false;  // appPath/appExeName hold the running executable's location
   std::string appPath, appExeName;
 };
 
@@ -222,7 +222,7 @@ uint64_t gDriveGeneration = 0;
 void SetDriveTable(DriveTable table) {
   ++gDriveGeneration;
   State().drives = std::move(table);
-  if (!State().appOverridden) State().appKnown = false;  // the program's folder may map differently now
+  State().appKnown = false;  // the program's folder may map differently now
 }
 
 uint64_t DriveTableGeneration() { return gDriveGeneration; }
@@ -326,21 +326,15 @@ void ChDir(const std::string& winPath) {
 }
 
 std::string AppPath() {
+  if (const auto& given = CurrentServices().appLocation) return given->folder;
   LoadAppLocation();
   return State().appPath;
 }
 
 std::string AppExeName() {
+  if (const auto& given = CurrentServices().appLocation) return given->exeName;
   LoadAppLocation();
   return State().appExeName;
-}
-
-void SetAppLocation(const std::string& winFolder, const std::string& exeName) {
-  PathState& s = State();
-  s.appKnown = true;
-  s.appOverridden = true;
-  s.appPath = winFolder;
-  s.appExeName = exeName;
 }
 
 }  // namespace vpm::platform

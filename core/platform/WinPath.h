@@ -59,10 +59,9 @@ std::string CurDir();
 void ChDir(const std::string& winPath);
 
 /// The program's own folder as a Windows path (App.Path), and its file name without extension
-/// (App.EXEName). Set once at start-up from argv[0] / /proc/self/exe.
+/// (App.EXEName): the services' appLocation when one is given (tests), else found once from
+/// /proc/self/exe.
 std::string AppPath();
 std::string AppExeName();
-/// Overrides App.Path and App.EXEName (tests, and the headless commands sharing the program's name).
-void SetAppLocation(const std::string& winFolder, const std::string& exeName);
 
 }  // namespace vpm::platform

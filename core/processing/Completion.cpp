@@ -1,7 +1,5 @@
 #include "processing/Completion.h"
 
-#include <utility>
-
 #include "app/Launcher.h"
 #include "app/MainWindowReset.h"
 #include "runtime/Messages.h"
@@ -20,11 +18,6 @@
 namespace vpm {
 namespace {
 
-ChangeLogViewer& Viewer() {
-  static ChangeLogViewer viewer = [](const std::string& log, const std::string& folder) { LaunchNotepad(log, folder); };
-  return viewer;
-}
-
 // The last section of the log: only the status line. A log that cannot be written has already
 // been reported by the log itself; the run's report goes on.
 void LogFinalStatus(AppState& s) {
@@ -37,14 +30,12 @@ void LogFinalStatus(AppState& s) {
 }
 
 void ShowChangeLog(const AppState& s) {
-  if (s.ViewChanges && s.GenerateLogFile && Viewer()) Viewer()(s.ChangeLogFull, s.ProjectFolder);
+  if (!s.ViewChanges || !s.GenerateLogFile) return;
+  if (const ChangeLogViewer& show = CurrentServices().showChangeLog) return show(s.ChangeLogFull, s.ProjectFolder);
+  LaunchNotepad(s.ChangeLogFull, s.ProjectFolder);
 }
 
 }  // namespace
-
-ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer) {
-  return std::exchange(Viewer(), std::move(viewer));
-}
 
 void Command2Clicked(AppState& s, Host& host) {
   FormView& main = host.Form(forms::kMain);

@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/Host.h"
+#include "runtime/Services.h"
 
 namespace vpm {
 
@@ -32,11 +33,8 @@ void ProcessingComplete(AppState& state, Host& host);
 /// shown critical, the log shown (ViewChanges and GenerateLogFile), the window always reset.
 void ProcessingIncomplete(AppState& state, Host& host);
 
-/// How the change log is shown at the end of a run: by default Notepad (LaunchNotepad with the
-/// log, in the project folder; the program's own viewer when Notepad cannot be started).
-/// Returns the previous viewer. The
-/// headless command replaces it so that nothing is opened.
-using ChangeLogViewer = std::function<void(const std::string& log, const std::string& folder)>;
-ChangeLogViewer SetChangeLogViewer(ChangeLogViewer viewer);
+// The change log is shown at the end of a run through the services' showChangeLog: by default
+// Notepad (LaunchNotepad with the log, in the project folder; the program's own viewer when
+// Notepad cannot be started). The headless command installs one that opens nothing.
 
 }  // namespace vpm

@@ -14,31 +14,29 @@ class StderrMessenger : public Messenger {
 };
 
 StderrMessenger gStderr;
-Messenger* gMessenger = nullptr;
 
 }  // namespace
-
-Messenger* SetMessenger(Messenger* messenger) {
-  Messenger* previous = gMessenger;
-  gMessenger = messenger;
-  return previous;
-}
 
 MsgAnswer FirstButton(MsgButtons buttons) {
   switch (buttons) {
     case MsgButtons::OK:
-    case MsgButtons::OKCancel: return MsgAnswer::OK;
+    case MsgButtons::OKCancel:
+      return MsgAnswer::OK;
     case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
-    case MsgButtons::RetryCancel: return MsgAnswer::Retry;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgButtons::YesNoCancel:
+      return MsgAnswer::Yes;
+    case MsgButtons::RetryCancel:
+      return MsgAnswer::Retry;
+    case MsgButtons::AbortRetryIgnore:
+      return MsgAnswer::Abort;
   }
   return MsgAnswer::OK;
 }
 
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, std::optional<std::string> title) {
   Message m{text, buttons, icon, std::move(title)};
-  Messenger* target = gMessenger ? gMessenger : &gStderr;
+  Messenger* installed = CurrentServices().messenger;
+  Messenger* target = installed ? installed : &gStderr;
   return target->Show(m);
 }
 

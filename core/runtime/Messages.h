@@ -1,10 +1,13 @@
 #pragma once
 // The one way the core talks to the user: message boxes and questions. The window installs a
-// Messenger that shows a real box; tests and the headless commands install a recorder.
+// Messenger that shows a real box; tests and the headless commands install a recorder (the
+// messenger is one of the program's Services).
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "runtime/Services.h"
 
 namespace vpm {
 
@@ -28,11 +31,7 @@ class Messenger {
   virtual MsgAnswer Show(const Message& message) = 0;
 };
 
-/// Installs the messenger every MsgBox call goes to (nullptr restores the default, which writes
-/// the text to standard error and answers with the first button). Returns the previous one.
-Messenger* SetMessenger(Messenger* messenger);
-
-/// Shows a message through the installed messenger: the runtime's MsgBox.
+/// Shows a message through the messenger of the services in effect: the runtime's MsgBox.
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  std::optional<std::string> title = std::nullopt);
 
@@ -56,16 +55,14 @@ class MessageRecorder : public Messenger {
   std::vector<MsgAnswer> script_;
 };
 
-/// Installs a messenger for the lifetime of the object, restoring the previous one after.
+/// Installs the services in effect with another messenger for the lifetime of the object (a
+/// short form of ScopedServices for the many places that replace only the messenger).
 class ScopedMessenger {
  public:
-  explicit ScopedMessenger(Messenger* m) : previous_(SetMessenger(m)) {}
-  ~ScopedMessenger() { SetMessenger(previous_); }
-  ScopedMessenger(const ScopedMessenger&) = delete;
-  ScopedMessenger& operator=(const ScopedMessenger&) = delete;
+  explicit ScopedMessenger(Messenger* m) { services_->messenger = m; }
 
  private:
-  Messenger* previous_;
+  ScopedServices services_;
 };
 
 }  // namespace vpm

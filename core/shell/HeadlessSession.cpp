@@ -8,7 +8,9 @@
 #include "app/AppState.h"
 #include "platform/ArgumentPath.h"
 #include "processing/Completion.h"
+#include "ini/IniStore.h"
 #include "project/ProjectRunLock.h"
+#include "runtime/Services.h"
 #include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
@@ -32,10 +34,11 @@ class Session {
   explicit Session(const std::function<void(const Message&)>& onMessage) { recorder_.onMessage = onMessage; }
 
   HeadlessOutcome Run(const HeadlessRun& run) {
-    ScopedMessenger scoped(&recorder_);
-    ChangeLogViewer viewer = SetChangeLogViewer(nullptr);  // the log is not opened in an editor
+    ScopedServices services;  // the session's effects, beside its state
+    services->messenger = &recorder_;
+    services->showChangeLog = [](const std::string&, const std::string&) {};  // the log is not opened in an editor
     HeadlessOutcome outcome = RunIn(run);
-    SetChangeLogViewer(std::move(viewer));
+    FlushIniWrites();  // the run's collected INI changes reach the disk before the command ends
     return outcome;
   }
 

@@ -124,11 +124,10 @@ TEST_F(Headless, TakesTheProjectByItsWindowsPathToo) {
 TEST_F(Headless, TexturesTickedWithoutMakeCmpEndWithErrors) {
   ProjectFixture p(dir);
   p.Write();
-  const std::string program = platform::AppPath();
   std::filesystem::create_directories(dir.Native("Program"));
-  platform::SetAppLocation(dir.Win("Program"), "vpm");
+  ScopedServices services;
+  services->appLocation = AppLocation{dir.Win("Program"), "vpm"};
   EXPECT_EQ(Run({p.Native(".prj")}), 1);
-  platform::SetAppLocation(program, "vpm");
   EXPECT_TRUE(out.str().empty());
   EXPECT_EQ(ErrLines(), std::vector<std::string>{std::string("critical: ") + kMakeCmpMissing});
 }
@@ -139,12 +138,11 @@ TEST_F(Headless, TexturesAreBuiltByMakeCmpBesideTheProgram) {
   p.Write();
   test::WriteSlt(dir, "Editor/UserModels", "Rock", {"Rock.tga"});
   dir.Write("Editor/UserModels/Rock.tga", test::SmallTga(3));
-  const std::string program = platform::AppPath();
   std::filesystem::create_directories(dir.Native("Program"));
   std::filesystem::copy_file(test::MakeCmpStandIn(), dir.Native("Program/makecmp.exe"));
-  platform::SetAppLocation(dir.Win("Program"), "vpm");
+  ScopedServices services;
+  services->appLocation = AppLocation{dir.Win("Program"), "vpm"};
   EXPECT_EQ(Run({p.Native(".prj")}), 0) << err.str();
-  platform::SetAppLocation(program, "vpm");
   EXPECT_EQ(out.str(), "VPM Processing Complete!\n");
   for (const char* result : {".pal", ".cmp", ".tex"}) EXPECT_FALSE(p.Read(result).empty()) << result;
 }

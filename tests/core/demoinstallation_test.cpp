@@ -132,8 +132,8 @@ TEST_F(DemoInstallationTest, ItsTrackProcessesCleanlyWithAndWithoutTextures) {
   const std::string program = dir.Native("Program");
   std::filesystem::create_directories(program);
   std::filesystem::copy_file(test::MakeCmpStandIn(), program + "/makecmp.exe");
-  const std::string savedPath = platform::AppPath(), savedExe = platform::AppExeName();
-  platform::SetAppLocation(*platform::ToWindows(program), "vpm");
+  ScopedServices services;
+  services->appLocation = AppLocation{*platform::ToWindows(program), "vpm"};
   for (const auto& args :
        std::vector<std::vector<std::string>>{{prj, "--no-textures"}, {prj}, {prj, "--no-textures"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -142,7 +142,6 @@ TEST_F(DemoInstallationTest, ItsTrackProcessesCleanlyWithAndWithoutTextures) {
     EXPECT_EQ(err.str().find("Errors found"), std::string::npos) << err.str();
     EXPECT_NE(out.str().find("VPM Processing Complete!"), std::string::npos);
   }
-  platform::SetAppLocation(savedPath, savedExe);
   for (const char* ext : {".pal", ".cmp", ".tex"})
     EXPECT_TRUE(std::filesystem::is_regular_file(DemoFolderNative() + "/Tracks/DemoTrack/DemoTrack" + ext)) << ext;
 }

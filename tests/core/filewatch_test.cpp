@@ -64,7 +64,6 @@ class FileWatchTest : public ::testing::Test {
     ClearProfileCache();
     ClearSectionsCache();
   }
-  void TearDown() override { SetIniEngine(IniEngine::Auto); }
 
   std::string ProfileValue(const std::string& file, const char* key = "k") {
     char buf[64];
@@ -73,6 +72,7 @@ class FileWatchTest : public ::testing::Test {
   }
 
   TempDir dir;
+  ScopedServices services;
 };
 
 struct Change {
@@ -112,7 +112,7 @@ TEST_F(FileWatchTest, ProfileReadsSeeEveryChangeMadeByAnotherProcess) {
 }
 
 TEST_F(FileWatchTest, IniStoreReadsSeeEveryChangeMadeByAnotherProcess) {
-  SetIniEngine(IniEngine::Store);
+  services->iniEngine = IniEngine::Store;
   for (const Change& change : kChanges) {
     if (std::string(change.name).find("profile") != std::string::npos) continue;
     SCOPED_TRACE(change.name);

@@ -23,14 +23,8 @@ std::string Sized(const std::string& head, size_t size) {
 
 class IniAccess : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FlushIniWrites();
-    SetIniEngine(IniEngine::Auto);
-  }
-  void TearDown() override {
-    FlushIniWrites();
-    SetIniEngine(IniEngine::Auto);
-  }
+  void SetUp() override { FlushIniWrites(); }
+  void TearDown() override { FlushIniWrites(); }
   std::string File(const std::string& bytes, const std::string& name = "p.ini") {
     dir.Write(name, bytes);
     return dir.Win(name);
@@ -38,6 +32,7 @@ class IniAccess : public ::testing::Test {
   TempDir dir;
   MessageRecorder rec;
   ScopedMessenger scope{&rec};
+  ScopedServices services;
 };
 
 TEST_F(IniAccess, ReadSwitchIsAt65535Bytes) {
@@ -48,9 +43,9 @@ TEST_F(IniAccess, ReadSwitchIsAt65535Bytes) {
   ASSERT_EQ(dir.Read("large.ini").size(), 65535u);
   EXPECT_EQ(GetINIString("S", "k", small), "v");   // profile function: trimmed
   EXPECT_EQ(GetINIString("S", "k", large), " v");  // IniStore: the blank after "=" stays
-  SetIniEngine(IniEngine::Store);
+  services->iniEngine = IniEngine::Store;
   EXPECT_EQ(GetINIString("S", "k", small), " v");
-  SetIniEngine(IniEngine::Profile);
+  services->iniEngine = IniEngine::Profile;
   EXPECT_EQ(GetINIString("S", "k", large), "v");
   EXPECT_TRUE(rec.messages.empty());
 }
@@ -128,7 +123,7 @@ TEST_F(IniAccess, ACollectedWriteDoesNotOverwriteALaterProfileWrite) {
 
 TEST_F(IniAccess, DeletionsThroughEitherEngine) {
   for (IniEngine engine : {IniEngine::Profile, IniEngine::Store}) {
-    SetIniEngine(engine);
+    services->iniEngine = engine;
     const std::string f = File("[S]\r\na=1\r\nb=2\r\n[T]\r\nt=1\r\n");
     EXPECT_TRUE(DeleteINIKey("S", "a", f));
     EXPECT_TRUE(DeleteINISection("T", f));

@@ -60,15 +60,13 @@ class IniBadInput : public ::testing::TestWithParam<IniEngine> {
  protected:
   void SetUp() override {
     FlushIniWrites();
-    SetIniEngine(GetParam());
+    services->iniEngine = GetParam();
   }
-  void TearDown() override {
-    FlushIniWrites();
-    SetIniEngine(IniEngine::Auto);
-  }
+  void TearDown() override { FlushIniWrites(); }
   TempDir dir;
   MessageRecorder rec;
   ScopedMessenger scope{&rec};
+  ScopedServices services;
 };
 
 TEST_P(IniBadInput, ReadsEndAndWritesKeepTheRest) {

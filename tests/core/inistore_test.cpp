@@ -42,6 +42,7 @@ class IniStoreTest : public ::testing::Test {
   TempDir dir;
   MessageRecorder rec;
   ScopedMessenger scope{&rec};
+  ScopedServices services;
 };
 
 TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
@@ -107,10 +108,10 @@ TEST_F(IniStoreTest, SectionsAndNames) {
   // Key "" reads the section, section "" the names.
   EXPECT_EQ(GetINIStringEm("A", "", "d", buffer, 100, f), 13);
   EXPECT_EQ(GetINIStringEm("", "x", "d", buffer, 100, f), 6);
-  SetIniEngine(IniEngine::Store);
+  services->iniEngine = IniEngine::Store;
   EXPECT_EQ(ReadINISectionLines("A", f), (std::vector<std::string>{"x=1", "", " y = 2 "}));
   EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "C"}));
-  SetIniEngine(IniEngine::Auto);
+  services->iniEngine = IniEngine::Auto;
   EXPECT_EQ(ReadINISectionLines("A", f), (std::vector<std::string>{"x=1", "y=2"}));
   EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "a", "C"}));
 }

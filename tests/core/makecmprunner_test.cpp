@@ -223,9 +223,9 @@ TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
   s.InstallMakeCmp();
   Open();
   // The tool disappears after the job was prepared, before the runner starts it.
-  PauseHook previous = SetPause([this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); });
+  s.services->pause = [this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); };
   s.Process();
-  SetPause(previous);
+  s.services->pause = [](int) {};
   EXPECT_EQ(s.Texts(), Strings{kMakeCmpMissing});
   EXPECT_EQ(s.state.MakeCmpTaskID, 0);
   s.host.AdvanceTime(45000);
@@ -236,13 +236,13 @@ TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
 TEST_F(TextureRun, ATimeLimitReachedWhileTheMissingToolMessageIsOpenEndsThePolling) {
   s.InstallMakeCmp();
   Open();
-  PauseHook previous = SetPause([this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); });
+  s.services->pause = [this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); };
   // The user leaves the message open: the window timers go on meanwhile.
   s.messages.onMessage = [this](const Message& m) {
     if (m.text == kMakeCmpMissing) s.host.AdvanceTime(45000);
   };
   s.Process();
-  SetPause(previous);
+  s.services->pause = [](int) {};
   EXPECT_EQ(s.Texts(), (Strings{kMakeCmpMissing, kMakeCmpFailed, kIncomplete}));
   EXPECT_FALSE(s.host.TimersRunning()) << "nothing is polled once the run has ended";
 }

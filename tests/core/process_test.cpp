@@ -15,6 +15,7 @@
 
 #include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 #include "support/TempDir.h"
 
 using namespace vpm::platform;
@@ -78,10 +79,7 @@ class ProcessTest : public ::testing::Test {
     const char* path = std::getenv("PATH");
     savedPath_ = path ? path : "";
   }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-    SetCloseGracePeriod(3000ms);
-  }
+  void TearDown() override { setenv("PATH", savedPath_.c_str(), 1); }
   // Puts a program of ours first on PATH.
   void AddProgram(const std::string& name, const std::string& script) {
     std::string path = tmp_.Write("bin/" + name, script);
@@ -91,6 +89,7 @@ class ProcessTest : public ::testing::Test {
 
   vpm::test::TempDir tmp_;
   std::string savedPath_;
+  vpm::ScopedServices services_;
 };
 
 }  // namespace
@@ -171,7 +170,7 @@ TEST_F(ProcessTest, ProgramEndingOnItsOwnIsReapedWithoutBeingAsked) {
 }
 
 TEST_F(ProcessTest, ProgramIgnoringTheCloseRequestIsKilledWithItsChildren) {
-  SetCloseGracePeriod(200ms);
+  services_->closeGrace = 200ms;
   // The shell ignores SIGTERM and its end of input, and leaves a child of its own running.
   TaskId task = StartScript("trap '' TERM; sleep 1000 & echo $! > '" + tmp_.Native("child.pid") +
                             "'; echo stubborn; while :; do sleep 0.05; done");

@@ -27,11 +27,9 @@ namespace {
 class TextureJob : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousPath = platform::AppPath();
-    previousExe = platform::AppExeName();
     dir.Write("Program/makecmp.exe", "MZ");
-    platform::SetAppLocation(dir.Win("Program"), "vpm");
-    previousPause = SetPause([this](int ms) { pauses.push_back(ms); });
+    services->appLocation = AppLocation{dir.Win("Program"), "vpm"};
+    services->pause = [this](int ms) { pauses.push_back(ms); };
     std::filesystem::create_directories(dir.Native("Models"));
     std::filesystem::create_directories(dir.Native("Dune"));
     s.UserModelsPath = dir.Win("Models");
@@ -43,11 +41,7 @@ class TextureJob : public ::testing::Test {
     s.TEXfileName = "Dune.tex";
     s.ChangeLogFull = dir.Win("Dune\\Dune_Changes.txt");
   }
-  void TearDown() override {
-    SetPause(previousPause);
-    platform::SetAppLocation(previousPath, previousExe);
-    platform::SetFaultHook(nullptr);
-  }
+  void TearDown() override { platform::SetFaultHook(nullptr); }
   // Scene models as SCN model processing lists them: "<base name>|..."
   void Models(const std::vector<std::string>& names) {
     for (const std::string& n : names) main.AddItem(ctl::Main::lstSCNdata1, n + "|001");
@@ -73,9 +67,8 @@ class TextureJob : public ::testing::Test {
   ValueFormView main{forms::kMain};
   MessageRecorder messages;
   ScopedMessenger scoped{&messages};
+  ScopedServices services;
   std::vector<int> pauses;
-  PauseHook previousPause;
-  std::string previousPath, previousExe;
 };
 
 TEST_F(TextureJob, EachSltAndTextureIsTakenOnceInFirstSeenOrder) {

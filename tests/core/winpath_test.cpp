@@ -8,6 +8,7 @@
 
 #include "platform/NativeNames.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 #include "support/TempDir.h"
 
 using namespace vpm::platform;
@@ -205,7 +206,8 @@ TEST(AppLocation, ComesFromTheRunningProgramUnlessSet) {
   fs::path exe = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(AppExeName(), exe.stem().string());
   EXPECT_EQ(AppPath(), *ToWindows(exe.parent_path().string()));
-  SetAppLocation("C:\\Program Files\\VPM", "VelloranProjectManager");
+  vpm::ScopedServices services;
+  services->appLocation = vpm::AppLocation{"C:\\Program Files\\VPM", "VelloranProjectManager"};
   EXPECT_EQ(AppPath(), "C:\\Program Files\\VPM");
   EXPECT_EQ(AppExeName(), "VelloranProjectManager");
 }

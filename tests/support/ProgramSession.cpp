@@ -28,22 +28,19 @@ ProgramSession::ProgramSession(const TempDir& dir, const std::vector<std::string
                     name, s.substr(eq + 1)});
   }
   WriteUserRegistry(user);
-  previousViewer_ = SetChangeLogViewer(
-      [this](const std::string& log, const std::string& folder) { logsShown.emplace_back(log, folder); });
-  previousPause_ = SetPause([](int) {});
-  previousAppPath_ = platform::AppPath();
-  previousAppExe_ = platform::AppExeName();
+  services->messenger = &messages;
+  services->showChangeLog = [this](const std::string& log, const std::string& folder) {
+    logsShown.emplace_back(log, folder);
+  };
+  services->pause = [](int) {};
   std::filesystem::create_directories(dir.Native("Program"));
-  platform::SetAppLocation(dir.Win("Program"), "vpm");
+  services->appLocation = AppLocation{dir.Win("Program"), "vpm"};
   DeclareDesignStates(host);
   host.Wire(state);
   vpm::Main(state, host);
 }
 
 ProgramSession::~ProgramSession() {
-  SetChangeLogViewer(previousViewer_);
-  SetPause(previousPause_);
-  platform::SetAppLocation(previousAppPath_, previousAppExe_);
   WriteMachineRegistry({});
   WriteUserRegistry({});
 }

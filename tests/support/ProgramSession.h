@@ -3,13 +3,16 @@
 // their design state, an installation registered in our own registry files (a game folder and an
 // editor folder with UserModels inside a TempDir), Main, every message recorded. Projects are
 // opened through the real Browse button and processed through the real Process button. The
-// change log is never opened in an editor: the session records the request instead.
+// change log is never opened in an editor: the session records the request instead. The session
+// installs its own services (the recorder, instant pauses, the change-log record, the program's
+// folder) beside its state, as the program's start does; the previous ones are back after it.
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "shell/ValueHost.h"
 #include "runtime/Messages.h"
+#include "runtime/Services.h"
 #include "app/Pause.h"
 #include "support/TempDir.h"
 #include "processing/Completion.h"
@@ -48,6 +51,8 @@ class ProgramSession {
   /// UserModels of the registered editor (Windows path).
   std::string UserModelsWin() const { return dir_.Win("Editor\\UserModels"); }
 
+  /// The session's effects; a test may change them (services->fault, ...) while the session runs.
+  ScopedServices services;
   AppState state;
   ValueHost host;
   MessageRecorder messages;
@@ -56,10 +61,6 @@ class ProgramSession {
 
  private:
   const TempDir& dir_;
-  ScopedMessenger scoped_{&messages};
-  ChangeLogViewer previousViewer_;
-  PauseHook previousPause_;
-  std::string previousAppPath_, previousAppExe_;
 };
 
 /// A makecmp.exe standing in for a tool that opens its window and never finishes (a shell script).

@@ -52,14 +52,12 @@ class RealProgram : public ::testing::Test {
     dir.Write("Game/MCM2.exe", "");
     std::filesystem::create_directories(dir.Native("Editor/UserModels"));
     vpm::test::RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
-    previousViewer = vpm::SetChangeLogViewer([](const std::string&, const std::string&) {});
-    previousPause = vpm::SetPause([](int) {});
+    services->showChangeLog = [](const std::string&, const std::string&) {};
+    services->pause = [](int) {};
     vpm::ui::RegisterForms(host);
   }
   ~RealProgram() override {
     if (QWidget* main = host.Widget(forms::kMain)) main->hide();
-    vpm::SetChangeLogViewer(previousViewer);
-    vpm::SetPause(previousPause);
     vpm::test::WriteMachineRegistry({});
     vpm::test::WriteUserRegistry({});
   }
@@ -131,9 +129,8 @@ class RealProgram : public ::testing::Test {
   vpm::AppState state;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
+  vpm::ScopedServices services;
   vpm::ui::QtHost host;
-  vpm::ChangeLogViewer previousViewer;
-  vpm::PauseHook previousPause;
 };
 
 // ---- Focus and Tab order ----

@@ -53,14 +53,11 @@ class LaunchUi : public ::testing::Test {
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
     host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
-    savedAppPath = vpm::platform::AppPath();
-    savedAppExe = vpm::platform::AppExeName();
     const char* path = std::getenv("PATH");
     savedPath = path ? path : "";
   }
   ~LaunchUi() override {
     setenv("PATH", savedPath.c_str(), 1);
-    vpm::platform::SetAppLocation(savedAppPath, savedAppExe);
     host.Hide(vpm::forms::kMain);
   }
   template <typename T>
@@ -88,15 +85,16 @@ class LaunchUi : public ::testing::Test {
   vpm::AppState state;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
+  vpm::ScopedServices services;
   vpm::ui::QtHost host;
   vpm::ui::DocumentViewers viewers;
-  std::string savedAppPath, savedAppExe, savedPath;
+  std::string savedPath;
 };
 
 TEST_F(LaunchUi, HelpWithoutABrowserSaysSoAndShowsThePageInOurViewer) {
   dir.Write("Program/vpm_Help.html",
             "<html><body><h1>Velloran Project Manager Help</h1><p>Open a track.</p></body></html>");
-  vpm::platform::SetAppLocation(dir.Win("Program"), "vpm");
+  vpm::CurrentServices().appLocation = vpm::AppLocation{dir.Win("Program"), "vpm"};
   NoProgramToOpenDocuments();
   QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnViewHelp), Qt::LeftButton);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Error launching help file."});

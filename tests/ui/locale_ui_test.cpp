@@ -84,12 +84,9 @@ class Session {
     vpm::LoadSoundResourceList(host_.Form(forms::kStaticSoundOptions));
     vpm::GetInternalCUBfiles(host_.Form(forms::kMain));
     host_.Form(forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
-    previousViewer_ = vpm::SetChangeLogViewer([](const std::string&, const std::string&) {});
+    services_->showChangeLog = [](const std::string&, const std::string&) {};
   }
-  ~Session() {
-    vpm::SetChangeLogViewer(previousViewer_);
-    host_.Hide(forms::kMain);
-  }
+  ~Session() { host_.Hide(forms::kMain); }
 
   template <typename T>
   T* W(const char* form, const char* name) {
@@ -149,8 +146,8 @@ class Session {
   vpm::AppState state_;
   vpm::MessageRecorder messages_;
   vpm::ScopedMessenger scoped_{&messages_};
+  vpm::ScopedServices services_;
   vpm::ui::QtHost host_;
-  vpm::ChangeLogViewer previousViewer_;
 };
 
 // A project whose numbers have decimals everywhere the windows and the files show them.

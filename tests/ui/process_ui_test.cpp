@@ -42,12 +42,9 @@ class ProcessUi : public ::testing::Test {
     vpm::ResetMainWindow(state, host.Form(vpm::forms::kMain));
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
     host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
-    previousViewer = vpm::SetChangeLogViewer([this](const std::string& log, const std::string&) { shown = log; });
+    services->showChangeLog = [this](const std::string& log, const std::string&) { shown = log; };
   }
-  ~ProcessUi() override {
-    vpm::SetChangeLogViewer(previousViewer);
-    host.Hide(vpm::forms::kMain);
-  }
+  ~ProcessUi() override { host.Hide(vpm::forms::kMain); }
   template <typename T>
   T* W(const char* name) {
     T* w = host.Widget(vpm::forms::kMain)->findChild<T*>(name);
@@ -64,8 +61,8 @@ class ProcessUi : public ::testing::Test {
   vpm::AppState state;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
+  vpm::ScopedServices services;
   vpm::ui::QtHost host;
-  vpm::ChangeLogViewer previousViewer;
   std::string shown;
 };
 

@@ -41,12 +41,10 @@ class TextureRunUi : public ::testing::Test {
   TextureRunUi() : host(state) {
     host.Register(vpm::forms::kMain, [] { return new frmVelloranProjectManager(); });
     host.Register(vpm::forms::kRunMakeCmp, [] { return new frmRunMakeCmp(); });
-    previousPath = vpm::platform::AppPath();
-    previousExe = vpm::platform::AppExeName();
     std::filesystem::create_directories(dir.Native("Program"));
-    vpm::platform::SetAppLocation(dir.Win("Program"), "vpm");
-    previousPause = vpm::SetPause(nullptr);
-    previousViewer = vpm::SetChangeLogViewer(nullptr);
+    services->appLocation = vpm::AppLocation{dir.Win("Program"), "vpm"};
+    services->pause = [](int) {};
+    services->showChangeLog = [](const std::string&, const std::string&) {};
     state.PI = 4.0 * std::atan(1.0);
     state.GenerateLogFile = true;
     state.DeleteTempFiles = true;
@@ -63,12 +61,7 @@ class TextureRunUi : public ::testing::Test {
     vpm::GetInternalCUBfiles(host.Form(vpm::forms::kMain));
     host.Form(vpm::forms::kMain).SetEnabled(vpm::ctl::Main::btnBrowseProjectFile, true);
   }
-  ~TextureRunUi() override {
-    host.Hide(vpm::forms::kMain);
-    vpm::SetChangeLogViewer(previousViewer);
-    vpm::SetPause(previousPause);
-    vpm::platform::SetAppLocation(previousPath, previousExe);
-  }
+  ~TextureRunUi() override { host.Hide(vpm::forms::kMain); }
   QWidget* Main() { return host.Widget(vpm::forms::kMain); }
   void OpenAndProcess(const std::string& prj) {
     host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
@@ -88,10 +81,8 @@ class TextureRunUi : public ::testing::Test {
   vpm::AppState state;
   vpm::MessageRecorder messages;
   vpm::ScopedMessenger scoped{&messages};
+  vpm::ScopedServices services;
   vpm::ui::QtHost host;
-  vpm::PauseHook previousPause;
-  vpm::ChangeLogViewer previousViewer;
-  std::string previousPath, previousExe;
 };
 
 TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {

@@ -86,7 +86,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   auto need = [&](size_t min, size_t max) {
     if (rest.size() < min + 1 || rest.size() > max + 1) throw Failure{2, "wrong number of arguments for " + cmd};
   };
-  SetIniEngine(engine);
+  CurrentServices().iniEngine = engine;
   if (cmd == "get") {
     need(3, 3);
     RequireReadable(rest[1]);
@@ -126,8 +126,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
 int RunIniTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   MessageRecorder messages;
   messages.onMessage = [&](const Message& m) { err << m.text << '\n'; };
-  ScopedMessenger scope(&messages);
-  const IniEngine previous = CurrentIniEngine();
+  ScopedServices services;  // the tool's messenger and its engine, the caller's again at the end
+  services->messenger = &messages;
   int code;
   try {
     code = Run(args, out);
@@ -137,7 +137,6 @@ int RunIniTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     code = f.code;
   }
   if (!FlushIniWrites() && code == 0) code = 1;
-  SetIniEngine(previous);
   out.flush();
   // Every message the engine shows reports a failure.
   return code == 0 && !messages.messages.empty() ? 1 : code;
