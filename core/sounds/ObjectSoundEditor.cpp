@@ -12,6 +12,7 @@
 #include "sounds/SoundAutoGenerate.h"
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
+#include "sounds/SoundIniEdit.h"
 #include "sounds/SoundIniWrite.h"
 #include "controls/ObjectSoundOptions.h"
 
@@ -119,15 +120,17 @@ bool LoadObjectSound(const AppState& s, const std::string& section, FormView& e)
 
 bool SaveObjectSound(const AppState& s, FormView& e) {
   try {
-    const std::string& file = s.SoundINIfull;
     const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     // Every value is worked out before the first write.
     const std::string values[5] = {e.Text(ctl::ObjectSoundOptions::comboSoundResourceFile), StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMaxDistance)),
                                    StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMinDistance)), e.Text(ctl::ObjectSoundOptions::comboSoundLooping),
                                    e.Text(ctl::ObjectSoundOptions::comboSoundForce2D)};
+    // The keys are written into a copy of the file that then replaces it whole.
+    SoundIniEdit edit(s.SoundINIfull);
+    const std::string& file = edit.Path();
     PutSoundINIString(section, "SoundResourceFile", values[0], file);
     for (int k = 0; k < 4; ++k) PutSoundINIString(section, kObjectSoundKeys[k], values[k + 1], file);
-    FlushProfileCache(file);
+    edit.Commit();
     return true;
   } catch (...) {
     MsgBox(UnexpectedErrorText("SaveObjectSound", CurrentError()));
@@ -137,15 +140,19 @@ bool SaveObjectSound(const AppState& s, FormView& e) {
 
 void DeleteObjectSoundEntry(AppState& s, const FormView& e, FormView& options) {
   try {
-    const std::string& file = s.SoundINIfull;
     const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
+    // Every change, the rewrite of the listing included, goes into a copy of the file that then
+    // replaces it whole.
+    SoundIniEdit edit(s.SoundINIfull);
+    const std::string& file = edit.Path();
     RemoveSoundINIKey(section, "SoundResourceFile", file);
     for (const char* key : kObjectSoundKeys) RemoveSoundINIKey(section, key, file);
     FlushProfileCache(file);
-    const bool listed = ReadSoundINIfile(s, options);
+    const bool listed = ReadSoundINIfile(s, options, file);
     RemoveSectionHeader(options, section);
-    // A listing that misses part of the file must not replace it.
-    if (listed) WriteListingBack(s, options);
+    // A listing that misses part of the file must not replace it (the key deletions still do).
+    if (listed) WriteListingBack(options, file);
+    edit.Commit();
   } catch (...) {
     MsgBox(UnexpectedErrorText("DeleteObjectSoundEntry", CurrentError()));
   }

@@ -29,13 +29,14 @@ bool LoadObjectSound(const AppState& state, const std::string& section, FormView
 /// Writes the five sound keys into the section named by frameModelNumber's caption (created when
 /// missing; [Sounds] untouched), distances as "0.0". Returns true when everything was written;
 /// an error shows "Unexpected error in SaveObjectSound: " description " (" number ")" and
-/// returns false.
+/// returns false. The file is replaced whole once (SoundIniEdit): a failure leaves it as it was.
 bool SaveObjectSound(const AppState& state, FormView& editor);
 
 /// Removes the sound keys of the chosen model's section and writes the sound options dialog's
 /// listing, without that section's header (and the blank line above it), back over the file. An
 /// error shows "Unexpected error in DeleteObjectSoundEntry: " description " (" number ")"; when
-/// the file could not be listed whole the listing is not written back.
+/// the file could not be listed whole the listing is not written back. All of it reaches the file
+/// in one replacement (SoundIniEdit): an error leaves the file as it was.
 void DeleteObjectSoundEntry(AppState& state, const FormView& editor, FormView& soundOptions);
 
 /// btnAddEditObjectSound of the sound options dialog: the editor reset, its model list filled,

@@ -13,6 +13,7 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
+#include "sounds/SoundIniEdit.h"
 #include "sounds/SoundIniWrite.h"
 
 namespace vpm {
@@ -146,8 +147,11 @@ void UpdateFile(const AppState& s) {
     changes.push_back({"Sounds", "NumStaticSounds", scene.count});
   for (SoundValue& v : scene.values)
     if (!v.value.empty() && v.value != GetINIString(v.section, v.key, s.SoundINIfull)) changes.push_back(std::move(v));
-  for (const SoundValue& c : changes) Put(c.section, c.key, c.value, s.SoundINIfull);
-  FlushProfileCache(s.SoundINIfull);
+  if (changes.empty()) return;
+  // The changes go into a copy of the file that then replaces it whole.
+  SoundIniEdit edit(s.SoundINIfull);
+  for (const SoundValue& c : changes) Put(c.section, c.key, c.value, edit.Path());
+  edit.Commit();
 }
 
 // True when the SCN file has static sounds or a model with a sound.

@@ -31,15 +31,19 @@ std::vector<std::string> ListingLines(const std::string& text) {
 }
 
 bool ReadSoundINIfile(AppState& s, FormView& d) {
+  return ReadSoundINIfile(s, d, s.SoundINIfull);
+}
+
+bool ReadSoundINIfile(AppState& s, FormView& d, const std::string& file) {
   try {
     d.SetEnabled(ctl::SoundOptions::btnAddEditObjectSound, s.SLTcount >= 1);
     d.ClearList(kList);
     d.SetCaption(ctl::SoundOptions::lblNumStaticSounds, "");
-    if (!platform::FileExists(s.SoundINIfull)) return true;
-    platform::SetAttr(s.SoundINIfull, platform::kAttrArchive);
-    FlushProfileCache(s.SoundINIfull);
-    for (const std::string& line : ListingLines(platform::ReadFile(s.SoundINIfull))) d.AddItem(kList, line);
-    const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SoundINIfull);
+    if (!platform::FileExists(file)) return true;
+    platform::SetAttr(file, platform::kAttrArchive);
+    FlushProfileCache(file);
+    for (const std::string& line : ListingLines(platform::ReadFile(file))) d.AddItem(kList, line);
+    const std::string count = GetINIString("Sounds", "NumStaticSounds", file);
     // A count below 1 means no static sounds: the editors number sections from 1.
     const double n = count.empty() ? 0.0 : Val(count);
     s.StaticSoundCount = n > 0 ? CLng(n) : 0;
@@ -66,12 +70,12 @@ void RemoveSectionHeader(FormView& d, const std::string& section) {
   }
 }
 
-void WriteListingBack(const AppState& s, const FormView& d) {
+void WriteListingBack(const FormView& d, const std::string& file) {
   std::string text;
   const int count = d.ListCount(kList);
   for (int i = 0; i < count; ++i) text += d.ListItem(kList, i) + "\r\n";
-  platform::WriteFileAtomic(s.SoundINIfull, text);
-  FlushProfileCache(s.SoundINIfull);
+  platform::WriteFileAtomic(file, text);
+  FlushProfileCache(file);
 }
 
 }  // namespace vpm

@@ -22,14 +22,17 @@ std::vector<std::string> ListingLines(const std::string& text);
 /// whole file (or there is no file); an error shows "Unexpected error in ReadSoundINIfile: "
 /// description " (" number ")" and returns false.
 bool ReadSoundINIfile(AppState& state, FormView& soundOptions);
+/// The same from another file: the copy of the Sound INI file an edit is working on (SoundIniEdit).
+bool ReadSoundINIfile(AppState& state, FormView& soundOptions, const std::string& file);
 
 /// Removes from lstSoundINI the first line whose upper-case form contains "[" & the section in
 /// upper case & "]", and the line above it when that one holds neither "[" nor "=" (the blank
 /// separator line). Nothing happens when no line matches.
 void RemoveSectionHeader(FormView& soundOptions, const std::string& section);
 
-/// Writes every line of lstSoundINI, each followed by CR LF, over the Sound INI file, through a
-/// temporary file and a rename: a failure leaves the old file whole. Throws RuntimeError.
-void WriteListingBack(const AppState& state, const FormView& soundOptions);
+/// Writes every line of lstSoundINI, each followed by CR LF, over the file (the copy of the Sound
+/// INI file an edit is working on), through a temporary file and a rename: a failure leaves the
+/// old file whole. Throws RuntimeError.
+void WriteListingBack(const FormView& soundOptions, const std::string& file);
 
 }  // namespace vpm

@@ -5,22 +5,19 @@
 #include "runtime/RuntimeError.h"
 
 namespace vpm {
-namespace {
 
-[[noreturn]] void Refused(const std::string& file) {
+void SoundINIWriteRefused(const std::string& file) {
   const bool readOnly = platform::FileExists(file) && (platform::GetAttr(file) & platform::kAttrReadOnly) != 0;
   throw RuntimeError(readOnly ? kErrPermissionDenied : kErrPathFileAccess);
 }
 
-}  // namespace
-
 void PutSoundINIString(const std::string& section, const std::string& key, const std::string& value,
                        const std::string& file) {
-  if (!WriteINIString(section, key, value, file)) Refused(file);
+  if (!WriteINIString(section, key, value, file)) SoundINIWriteRefused(file);
 }
 
 void RemoveSoundINIKey(const std::string& section, const std::string& key, const std::string& file) {
-  if (!DeleteINIKey(section, key, file)) Refused(file);
+  if (!DeleteINIKey(section, key, file)) SoundINIWriteRefused(file);
 }
 
 }  // namespace vpm

@@ -6,6 +6,10 @@
 
 namespace vpm {
 
+/// Throws the error of a refused write of the file: RuntimeError 70 when it is read-only, 75
+/// otherwise.
+[[noreturn]] void SoundINIWriteRefused(const std::string& file);
+
 /// WriteINIString that throws RuntimeError 70 (the file is read-only) or 75 when it fails.
 void PutSoundINIString(const std::string& section, const std::string& key, const std::string& value,
                        const std::string& file);

@@ -10,6 +10,7 @@
 #include "sounds/SoundAutoGenerate.h"
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
+#include "sounds/SoundIniEdit.h"
 #include "sounds/SoundIniWrite.h"
 #include "controls/StaticSoundOptions.h"
 
@@ -101,7 +102,6 @@ void LoadStaticSound(const AppState& s, int i, FormView& e) {
 bool SaveStaticSound(AppState& s, FormView& e) {
   const int countBefore = s.StaticSoundCount;
   try {
-    const std::string& file = s.SoundINIfull;
     // Every value is worked out before the first write, so a number that cannot be read
     // leaves the file as it was.
     const std::string section = e.Caption(ctl::StaticSoundOptions::frameStaticSound);
@@ -113,12 +113,15 @@ bool SaveStaticSound(AppState& s, FormView& e) {
                                    StoredNumber(e.Text(ctl::StaticSoundOptions::mskSoundMinDistance)),
                                    e.Text(ctl::StaticSoundOptions::comboSoundLooping),
                                    e.Text(ctl::StaticSoundOptions::comboSoundForce2D)};
+    // The keys are written into a copy of the file that then replaces it whole.
+    SoundIniEdit edit(s.SoundINIfull);
+    const std::string& file = edit.Path();
     if (s.AddingStaticSound) {
       s.StaticSoundCount = s.StaticSoundCount + 1;
       PutSoundINIString("Sounds", "NumStaticSounds", CStr(s.StaticSoundCount), file);
     }
     for (int k = 0; k < 7; ++k) PutSoundINIString(section, kStaticSoundKeys[k], values[k], file);
-    FlushProfileCache(file);
+    edit.Commit();
     return true;
   } catch (...) {
     MsgBox(UnexpectedErrorText("SaveStaticSound", CurrentError()));
@@ -129,18 +132,21 @@ bool SaveStaticSound(AppState& s, FormView& e) {
 
 void DeleteStaticSoundEntry(AppState& s, FormView& options) {
   try {
-    const std::string& file = s.SoundINIfull;
+    // Every change, the rewrite of the listing included, goes into a copy of the file that then
+    // replaces it whole.
+    SoundIniEdit edit(s.SoundINIfull);
+    const std::string& file = edit.Path();
     bool listed = false;
-    if (s.StaticSoundCount < 2) {
+    int count = s.StaticSoundCount;
+    if (count < 2) {
       for (const char* key : kStaticSoundKeys) RemoveSoundINIKey("StaticSound1", key, file);
       RemoveSoundINIKey("Sounds", "NumStaticSounds", file);
       FlushProfileCache(file);
-      listed = ReadSoundINIfile(s, options);
+      listed = ReadSoundINIfile(s, options, file);
       RemoveSectionHeader(options, "StaticSound1");
       RemoveSectionHeader(options, "Sounds");
-      s.StaticSoundCount = 0;
+      count = 0;
     } else {
-      const int count = s.StaticSoundCount;
       const std::string target = SectionName(s.CurrentStaticSound);
       const std::string last = SectionName(count);
       for (const char* key : kStaticSoundKeys) {
@@ -150,12 +156,14 @@ void DeleteStaticSoundEntry(AppState& s, FormView& options) {
       }
       PutSoundINIString("Sounds", "NumStaticSounds", CStr(count - 1), file);
       FlushProfileCache(file);
-      listed = ReadSoundINIfile(s, options);
+      listed = ReadSoundINIfile(s, options, file);
       RemoveSectionHeader(options, last);
-      s.StaticSoundCount = count - 1;
+      count = count - 1;
     }
-    // A listing that misses part of the file must not replace it.
-    if (listed) WriteListingBack(s, options);
+    // A listing that misses part of the file must not replace it (the moved keys still do).
+    if (listed) WriteListingBack(options, file);
+    edit.Commit();
+    s.StaticSoundCount = count;
   } catch (...) {
     MsgBox(UnexpectedErrorText("DeleteStaticSoundEntry", CurrentError()));
   }

@@ -25,14 +25,16 @@ void LoadStaticSound(const AppState& state, int i, FormView& editor);
 /// editors' order, numbers as "0.0"; when adding, first raises StaticSoundCount and writes it as
 /// [Sounds] NumStaticSounds. Returns true when everything was written; an error shows
 /// "Unexpected error in SaveStaticSound: " description " (" number ")", puts StaticSoundCount
-/// back and returns false (what was written stays written).
+/// back and returns false. The file is replaced whole once (SoundIniEdit): a failure leaves it as
+/// it was.
 bool SaveStaticSound(AppState& state, FormView& editor);
 
 /// Removes the sound CurrentStaticSound, moving the last sound into its place, and writes the
 /// listing of the sound options dialog, without the emptied section headers (and the blank
 /// lines above them), back over the file. The last sound also takes [Sounds] with it. An error
 /// shows "Unexpected error in DeleteStaticSoundEntry: " description " (" number ")"; when the
-/// file could not be listed whole the listing is not written back.
+/// file could not be listed whole the listing is not written back. All of it reaches the file in
+/// one replacement (SoundIniEdit): an error leaves the file as it was.
 void DeleteStaticSoundEntry(AppState& state, FormView& soundOptions);
 
 /// btnAddStaticSound of the sound options dialog: the editor shown modally for a new section

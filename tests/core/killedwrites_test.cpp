@@ -348,10 +348,11 @@ void ReopenSoundOptions(SoundSession& s) {
   s.PressSoundOptions();
 }
 
-// Not yet whole: the editors write the Sound INI file key by key (each write a rewrite of the
-// file), so a kill between two of them leaves a mix, e.g. [StaticSound1] holding sound 3's type
-// and its own position. Enable once an edit reaches the file in one rewrite.
-TEST(KilledWrites, DISABLED_SoundEditorsRewriteTheSoundIniWholly) {
+// Every edit of the Sound INI file that changes several keys or sections: each single write of the
+// INI engine rewrites the whole file, so an edit written key by key into the file leaves a mix
+// when killed between two writes (e.g. [StaticSound1] holding sound 3's type and its own
+// position); each reaches the file in one replacement instead.
+TEST(KilledWrites, SoundEditorsRewriteTheSoundIniWholly) {
   const KilledWork works[] = {
       {"static sound deleted (the last moves into its place)",
        [](ProjectFixture& p, SoundSession& s) {
@@ -379,6 +380,37 @@ TEST(KilledWrites, DISABLED_SoundEditorsRewriteTheSoundIniWholly) {
          s.messages.Answer(MsgAnswer::OK);
        },
        [](SoundSession& s) { s.Object().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound); }, ReopenSoundOptions},
+      {"static sound changed",
+       [](ProjectFixture& p, SoundSession& s) {
+         OpenSoundOptions(p, s);
+         s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
+         for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionZ})
+           s.Static().SetText(box, "9");
+         s.Static().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "changed");
+         s.Static().SetText(ctl::StaticSoundOptions::comboSoundLooping, "F");
+       },
+       [](SoundSession& s) { s.Static().Click(ctl::StaticSoundOptions::btnSave); }, ReopenSoundOptions},
+      {"object sound added to a model",
+       [](ProjectFixture& p, SoundSession& s) {
+         OpenSoundOptions(p, s);
+         s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
+         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel, s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 0));
+         s.Object().Click(ctl::ObjectSoundOptions::comboSelectModel);
+         s.Object().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "engine9");
+         s.Object().SetText(ctl::ObjectSoundOptions::mskSoundMaxDistance, "300");
+         s.Object().SetText(ctl::ObjectSoundOptions::mskSoundMinDistance, "30");
+       },
+       [](SoundSession& s) { s.Object().Click(ctl::ObjectSoundOptions::btnSave); }, ReopenSoundOptions},
+      {"Sound INI file brought up to date with the SCN file at opening",
+       [](ProjectFixture& p, SoundSession& s) {
+         // The SCN file's sounds differ from the Sound INI file's in several keys of three
+         // sections and in the count.
+         p.SoundText(ThreeSounds());
+         p.StaticSound(1, "fromscn1").StaticSound(2, "fromscn2").ModelSound(2, "engine9");
+         p.Write();
+         s.state.PRJfileFull = p.Win(".prj");  // what the opening in the child opens
+       },
+       [](SoundSession& s) { s.Open(s.state.PRJfileFull); }, OpenAgain},
   };
   for (const KilledWork& w : works) KillEverywhere(w, kRandomKills);
 }

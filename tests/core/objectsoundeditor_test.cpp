@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
@@ -240,13 +242,12 @@ TEST_F(ObjectSoundEditor, AFailedRewriteLeavesTheOldFileWhole) {
   Start();
   Pick(2);
   s.messages.Answer(MsgAnswer::OK);
-  // The keys are deleted; the rewrite of the listing then finds the folder read-only.
+  // The key deletions and the listing are written into a copy of the file; the copy's rename
+  // over the file then finds the folder read-only.
   std::string beforeRewrite;
   auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
-    if (op != platform::FileOp::Write || path != p.Win("_Sound.ini")) return 0;
-    const std::string now = p.Read("_Sound.ini");
-    if (now.find("CrowdLoop") != std::string::npos || now.find("SoundForce2D=T") != std::string::npos) return 0;
-    beforeRewrite = now;
+    if (op != platform::FileOp::Rename || path != p.Win("_Sound.ini")) return 0;
+    beforeRewrite = p.Read("_Sound.ini");
     return 70;
   });
   E().Click(ctl::ObjectSoundOptions::btnDeleteObjectSound);
@@ -255,6 +256,9 @@ TEST_F(ObjectSoundEditor, AFailedRewriteLeavesTheOldFileWhole) {
                               "Unexpected error in DeleteObjectSoundEntry: Permission denied ( 70)"}));
   ASSERT_FALSE(beforeRewrite.empty());
   EXPECT_EQ(p.Read("_Sound.ini"), beforeRewrite);
+  EXPECT_EQ(p.Read("_Sound.ini"), kSoundFile) << "none of the deletions reached the file";
+  for (const auto& entry : std::filesystem::directory_iterator(p.FolderNative()))
+    EXPECT_EQ(entry.path().filename().string().find("vpm-tmp"), std::string::npos) << entry.path();
   const Lines lines = FileLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[Model2]"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[StaticSound1]"), lines.end());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
@@ -370,14 +372,12 @@ TEST_F(StaticSoundDelete, AFailedRewriteLeavesTheOldFileWhole) {
   Start(FileWithSounds(3).c_str());
   s.Options().Click(ctl::SoundOptions::btnEditStaticSound);
   s.messages.Answer(MsgAnswer::OK);
-  // The key deletions go through; once the count is lowered, the only write left is the rewrite
-  // of the whole listing, and the disk is full for it.
+  // The key moves, the lowered count and the listing are written into a copy of the file; the
+  // disk is full for the copy's rename over the file.
   std::string beforeRewrite;
   auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
-    if (op != platform::FileOp::Write || path != p.Win("_Sound.ini")) return 0;
-    const std::string now = p.Read("_Sound.ini");
-    if (now.find("NumStaticSounds=2") == std::string::npos) return 0;
-    beforeRewrite = now;
+    if (op != platform::FileOp::Rename || path != p.Win("_Sound.ini")) return 0;
+    beforeRewrite = p.Read("_Sound.ini");
     return 61;
   });
   E().Click(ctl::StaticSoundOptions::btnDeleteStaticSound);
@@ -386,13 +386,15 @@ TEST_F(StaticSoundDelete, AFailedRewriteLeavesTheOldFileWhole) {
                               "Unexpected error in DeleteStaticSoundEntry: Disk full ( 61)"}));
   ASSERT_FALSE(beforeRewrite.empty());
   EXPECT_EQ(p.Read("_Sound.ini"), beforeRewrite);
-  EXPECT_EQ(GetINIString("StaticSound1", "SoundResourceFile", p.Win("_Sound.ini")), "sound3");
-  EXPECT_EQ(GetINIString("StaticSound2", "SoundResourceFile", p.Win("_Sound.ini")), "sound2");
+  EXPECT_EQ(p.Read("_Sound.ini"), FileWithSounds(3)) << "none of the changes reached the file";
+  EXPECT_EQ(GetINIString("StaticSound1", "SoundResourceFile", p.Win("_Sound.ini")), "sound1");
+  EXPECT_EQ(GetINIString("StaticSound3", "SoundResourceFile", p.Win("_Sound.ini")), "sound3");
   EXPECT_EQ(GetINIString("Model2", "SoundResourceFile", p.Win("_Sound.ini")), "CrowdLoop");
-  // The old file still has every line: the emptied section's header is still there.
   const Lines lines = FileLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "[StaticSound3]"), lines.end());
-  EXPECT_EQ(s.state.StaticSoundCount, 2);
+  EXPECT_EQ(s.state.StaticSoundCount, 3);
+  for (const auto& entry : std::filesystem::directory_iterator(p.FolderNative()))
+    EXPECT_EQ(entry.path().filename().string().find("vpm-tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(StaticSoundDelete, AFileThatCannotBeListedIsNotWrittenBack) {
