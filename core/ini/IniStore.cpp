@@ -103,8 +103,56 @@ const SectionEntry* FindSection(std::string_view section) {
   return it == S.SectionNames.end() ? nullptr : &S.Sections[it->second];
 }
 
+// The key lines of the cached sections read so far: (entry, trimmed key name without regard to
+// case) -> the first line of the scan a key read makes from that entry whose name it is. The
+// views point into S.FileText; a section's keys are indexed at its first key read.
+struct KeyRef {
+  size_t section = 0;
+  std::string_view name;
+};
+struct KeyRefHash {
+  size_t operator()(const KeyRef& k) const { return HashNoCase(k.name) ^ (k.section * 0x9E3779B97F4A7C15ull); }
+};
+struct KeyRefEqual {
+  bool operator()(const KeyRef& a, const KeyRef& b) const {
+    return a.section == b.section && EqualsNoCase(a.name, b.name);
+  }
+};
+struct KeyIndex {
+  std::unordered_map<KeyRef, std::string_view, KeyRefHash, KeyRefEqual> lines;
+  std::vector<bool> indexed;  // per entry of S.Sections
+};
+KeyIndex gKeys;
+
+void ClearKeyIndex() {
+  gKeys.lines.clear();
+  gKeys.indexed.clear();
+}
+
+// The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
+// its lines finds it: the lines after the header up to and including the next header line (or
+// the end of what the scan reads); the first line holding "=" whose trimmed name matches.
+const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
+  const auto section = static_cast<size_t>(&entry - S.Sections.data());
+  if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
+  if (!gKeys.indexed[section]) {
+    gKeys.indexed[section] = true;
+    int32_t pos = entry.pos;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    while (pos < n) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (line.find('=') != std::string_view::npos)
+        gKeys.lines.emplace(KeyRef{section, TrimSpaces(Field(line, 0))}, line);  // the first of a name stays
+      if (pos >= n || IsHeaderLine(line)) break;
+    }
+  }
+  auto it = gKeys.lines.find(KeyRef{section, wanted});
+  return it == gKeys.lines.end() ? nullptr : &it->second;
+}
+
 // Indexes the finished Sections list by name (the list must not change while indexed).
 void IndexSectionNames() {
+  ClearKeyIndex();
   S.SectionNames.clear();
   S.SectionNames.reserve(S.Sections.size());
   for (size_t i = 0; i < S.Sections.size(); ++i) {
@@ -172,6 +220,7 @@ std::string RewriteBackupFile(const std::string& file) {
 }
 
 void ClearSectionsCache() {
+  ClearKeyIndex();
   S.CachedFile.clear();
   S.CachedStamp = 0;
   S.Sections.clear();
@@ -238,19 +287,8 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
     buffer = Left(defaultValue, cut);
-    if (const SectionEntry* entry = FindSection(section)) {
-      S.ScanPos = entry->pos;
-      const std::string_view wanted = TrimSpaces(key);
-      const auto n = static_cast<int32_t>(S.FileText.size());
-      while (S.ScanPos < n) {
-        const std::string_view line = NextLine(S.FileText, S.ScanPos);
-        if (line.find('=') != std::string_view::npos && EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
-          buffer = Left(Field(line, 1), cut);
-          break;
-        }
-        if (S.ScanPos >= n || IsHeaderLine(line)) break;
-      }
-    }
+    if (const SectionEntry* entry = FindSection(section))
+      if (const std::string_view* line = FindKeyLine(*entry, TrimSpaces(key))) buffer = Left(Field(*line, 1), cut);
     return static_cast<int32_t>(buffer.size());
   } catch (const RuntimeError& e) {
     MsgBox("Unexpected error in GetINIStringEm. " + e.description());
