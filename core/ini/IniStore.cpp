@@ -124,6 +124,9 @@ struct KeyIndex {
 };
 KeyIndex gKeys;
 
+// Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
+bool gCacheWhole = false;
+
 void ClearKeyIndex() {
   gKeys.lines.clear();
   gKeys.indexed.clear();
@@ -221,6 +224,7 @@ std::string RewriteBackupFile(const std::string& file) {
 
 void ClearSectionsCache() {
   ClearKeyIndex();
+  gCacheWhole = false;
   S.CachedFile.clear();
   S.CachedStamp = 0;
   S.Sections.clear();
@@ -234,13 +238,15 @@ void BuildSectionsCache(const std::string& file) {
   S.Sections.clear();
   S.SectionIndex.clear();
   const uint64_t stamp = VersionOf(file);
+  gCacheWhole = false;
   try {
     // Just written out by the write-behind and unchanged since: its text, without reading it back.
     if (auto written = platform::TakeRewrittenIniText(file, stamp))
       S.FileText = std::move(*written);
     else
       S.FileText = platform::ReadFile(file);
-    if (S.FileText.size() > 2147483647u) S.FileText.clear();
+    gCacheWhole = S.FileText.size() <= 2147483647u;
+    if (!gCacheWhole) S.FileText.clear();
   } catch (const RuntimeError&) {
     S.FileText.clear();  // nothing found, never the previous file's text
   } catch (const std::bad_alloc&) {
@@ -397,8 +403,13 @@ bool DeleteINISectionEm(const std::string& section, const std::string& file) {
 
 bool FlushPendingWrites() {
   const std::string file = S.PendingFile;
-  if (file == S.CachedFile) ClearSectionsCache();
-  const bool ok = platform::FlushIniWriteBehind();
+  // The rewrite starts from the cached text when that is the file as it is on disk.
+  platform::KnownIniText known;
+  if (file == S.CachedFile) {
+    if (gCacheWhole) known = {file, S.CachedStamp, std::move(S.FileText)};
+    ClearSectionsCache();
+  }
+  const bool ok = platform::FlushIniWriteBehind(known.version != 0 ? &known : nullptr);
   // The cache now describes the text just written, as BuildSectionsCache would find it, without
   // reading it back.
   if (!file.empty()) {
@@ -406,6 +417,7 @@ bool FlushPendingWrites() {
     if (auto text = platform::TakeRewrittenIniText(file, version); text && text->size() <= 2147483647u) {
       ClearSectionsCache();
       S.FileText = std::move(*text);
+      gCacheWhole = true;
       IndexFileText(file, version);
     }
   }

@@ -116,6 +116,34 @@ TEST_F(IniStoreTest, KeyReadsFindTheFirstMatchingLineOfTheSection) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
+// Collected writes to the file the reads have cached are applied to the cached text: the file is
+// read once for the reads and the rewrite together, unless it changed in between.
+TEST_F(IniStoreTest, AFlushStartsFromTheCachedTextOfAnUnchangedFile) {
+  const std::string f = File("[A]\r\nk=1\r\n[B]\r\nm=2\r\n");
+  int reads = 0;
+  platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Read && path == f) ++reads;
+    return 0;
+  });
+  EXPECT_EQ(Get("A", "k", f), "1");
+  ASSERT_TRUE(WriteINIStringEm("A", "k", "3", f));
+  ASSERT_TRUE(WriteINIStringEm("C", "n", "4", f));
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[A]\r\nk=3\r\n[B]\r\nm=2\r\n[C]\r\nn=4\r\n");
+  EXPECT_EQ(Get("A", "k", f), "3");
+  ASSERT_TRUE(WriteINIStringEm("A", "k", "3", f));  // a flush that changes nothing
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(Get("C", "n", f), "4");
+  EXPECT_EQ(reads, 1) << "reads of the file";
+  // Changed on disk between the read and the flush (same size): the rewrite reads it again.
+  dir.Write("big.scn", "[A]\r\nk=5\r\n[B]\r\nm=2\r\n[C]\r\nn=4\r\n");
+  ASSERT_TRUE(WriteINIStringEm("B", "m", "6", f));
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[A]\r\nk=5\r\n[B]\r\nm=6\r\n[C]\r\nn=4\r\n");
+  EXPECT_EQ(Get("A", "k", f), "5");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
 TEST_F(IniStoreTest, SectionsAndNames) {
   const std::string f = File("[A]\r\nx=1\r\n\r\n y = 2 \r\n[B]\r\n[a]\r\nq=1\r\n[C]\r\nlong=0123456789\r\n");
   std::string buffer;
