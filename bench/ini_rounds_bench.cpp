@@ -3,6 +3,8 @@
 //   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]
 // - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), and
 //   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed;
+// - GetINIString on that file through the profile functions, against the same call checking the
+//   file twice per read as it used to (a stamp, then the profile function's own check);
 // - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it;
 // - IniStore writes: 10,000 collected writes and their flush against one plain copy of the file
 //   (temporary file, sync, rename).
@@ -19,6 +21,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
 #include "platform/Profile.h"
@@ -66,6 +69,20 @@ std::string SceneText(int sections, int keys) {
   return s;
 }
 
+// GetINIString as it was when it checked the file twice per read: a stamp for the length and
+// version, then the profile function's own check (the profile-function branch only).
+std::string GetINIStringCheckingTwice(const std::string& section, const std::string& key, const std::string& file) {
+  const std::string path = vpm::platform::ProfilePath(file);
+  vpm::FlushPendingWritesFor(path);
+  const auto stamp = vpm::platform::StampFile(path);
+  if (!stamp || vpm::ReadsThroughStore(stamp->size)) return "";
+  char buffer[256];
+  const uint32_t n =
+      vpm::platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
+  std::string value(buffer, n);
+  return value == "NotFound" ? std::string() : value;
+}
+
 std::string ModelOf(int i, int sections) {
   return "Model" + std::to_string((i * 7919) % sections);
 }
@@ -108,6 +125,27 @@ int main(int argc, char** argv) {
     usPerRead.push_back(s.cpu / 10000 * 1e6);
   }
   Report("profile read, cached 60 KB file (CPU per read)", usPerRead, " us");
+  // GetINIString through the profile functions (the file is above the switch to the IniStore:
+  // the engine is chosen by hand), against the same call checking the file twice, alternating
+  // within each round.
+  vpm::CurrentServices().iniEngine = vpm::IniEngine::Profile;
+  std::vector<double> usGet, usTwice, onceOverTwice;
+  size_t sameValues = 0;
+  for (int r = 0; r < rounds; ++r) {
+    Spent once = Time([&] {
+      for (int i = 0; i < 10000; ++i) sameValues += vpm::GetINIString(smallSections[i], keys[i], small).size();
+    });
+    Spent twice = Time([&] {
+      for (int i = 0; i < 10000; ++i) sameValues -= GetINIStringCheckingTwice(smallSections[i], keys[i], small).size();
+    });
+    usGet.push_back(once.cpu / 10000 * 1e6);
+    usTwice.push_back(twice.cpu / 10000 * 1e6);
+    onceOverTwice.push_back(once.cpu / twice.cpu);
+  }
+  if (sameValues != 0) std::printf("the two GetINIString forms read different values\n");
+  Report("GetINIString, profile functions (CPU per read)", usGet, " us");
+  Report("  the same checking the file twice (CPU per read)", usTwice, " us");
+  Report("  once / twice (CPU, same round)", onceOverTwice);
   if (std::system("command -v wine >/dev/null 2>&1 && command -v i686-w64-mingw32-gcc >/dev/null 2>&1") != 0)
     std::printf("%-58s skipped: needs wine and i686-w64-mingw32-gcc\n", "profile read against Wine's kernel32");
   else
@@ -117,7 +155,7 @@ int main(int argc, char** argv) {
   // IniStore reads against one plain read.
   vpm::CurrentServices().iniEngine = vpm::IniEngine::Auto;
   vpm::GetINIString("SceneInfo", "Name", large);
-  std::vector<double> readRatios, readCpuRatios;
+  std::vector<double> readRatios, readCpuRatios, usPerStoreRead, plainMs;
   uint64_t lookUps = 0;
   for (int r = 0; r < rounds; ++r) {
     const uint64_t before = vpm::platform::FileLookUps();
@@ -128,11 +166,15 @@ int main(int argc, char** argv) {
     Spent plain = Time([&] { vpm::platform::ReadFile(large); });
     readRatios.push_back(reads.wall / plain.wall);
     readCpuRatios.push_back(reads.cpu / plain.cpu);
+    usPerStoreRead.push_back(reads.cpu / 10000 * 1e6);
+    plainMs.push_back(plain.cpu * 1e3);
   }
   std::printf("IniStore reads: %llu look-ups of the file in %d rounds of 10,000 reads\n",
               static_cast<unsigned long long>(lookUps), rounds);
   Report("IniStore 10,000 reads / one plain read (wall)", readRatios);
   Report("IniStore 10,000 reads / one plain read (CPU)", readCpuRatios);
+  Report("  IniStore read (CPU per read)", usPerStoreRead, " us");
+  Report("  one plain read of the file (CPU)", plainMs, " ms");
 
   // IniStore collected writes + flush against one plain copy (temporary, sync, rename).
   std::vector<double> writeRatios;

@@ -4,7 +4,8 @@
 // 5,000 static models; and, once, an opening that has to generate the Sound INI file from 500
 // sounds of the scene. Reports ratios; never passes or fails on time.
 //
-// Usage: opening_bench [runs]   (default 7; the median of the runs is reported)
+// Usage: opening_bench [runs]   (default 7; the median of the runs is reported, and the min and
+// median of the ratio per run)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ini/IniStore.h"
+#include "platform/Faults.h"
 #include "platform/Profile.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
@@ -65,14 +67,17 @@ vpm::test::ProjectFixture MakeProject(const vpm::test::TempDir& dir, const std::
 
 struct Measure {
   double open = 0, read = 0, openMin = 0, openMax = 0;
+  double ratioMin = 0, ratioMedian = 0;  // open / read of the same run
   size_t scnBytes = 0;
+  int soundReads = 0;  // reads of the Sound INI file in the last opening
 };
 
 Measure Run(int models, int runs) {
   vpm::test::TempDir dir;
   vpm::test::ProjectFixture p = MakeProject(dir, "Bench", models);
-  std::vector<double> opens, reads;
+  std::vector<double> opens, reads, ratios;
   Measure m;
+  const std::string soundIni = p.Win("_Sound.ini");
   for (int r = 0; r < runs; ++r) {
     const std::string prj = p.Write();  // fresh files: the Sound INI update has work each time
     vpm::platform::ClearProfileCache();
@@ -87,9 +92,17 @@ Measure Run(int models, int runs) {
     m.scnBytes = bytes.size();
 
     vpm::test::ProjectSession s;
+    int soundReads = 0;
+    auto previous = vpm::platform::SetFaultHook([&](vpm::platform::FileOp op, const std::string& path) {
+      if (op == vpm::platform::FileOp::Read && path == soundIni) ++soundReads;
+      return 0;
+    });
     t0 = Clock::now();
     const bool opened = s.Open(prj);
     opens.push_back(Seconds(Clock::now() - t0));
+    vpm::platform::SetFaultHook(previous);
+    m.soundReads = soundReads;
+    ratios.push_back(opens.back() / reads.back());
     if (!opened) {
       std::fprintf(stderr, "the project did not open\n");
       std::exit(1);
@@ -99,6 +112,8 @@ Measure Run(int models, int runs) {
   m.openMin = *std::min_element(opens.begin(), opens.end());
   m.openMax = *std::max_element(opens.begin(), opens.end());
   m.read = Median(reads);
+  m.ratioMin = *std::min_element(ratios.begin(), ratios.end());
+  m.ratioMedian = Median(ratios);
   return m;
 }
 
@@ -127,6 +142,11 @@ int main(int argc, char** argv) {
   for (const auto& [models, m] : {std::pair{1250, small}, std::pair{5000, large}})
     std::printf("%6d  %9zu  %7.1f [%6.1f-%6.1f]  %19.3f  %10.0fx\n", models, m.scnBytes, m.open * 1000,
                 m.openMin * 1000, m.openMax * 1000, m.read * 1000, m.open / m.read);
+  for (const auto& [models, m] : {std::pair{1250, small}, std::pair{5000, large}})
+    std::printf(
+        "%6d models: open / read of the same run  min %.0fx  median %.0fx (%d runs); Sound INI read %d time(s) "
+        "per opening\n",
+        models, m.ratioMin, m.ratioMedian, runs, m.soundReads);
   std::printf("growth 1250 -> 5000 models: %.2fx (median of %d runs each)\n", large.open / small.open, runs);
   std::printf("opening that generates the Sound INI file from 500 sounds (1 run): %.0f ms\n", GenerateOnce() * 1000);
   return 0;

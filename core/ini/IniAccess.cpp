@@ -46,8 +46,8 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     std::string value;
     if (!ReadsThroughStore(stamp->size)) {
       char buffer[256];
-      uint32_t n =
-          platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
+      uint32_t n = platform::GetPrivateProfileStringAt(section.c_str(), key.c_str(), "NotFound", buffer, 255, path,
+                                                       stamp->version);
       value.assign(buffer, n);
     } else {
       std::string buffer;

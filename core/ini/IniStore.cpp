@@ -103,8 +103,59 @@ const SectionEntry* FindSection(std::string_view section) {
   return it == S.SectionNames.end() ? nullptr : &S.Sections[it->second];
 }
 
+// The key lines of the cached sections read so far: (entry, trimmed key name without regard to
+// case) -> the first line of the scan a key read makes from that entry whose name it is. The
+// views point into S.FileText; a section's keys are indexed at its first key read.
+struct KeyRef {
+  size_t section = 0;
+  std::string_view name;
+};
+struct KeyRefHash {
+  size_t operator()(const KeyRef& k) const { return HashNoCase(k.name) ^ (k.section * 0x9E3779B97F4A7C15ull); }
+};
+struct KeyRefEqual {
+  bool operator()(const KeyRef& a, const KeyRef& b) const {
+    return a.section == b.section && EqualsNoCase(a.name, b.name);
+  }
+};
+struct KeyIndex {
+  std::unordered_map<KeyRef, std::string_view, KeyRefHash, KeyRefEqual> lines;
+  std::vector<bool> indexed;  // per entry of S.Sections
+};
+KeyIndex gKeys;
+
+// Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
+bool gCacheWhole = false;
+
+void ClearKeyIndex() {
+  gKeys.lines.clear();
+  gKeys.indexed.clear();
+}
+
+// The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
+// its lines finds it: the lines after the header up to and including the next header line (or
+// the end of what the scan reads); the first line holding "=" whose trimmed name matches.
+const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
+  const auto section = static_cast<size_t>(&entry - S.Sections.data());
+  if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
+  if (!gKeys.indexed[section]) {
+    gKeys.indexed[section] = true;
+    int32_t pos = entry.pos;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    while (pos < n) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (line.find('=') != std::string_view::npos)
+        gKeys.lines.emplace(KeyRef{section, TrimSpaces(Field(line, 0))}, line);  // the first of a name stays
+      if (pos >= n || IsHeaderLine(line)) break;
+    }
+  }
+  auto it = gKeys.lines.find(KeyRef{section, wanted});
+  return it == gKeys.lines.end() ? nullptr : &it->second;
+}
+
 // Indexes the finished Sections list by name (the list must not change while indexed).
 void IndexSectionNames() {
+  ClearKeyIndex();
   S.SectionNames.clear();
   S.SectionNames.reserve(S.Sections.size());
   for (size_t i = 0; i < S.Sections.size(); ++i) {
@@ -172,6 +223,8 @@ std::string RewriteBackupFile(const std::string& file) {
 }
 
 void ClearSectionsCache() {
+  ClearKeyIndex();
+  gCacheWhole = false;
   S.CachedFile.clear();
   S.CachedStamp = 0;
   S.Sections.clear();
@@ -185,13 +238,15 @@ void BuildSectionsCache(const std::string& file) {
   S.Sections.clear();
   S.SectionIndex.clear();
   const uint64_t stamp = VersionOf(file);
+  gCacheWhole = false;
   try {
     // Just written out by the write-behind and unchanged since: its text, without reading it back.
     if (auto written = platform::TakeRewrittenIniText(file, stamp))
       S.FileText = std::move(*written);
     else
       S.FileText = platform::ReadFile(file);
-    if (S.FileText.size() > 2147483647u) S.FileText.clear();
+    gCacheWhole = S.FileText.size() <= 2147483647u;
+    if (!gCacheWhole) S.FileText.clear();
   } catch (const RuntimeError&) {
     S.FileText.clear();  // nothing found, never the previous file's text
   } catch (const std::bad_alloc&) {
@@ -238,19 +293,8 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
     buffer = Left(defaultValue, cut);
-    if (const SectionEntry* entry = FindSection(section)) {
-      S.ScanPos = entry->pos;
-      const std::string_view wanted = TrimSpaces(key);
-      const auto n = static_cast<int32_t>(S.FileText.size());
-      while (S.ScanPos < n) {
-        const std::string_view line = NextLine(S.FileText, S.ScanPos);
-        if (line.find('=') != std::string_view::npos && EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
-          buffer = Left(Field(line, 1), cut);
-          break;
-        }
-        if (S.ScanPos >= n || IsHeaderLine(line)) break;
-      }
-    }
+    if (const SectionEntry* entry = FindSection(section))
+      if (const std::string_view* line = FindKeyLine(*entry, TrimSpaces(key))) buffer = Left(Field(*line, 1), cut);
     return static_cast<int32_t>(buffer.size());
   } catch (const RuntimeError& e) {
     MsgBox("Unexpected error in GetINIStringEm. " + e.description());
@@ -359,8 +403,13 @@ bool DeleteINISectionEm(const std::string& section, const std::string& file) {
 
 bool FlushPendingWrites() {
   const std::string file = S.PendingFile;
-  if (file == S.CachedFile) ClearSectionsCache();
-  const bool ok = platform::FlushIniWriteBehind();
+  // The rewrite starts from the cached text when that is the file as it is on disk.
+  platform::KnownIniText known;
+  if (file == S.CachedFile) {
+    if (gCacheWhole) known = {file, S.CachedStamp, std::move(S.FileText)};
+    ClearSectionsCache();
+  }
+  const bool ok = platform::FlushIniWriteBehind(known.version != 0 ? &known : nullptr);
   // The cache now describes the text just written, as BuildSectionsCache would find it, without
   // reading it back.
   if (!file.empty()) {
@@ -368,6 +417,7 @@ bool FlushPendingWrites() {
     if (auto text = platform::TakeRewrittenIniText(file, version); text && text->size() <= 2147483647u) {
       ClearSectionsCache();
       S.FileText = std::move(*text);
+      gCacheWhole = true;
       IndexFileText(file, version);
     }
   }

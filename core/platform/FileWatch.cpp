@@ -47,6 +47,7 @@ int gFd = -1;
 bool gFdFailed = false;
 uint64_t gNextVersion = 1;
 uint64_t gLookUps = 0;
+uint64_t gQueueLooks = 0;
 std::vector<Entry> gEntries;               // most recently used first
 std::unordered_map<int, int> gWatchUsers;  // wd -> entries using it
 
@@ -103,6 +104,7 @@ void OnEvent(const inotify_event& ev) {
 
 // Reads every queued event without waiting.
 void Drain() {
+  ++gQueueLooks;
   if (gFd < 0) return;
   alignas(inotify_event) char buf[8192];
   for (;;) {
@@ -248,6 +250,10 @@ bool IsWatched(std::string_view winPath) {
 
 uint64_t FileLookUps() {
   return gLookUps;
+}
+
+uint64_t EventQueueLooks() {
+  return gQueueLooks;
 }
 
 void ForgetWatchedFiles() {

@@ -39,6 +39,9 @@ bool IsWatched(std::string_view winPath);
 /// How many path look-ups CheckFile has made since the start. For tests and benchmarks.
 uint64_t FileLookUps();
 
+/// How many times a call has looked at the event queue since the start. For tests and benchmarks.
+uint64_t EventQueueLooks();
+
 /// Forgets every file and removes the watches (tests).
 void ForgetWatchedFiles();
 

@@ -71,10 +71,16 @@ std::string BaseNameOf(const std::string& path) {
 
 // Rewrites the file with the collected changes: changed keys keep their place and take the
 // caller's key text, new keys join the end of their section, new sections go to the end.
-void Apply() {
+void Apply(KnownIniText* known) {
   IniWriteBehindState& S = State();
   const std::string file = S.File;
-  const std::string text = FileExists(file) ? ReadFile(file) : std::string();
+  // The text below is `known`'s when the file is unchanged since it was read: watched, so that
+  // even a change keeping its size and times would have given it a new version.
+  uint64_t knownVersion = 0;
+  if (known && known->version != 0 && known->file == file && CheckFile(file).version == known->version &&
+      IsWatched(file))
+    knownVersion = known->version;
+  std::string text = knownVersion != 0 ? std::move(known->text) : FileExists(file) ? ReadFile(file) : std::string();
   std::vector<bool> done(S.Writes.size(), false);
   std::vector<std::string> trimmedNames(S.Writes.size());
   for (size_t i = 0; i < S.Writes.size(); ++i) trimmedNames[i] = Trim(S.Writes[i].name);
@@ -125,7 +131,10 @@ void Apply() {
     out += "[" + Trim(S.Writes[i].section) + "]" + kIniLineEnd;  // a new section at the end
     writeRest(entriesOf(TrimBlanks(S.Writes[i].section)));
   }
-  if (Unchanged(text, out) && FileExists(file)) return;
+  if (Unchanged(text, out) && FileExists(file)) {
+    if (knownVersion != 0) gRewritten = Rewritten{file, knownVersion, std::move(text)};  // still the file's text
+    return;
+  }
   RewriteIniFile(file, out);
   const WatchedFile written = FileChangedHere(file);
   if (written.exists) gRewritten = Rewritten{file, written.version, std::move(out)};
@@ -175,7 +184,7 @@ void CollectIniWrite(const std::string& section, const std::string& key, const s
   }
 }
 
-bool FlushIniWriteBehind() {
+bool FlushIniWriteBehind(KnownIniText* known) {
   IniWriteBehindState& S = State();
   bool ok = true;
   // The rewrite itself reads and renames the file: those accesses must not flush again.
@@ -186,7 +195,7 @@ bool FlushIniWriteBehind() {
   } applying;
   if (!S.Writes.empty()) {
     try {
-      Apply();
+      Apply(known);
     } catch (const RuntimeError& e) {
       ok = false;
       MsgBox("Unexpected error in ApplyPendingWrites for file: " + S.File + "  \n" + e.description() + " (" +

@@ -51,9 +51,20 @@ void BeginIniWrites(const std::string& file);
 /// key replaces the value collected before. The caller has checked the names and the value.
 void CollectIniWrite(const std::string& section, const std::string& key, const std::string& value);
 
+/// The whole text of a file as a reader of it holds it, read when the file was at `version`
+/// (CheckFile).
+struct KnownIniText {
+  std::string file;
+  uint64_t version = 0;
+  std::string text;
+};
+
 /// Writes the collected changes out and forgets them. Returns false (after showing "Unexpected
-/// error in ApplyPendingWrites for file: ...") when the file could not be rewritten.
-bool FlushIniWriteBehind();
+/// error in ApplyPendingWrites for file: ...") when the file could not be rewritten. With `known`
+/// naming the collection's file exactly and the file still at its version, the rewrite starts
+/// from that text (taken from it) instead of reading the file again; a rewrite that changes
+/// nothing leaves the text for TakeRewrittenIniText.
+bool FlushIniWriteBehind(KnownIniText* known = nullptr);
 /// FlushIniWriteBehind when the changes belong to file (same last path component, without regard
 /// to case: two spellings of one file must never see each other stale).
 bool FlushIniWriteBehindFor(const std::string& file);

@@ -38,9 +38,9 @@ void Remember(std::string_view path, uint64_t version, std::shared_ptr<const Pro
   gCache.push_back({std::string(path), version, std::move(text)});
 }
 
-// The parsed text of a file as it is on disk now; nullptr when it is missing or unreadable.
-std::shared_ptr<const ProfileText> Load(std::string_view path) {
-  const WatchedFile now = CheckFile(path);
+// The parsed text of a file in the state `now` its check has just given; nullptr when it is
+// missing or unreadable.
+std::shared_ptr<const ProfileText> LoadAt(std::string_view path, const WatchedFile& now) {
   if (!now.exists) {
     Forget(path);
     return nullptr;
@@ -63,6 +63,11 @@ std::shared_ptr<const ProfileText> Load(std::string_view path) {
   // The version was taken before reading: a change during the read makes the next call read again.
   Remember(path, now.version, text);
   return text;
+}
+
+// The parsed text of a file as it is on disk now; nullptr when it is missing or unreadable.
+std::shared_ptr<const ProfileText> Load(std::string_view path) {
+  return LoadAt(path, CheckFile(path));
 }
 
 // The file a profile call works on, without copying a path that names its folder.
@@ -137,10 +142,10 @@ std::string ProfilePath(const std::string& file) {
   return JoinWinPath(WindowsFolder(), file);
 }
 
-uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
-                                  uint32_t size, const char* file) {
-  if (!buffer) return 0;
-  auto text = file ? Load(PathOf(file).view) : nullptr;
+namespace {
+
+uint32_t GetString(const ProfileText* text, const char* section, const char* key, const char* defaultValue,
+                   char* buffer, uint32_t size) {
   if (!section) return CopyList(buffer, size, text ? text->SectionNames() : std::vector<std::string>{}, 1);
   if (!key) {
     std::vector<std::string> names = text ? text->KeyNames(section) : std::vector<std::string>{};
@@ -150,6 +155,25 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
   if (text)
     if (auto value = text->Value(section, key)) return CopyValue(buffer, size, *value);
   return CopyDefault(buffer, size, defaultValue);
+}
+
+}  // namespace
+
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                  uint32_t size, const char* file) {
+  if (!buffer) return 0;
+  auto text = file ? Load(PathOf(file).view) : nullptr;
+  return GetString(text.get(), section, key, defaultValue, buffer, size);
+}
+
+uint32_t GetPrivateProfileStringAt(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                   uint32_t size, const std::string& file, uint64_t version) {
+  if (!buffer) return 0;
+  WatchedFile now;
+  now.exists = version != 0;
+  now.version = version;
+  auto text = LoadAt(PathOf(file.c_str()).view, now);
+  return GetString(text.get(), section, key, defaultValue, buffer, size);
 }
 
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {

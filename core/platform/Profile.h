@@ -21,6 +21,10 @@ namespace vpm::platform {
 /// followed by NUL, then a final NUL; a list that does not fit returns size - 2).
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
                                   uint32_t size, const char* file);
+/// GetPrivateProfileStringA (a key's value) for a caller that has just taken the file's stamp
+/// (StampFile; version 0: missing): the file is not checked a second time for the same read.
+uint32_t GetPrivateProfileStringAt(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                   uint32_t size, const std::string& file, uint64_t version);
 
 /// Sets a key (value "" keeps the key with an empty value), deletes a key (null value) or a whole
 /// section (null key). Returns 1 on success, including when nothing had to change; 0 when the

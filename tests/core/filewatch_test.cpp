@@ -127,6 +127,25 @@ TEST_F(FileWatchTest, IniStoreReadsSeeEveryChangeMadeByAnotherProcess) {
   }
 }
 
+// GetINIString checks the file once per read, whichever engine reads it, and still sees a change
+// another process made between two reads.
+TEST_F(FileWatchTest, GetINIStringChecksTheFileOncePerRead) {
+  for (const IniEngine engine : {IniEngine::Profile, IniEngine::Store}) {
+    SCOPED_TRACE(engine == IniEngine::Profile ? "profile functions" : "IniStore");
+    services->iniEngine = engine;
+    dir.Write("t.ini", "[S]\r\nk=1\r\n");
+    const std::string f = dir.Win("t.ini");
+    EXPECT_EQ(GetINIString("S", "k", f), "1");
+    ASSERT_TRUE(IsWatched(f));
+    const uint64_t looks = EventQueueLooks(), lookUps = FileLookUps();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(GetINIString("S", "k", f), "1");
+    EXPECT_EQ(EventQueueLooks() - looks, 10u) << "looks at the event queue for 10 cached reads";
+    EXPECT_EQ(FileLookUps(), lookUps) << "a cached read looked the file up";
+    ASSERT_TRUE(InChild([&] { return RewriteInPlaceKeepingTimes(dir.Native("t.ini"), "[S]\r\nk=2\r\n"); }));
+    EXPECT_EQ(GetINIString("S", "k", f), "2");
+  }
+}
+
 TEST_F(FileWatchTest, OwnWritesKeepTheCacheAndTheFileWatched) {
   const std::string f = dir.Win("t.ini");
   dir.Write("t.ini", "[S]\r\nk=1\r\n");

@@ -88,6 +88,62 @@ TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
+// Key reads find what a scan of the section's lines from its header finds, the line that ends the
+// section included, and follow the file through a change on disk and a rewrite of collected writes.
+TEST_F(IniStoreTest, KeyReadsFindTheFirstMatchingLineOfTheSection) {
+  const std::string f = File(
+      "[A]\r\nk=1\r\nK=2\r\n k =3\r\nLast=a\r\n[B=x]\r\nm=4\r\n[A]\r\nNew=5\r\n[C]\r\nk=6\r\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"A", "k", "1"},   {"a", "K", "1"},   {"A", " k ", "1"},  // the first of equal names
+      {"A", "Last", "a"}, {"A", "New", "NotFound"},             // the second [A] is not read
+      {"A", "[B", "x]"},                                        // the header that ends [A] holds "="
+      {"B=x", "m", "4"},  {"C", "k", "6"},   {"C", "m", "NotFound"},
+  };
+  for (int pass = 0; pass < 2; ++pass)  // the second pass reads what the first one indexed
+    for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, f), c.expected) << c.section << "/" << c.key;
+  dir.Write("big.scn", "[A]\r\nK=7\r\nk=8\r\n[C]\r\n");
+  EXPECT_EQ(Get("A", "k", f), "7");
+  EXPECT_EQ(Get("C", "k", f), "NotFound");
+  ASSERT_TRUE(WriteINIStringEm("C", "k", "9", f));
+  ASSERT_TRUE(WriteINIStringEm("A", "k", "10", f));
+  EXPECT_EQ(Get("C", "k", f), "9");
+  EXPECT_EQ(Get("A", "k", f), "10");
+  EXPECT_EQ(Get("A", "K", f), "10");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+// Collected writes to the file the reads have cached are applied to the cached text: the file is
+// read once for the reads and the rewrite together, unless it changed in between.
+TEST_F(IniStoreTest, AFlushStartsFromTheCachedTextOfAnUnchangedFile) {
+  const std::string f = File("[A]\r\nk=1\r\n[B]\r\nm=2\r\n");
+  int reads = 0;
+  platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Read && path == f) ++reads;
+    return 0;
+  });
+  EXPECT_EQ(Get("A", "k", f), "1");
+  ASSERT_TRUE(WriteINIStringEm("A", "k", "3", f));
+  ASSERT_TRUE(WriteINIStringEm("C", "n", "4", f));
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[A]\r\nk=3\r\n[B]\r\nm=2\r\n[C]\r\nn=4\r\n");
+  EXPECT_EQ(Get("A", "k", f), "3");
+  ASSERT_TRUE(WriteINIStringEm("A", "k", "3", f));  // a flush that changes nothing
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(Get("C", "n", f), "4");
+  EXPECT_EQ(reads, 1) << "reads of the file";
+  // Changed on disk between the read and the flush (same size): the rewrite reads it again.
+  dir.Write("big.scn", "[A]\r\nk=5\r\n[B]\r\nm=2\r\n[C]\r\nn=4\r\n");
+  ASSERT_TRUE(WriteINIStringEm("B", "m", "6", f));
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(dir.Read("big.scn"), "[A]\r\nk=5\r\n[B]\r\nm=6\r\n[C]\r\nn=4\r\n");
+  EXPECT_EQ(Get("A", "k", f), "5");
+  EXPECT_TRUE(rec.messages.empty());
+}
+
 TEST_F(IniStoreTest, SectionsAndNames) {
   const std::string f = File("[A]\r\nx=1\r\n\r\n y = 2 \r\n[B]\r\n[a]\r\nq=1\r\n[C]\r\nlong=0123456789\r\n");
   std::string buffer;
