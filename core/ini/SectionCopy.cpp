@@ -55,6 +55,13 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
   return sections.empty() ? std::nullopt : SectionLinesText(section, sections.front());
 }
 
+std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source) {
+  std::vector<std::optional<std::string>> out;
+  for (const std::vector<std::string>& lines : EverySection(section, source))
+    out.push_back(SectionLinesText(section, lines));
+  return out;
+}
+
 std::optional<std::string> EverySectionCopyText(const std::string& section, const std::string& source) {
   const std::vector<std::vector<std::string>> sections = EverySection(section, source);
   std::string out;

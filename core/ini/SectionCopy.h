@@ -21,6 +21,11 @@ bool CopyINISectionToFile(const std::string& section, const std::string& source,
 /// source cannot be read.
 std::optional<std::string> SectionCopyText(const std::string& section, const std::string& source);
 
+/// What copying each section of that name writes, in file order: "[section]" and its lines, each
+/// ended by CR LF, whole, blank lines left out; nullopt for a section without lines. Empty when
+/// there is no such section. Throws RuntimeError when the source cannot be read.
+std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source);
+
 /// The copied text for a section's lines as an engine reads them: "[section]" and each line
 /// ended by CR LF, blank lines left out; nullopt for no lines.
 std::optional<std::string> SectionLinesText(const std::string& section, const std::vector<std::string>& lines);

@@ -147,7 +147,7 @@ void ProcessSCNheader(AppState& s, FormView& main) {
     header.Save();  // step 10: every change above is in the file before the appends below
     FlushProfileCache(s.TempSCNheaderFull);
     AddStaticSounds(s, header);
-    if (!AppendINISectionToFile("StaticModels", s.SCNfileFull, s.TempSCNheaderFull)) {
+    if (!AppendEveryINISectionToFile("StaticModels", s.SCNfileFull, s.TempSCNheaderFull)) {
       FailStep(s, "Unexpected error in ProcessSCNheader.  Cannot copy INI section TempSCNheaderFull");
     } else if (s.GenerateLogFile) {
       s.StatusMessage = "Complete.";

@@ -126,9 +126,11 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string sec = "Model" + CStr(i);
     const ModelInput& in = inputs[static_cast<size_t>(i - 1)];
+    std::vector<std::optional<std::string>> copies;
     try {
-      if (std::optional<std::string> copied = SectionCopyText(sec, s.SCNfileFull))
-        scratch.Replace(std::move(*copied));
+      copies = EachSectionCopyText(sec, s.SCNfileFull);
+      if (!copies.empty() && copies.front())
+        scratch.Replace(std::move(*copies.front()));
       else
         ok = false;
     } catch (const RuntimeError& e) {
@@ -142,6 +144,10 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
       LogLine(s, "Object sound added --> " + sec);
     }
     if (!scratch.AppendSectionTo(sec, models)) ok = false;
+    // Later sections of the same name follow as they are: readers take the first one, which
+    // gets the new references, and the others' keys are not lost.
+    for (size_t k = 1; k < copies.size(); ++k)
+      if (copies[k]) models += *copies[k];
   }
   platform::AppendFile(s.TempSCNmodelsFull, models);
   scratch.Save();

@@ -100,7 +100,9 @@ TgaResult ReadTga(std::string_view bytes) {
   format.topOrigin = (descriptor & 0x20) != 0;
   format.rightOrigin = (descriptor & 0x10) != 0;
   const int bpp = (depth + 7) / 8;
-  const bool alpha16 = bpp == 2 && (descriptor & 0x0F) != 0;
+  // Only 16-bit pixels have an alpha bit: the top bit of a 15-bit pixel is unused, whatever the
+  // descriptor says.
+  const bool alpha16 = depth == 16 && (descriptor & 0x0F) != 0;
 
   // A colour map in a true-colour file is skipped.
   size_t pos = kHeaderSize + static_cast<size_t>(idLength);

@@ -96,6 +96,18 @@ TEST_F(ScnHeaderRun, StaticSoundsOfTheSoundFileComeBeforeStaticModels) {
             std::string::npos);
 }
 
+TEST_F(ScnHeaderRun, BothStaticModelsSectionsOfOneNameAreKept) {
+  ProjectFixture p(dir);
+  Open(p);
+  platform::AppendFile(s.state.SCNfileFull, "[StaticModels]\r\nLayers=4\r\n");
+  Run();
+  EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+  EXPECT_NE(Header().find("[StaticModels]\r\nNumberOfStaticModels=3\r\n[StaticModels]\r\nLayers=4\r\n"),
+            std::string::npos)
+      << Header();
+  EXPECT_EQ(Get("StaticModels", "NumberOfStaticModels"), "3");
+}
+
 TEST_F(ScnHeaderRun, WithoutASoundFileTheHeaderHasNoStaticSoundCount) {
   ProjectFixture p(dir);
   ASSERT_EQ(p.ScnDoc().Get("Sounds", "NumStaticSounds"), "0");

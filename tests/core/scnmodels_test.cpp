@@ -116,6 +116,26 @@ TEST_F(ScnModelsRun, AProjectWithoutModelsHasNoModelFile) {
       << Log();
 }
 
+// Two sections of one model's name: readers take the first, which gets the new reference; the
+// second follows it as it was, so none of its keys is lost.
+TEST_F(ScnModelsRun, ASecondSectionOfAModelsNameIsKeptAfterTheFirst) {
+  ProjectFixture p(dir);
+  p.Models(2, "Rock.slt");
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.messages.messages.clear();
+  platform::AppendFile(s.state.SCNfileFull, "[Model1]\r\nSLT=Old.slt\r\nLayer=2\r\n");
+  ProcessSCNmodels(s.state, s.Main());
+  EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+  const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
+  const size_t first = models.find("[Model1]\r\nSLT=SLTFiles\\Rock_TD_001.slt\r\n");
+  const size_t second = models.find("[Model1]\r\nSLT=Old.slt\r\nLayer=2\r\n");
+  const size_t model2 = models.find("[Model2]");
+  ASSERT_NE(first, std::string::npos) << models;
+  ASSERT_NE(second, std::string::npos) << models;
+  EXPECT_TRUE(first < second && second < model2) << models;
+  EXPECT_EQ(Slt(1), "SLTFiles\\Rock_TD_001.slt");
+}
+
 TEST_F(ScnModelsRun, AMissingModelSectionIsAnError) {
   ProjectFixture p(dir);
   p.Models(2, "Rock.slt");

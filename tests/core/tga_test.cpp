@@ -107,6 +107,11 @@ TEST(TgaTest, SixteenBitAlphaOnlyWhenTheDescriptorAnnouncesIt) {
   EXPECT_EQ(noAlpha.image.at(1, 0), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(withAlpha.image.at(0, 0), (Rgba{255, 0, 0, 0}));
   EXPECT_EQ(withAlpha.image.at(1, 0), (Rgba{255, 0, 0, 255}));
+  // A 15-bit pixel has no alpha bit even when the descriptor announces one: its top bit is unused.
+  TgaResult fifteen = ReadTga(Header(2, 2, 1, 15, 0x21) + pixels);
+  ASSERT_TRUE(fifteen.ok) << fifteen.error;
+  EXPECT_EQ(fifteen.image.at(0, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(fifteen.image.at(1, 0), (Rgba{255, 0, 0, 255}));
 }
 
 TEST(TgaTest, ImageIdAndAColourMapAreSkipped) {

@@ -3,8 +3,9 @@
 //
 // The rule, with the input read by a reader of its own (so a fault of the program's readers is
 // not taken for the truth): a section header is a line "[Name]" (blanks around it allowed, none
-// inside the brackets, printable ASCII names); a key is the trimmed text before the first "=" of
-// a printable line in such a section. Lines of any other shape are not checked, nor the keys
+// inside the brackets, printable ASCII names); a key is the trimmed printable text before the
+// first "=" of a line in such a section, whatever bytes its value holds (a value in the 8-bit code
+// page, which processing may copy from one file into another, is no reason to leave its key out). Lines of any other shape are not checked, nor the keys
 // after a header of another shape. Then:
 //  - a run that does not complete leaves the SCN, INI and PRJ files byte for byte as they were;
 //  - a completed run keeps every key of the SCN file's sections, except what processing rebuilds:
@@ -77,7 +78,7 @@ Keys ReadKeys(const std::string& text) {
       continue;
     }
     const size_t eq = line.find('=');
-    if (section.empty() || eq == std::string::npos || !Printable(line)) continue;
+    if (section.empty() || eq == std::string::npos || !Printable(line.substr(0, eq))) continue;
     const std::string key = Trim(line.substr(0, eq));
     if (key.empty() || key[0] == ';' || key[0] == '[') continue;
     keys[section].insert(Upper(key));
