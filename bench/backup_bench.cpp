@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "platform/WinPath.h"
+#include "runtime/Messages.h"
 #include "shell/Events.h"
 #include "shell/ValueHost.h"
-#include "runtime/Messages.h"
-#include "platform/WinPath.h"
 
 namespace {
 

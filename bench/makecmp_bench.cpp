@@ -21,15 +21,15 @@
 #include <stdexcept>
 #include <thread>
 
-#include "shell/DemoInstallation.h"
 #include "headless/ProcessCommand.h"
 #include "ini/IniAccess.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/WinPath.h"
+#include "shell/DemoInstallation.h"
 #include "textures/CmpFile.h"
-#include "textures/Palette.h"
 #include "textures/PalFile.h"
+#include "textures/Palette.h"
 #include "textures/TexFile.h"
 #include "textures/Tga.h"
 

@@ -23,16 +23,16 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "shell/DemoInstallation.h"
-#include "shell/ValueHost.h"
-#include "shell/FormDesign.h"
 #include "headless/ProcessCommand.h"
-#include "runtime/Messages.h"
-#include "shell/Startup.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "processing/Completion.h"
+#include "runtime/Messages.h"
+#include "shell/DemoInstallation.h"
+#include "shell/FormDesign.h"
+#include "shell/Startup.h"
+#include "shell/ValueHost.h"
 
 namespace {
 

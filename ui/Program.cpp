@@ -11,7 +11,6 @@
 #include "QtMessenger.h"
 #include "SingleInstance.h"
 #include "app/AppState.h"
-#include "shell/Startup.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmObjectSoundOptions.h"
@@ -26,6 +25,7 @@
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
 #include "opening/OpenNamedProject.h"
+#include "shell/Startup.h"
 
 namespace vpm::ui {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
-#include "shell/Events.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
+#include "shell/Events.h"
 
 namespace vpm::ui {
 

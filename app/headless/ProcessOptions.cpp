@@ -1,7 +1,7 @@
 #include "headless/ProcessOptions.h"
 
-#include "runtime/Conversions.h"
 #include "controls/Main.h"
+#include "runtime/Conversions.h"
 
 namespace vpm {
 namespace {

@@ -4,6 +4,8 @@
 
 namespace vpm {
 
-bool ListSortsBefore(const std::string& a, const std::string& b) { return UCase(a) < UCase(b); }
+bool ListSortsBefore(const std::string& a, const std::string& b) {
+  return UCase(a) < UCase(b);
+}
 
 }  // namespace vpm

@@ -1,12 +1,12 @@
 #include "app/Installation.h"
 
-#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 

@@ -1,9 +1,9 @@
 #include "app/MainWindowReset.h"
 
 #include <array>
-#include "controls/Main.h"
-
 #include <initializer_list>
+
+#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -46,12 +46,14 @@ void ResetMainWindow(AppState& s, FormView& f) {
   s.NumberOfStaticModels = 0;
 
   f.SetText(ctl::Main::txtProjectFilePath, "");
-  Disable(f, {ctl::Main::txtProjectFilePath, ctl::Main::frameSourceProjectInfo, ctl::Main::frameSCNFileOptions, ctl::Main::lblDispEventType, ctl::Main::lblEventType});
+  Disable(f, {ctl::Main::txtProjectFilePath, ctl::Main::frameSourceProjectInfo, ctl::Main::frameSCNFileOptions,
+              ctl::Main::lblDispEventType, ctl::Main::lblEventType});
   f.SetCaption(ctl::Main::lblEventType, "");
   Disable(f, {ctl::Main::lblDispCubeFile});
   f.SetText(ctl::Main::txtCubeFile, "");
   f.SetText(ctl::Main::comboCubeFile, "");
-  Disable(f, {ctl::Main::btnBrowseCubeFile, ctl::Main::chkAddCubeFile, ctl::Main::lblNumOfSLTFiles, ctl::Main::lblSLTcount});
+  Disable(f, {ctl::Main::btnBrowseCubeFile, ctl::Main::chkAddCubeFile, ctl::Main::lblNumOfSLTFiles,
+              ctl::Main::lblSLTcount});
   f.SetCaption(ctl::Main::lblSLTcount, "");
   Disable(f, {ctl::Main::btnProcess, ctl::Main::chkViewChanges, ctl::Main::chkProcessTextures});
   f.SetValue(ctl::Main::chkProcessTextures, 1);
@@ -64,7 +66,8 @@ void ResetMainWindow(AppState& s, FormView& f) {
   ResetColourGroup(f, {ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue},
                    {ctl::Main::sldColorRGB_Red, ctl::Main::sldColorRGB_Green, ctl::Main::sldColorRGB_Blue},
                    {ctl::Main::vscrlColorRGB_Red, ctl::Main::vscrlColorRGB_Green, ctl::Main::vscrlColorRGB_Blue},
-                   {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor});
+                   {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor,
+                    ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor});
   DisableUntick(f, {ctl::Main::chkModifyFogColor});
 
   Disable(f, {ctl::Main::lblAmbientColor, ctl::Main::lblShowAmbientColor});
@@ -79,21 +82,25 @@ void ResetMainWindow(AppState& s, FormView& f) {
   Disable(f, {ctl::Main::lblPitch, ctl::Main::mskPitch});
   f.SetText(ctl::Main::mskPitch, "");
 
-  ResetColourGroup(f, {ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue},
-                   {ctl::Main::sldSunColorRGB_Red, ctl::Main::sldSunColorRGB_Green, ctl::Main::sldSunColorRGB_Blue},
-                   {ctl::Main::vscrlSunColorRGB_Red, ctl::Main::vscrlSunColorRGB_Green, ctl::Main::vscrlSunColorRGB_Blue},
-                   {ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor, ctl::Main::lblShowSunColor});
+  ResetColourGroup(
+      f, {ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue},
+      {ctl::Main::sldSunColorRGB_Red, ctl::Main::sldSunColorRGB_Green, ctl::Main::sldSunColorRGB_Blue},
+      {ctl::Main::vscrlSunColorRGB_Red, ctl::Main::vscrlSunColorRGB_Green, ctl::Main::vscrlSunColorRGB_Blue},
+      {ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor,
+       ctl::Main::lblShowSunColor});
   DisableUntick(f, {ctl::Main::chkModifySunColor, ctl::Main::chkEnableCrowdSounds});
 
-  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue, ctl::Main::mskSunColorRGB_Red,
-                        ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue})
+  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue,
+                        ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue})
     f.SetText(n, "");
-  for (const char* n : {ctl::Main::lblShowColor, ctl::Main::lblShowSunColor, ctl::Main::lblShowAmbientColor}) f.SetBackColor(n, RGB(128, 128, 128));
+  for (const char* n : {ctl::Main::lblShowColor, ctl::Main::lblShowSunColor, ctl::Main::lblShowAmbientColor})
+    f.SetBackColor(n, RGB(128, 128, 128));
 
   Disable(f, {ctl::Main::frameProjectFileOptions, ctl::Main::lblFileAttributes});
-  DisableUntick(f, {ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly, ctl::Main::chkTDFfileReadOnly,
-                    ctl::Main::chkTRNfileReadOnly});
-  Disable(f, {ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp, ctl::Main::lblNumberOfBackUps, ctl::Main::lblBackUpTotal});
+  DisableUntick(f, {ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly,
+                    ctl::Main::chkTDFfileReadOnly, ctl::Main::chkTRNfileReadOnly});
+  Disable(f, {ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp, ctl::Main::lblNumberOfBackUps,
+              ctl::Main::lblBackUpTotal});
   f.SetCaption(ctl::Main::lblBackUpTotal, "");
   s.BackUpCount = 0;
 

@@ -1,14 +1,14 @@
 #include "app/Settings.h"
 
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
-#include "platform/FileSystem.h"
-#include "runtime/Conversions.h"
-#include "runtime/RuntimeError.h"
 #include "controls/AdvancedSettings.h"
 #include "controls/Main.h"
 #include "controls/OptionalFiles.h"
+#include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
+#include "runtime/Messages.h"
+#include "runtime/RuntimeError.h"
 
 namespace vpm {
 
@@ -37,7 +37,8 @@ bool ReadDefaultTrue(const AppState& s, const char* name) {
 const char* Flag(bool b) { return b ? "1" : "0"; }
 
 void ShowDebugLists(FormView& main, bool show) {
-  for (const char* n : {ctl::Main::lstSCNdata1, ctl::Main::lstSCNdata2, ctl::Main::lstSCNdata3}) main.SetVisible(n, show);
+  for (const char* n : {ctl::Main::lstSCNdata1, ctl::Main::lstSCNdata2, ctl::Main::lstSCNdata3})
+    main.SetVisible(n, show);
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ void SaveOptionalFiles(const AppState& s, const FormView& opt) {
 }
 
 void OpenAdvancedSettings(const AppState& s, FormView& adv) {
-  adv.SetEnabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder, platform::FolderExists(s.UserModelsPath + "\\SLTFiles"));
+  adv.SetEnabled(ctl::AdvancedSettings::btnPurgeSLTfilesFolder,
+                 platform::FolderExists(s.UserModelsPath + "\\SLTFiles"));
 }
 
 bool AdvancedSettingsEvent(AppState& s, FormView& main, FormView& adv, const std::string& c) {
@@ -153,7 +155,9 @@ bool AdvancedSettingsEvent(AppState& s, FormView& main, FormView& adv, const std
   return false;
 }
 
-void ViewChangesClicked(AppState& s, const FormView& main) { s.ViewChanges = main.Value(ctl::Main::chkViewChanges) == 1; }
+void ViewChangesClicked(AppState& s, const FormView& main) {
+  s.ViewChanges = main.Value(ctl::Main::chkViewChanges) == 1;
+}
 
 void OptionalFileComboLostFocus(FormView& opt, const std::string& combo) {
   for (const auto& row : kOptionalFileRows) {

@@ -1,11 +1,11 @@
 #include "backup/BackUpCount.h"
 
 #include "backup/BackUpHealing.h"
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 

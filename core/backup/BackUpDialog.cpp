@@ -4,8 +4,8 @@
 
 #include "backup/BackUpCount.h"
 #include "backup/BackUpProject.h"
-#include "runtime/Conversions.h"
 #include "controls/BackUpProject.h"
+#include "runtime/Conversions.h"
 
 namespace vpm {
 namespace {
@@ -26,9 +26,9 @@ void MakeBackUp(AppState& s, Host& host) {
     const auto now = std::chrono::steady_clock::now();
     if (done > 0 && done < total && now - shown < kProgressInterval) return;
     shown = now;
-    dialog.SetCaption(ctl::BackUpProject::lblBackUpProgress, done < total
-                                               ? "Copying file " + CStr(done + 1) + " of " + CStr(total) + ": " + name
-                                               : "Copied " + CStr(total) + " files.");
+    dialog.SetCaption(ctl::BackUpProject::lblBackUpProgress,
+                      done < total ? "Copying file " + CStr(done + 1) + " of " + CStr(total) + ": " + name
+                                   : "Copied " + CStr(total) + " files.");
     host.DoEvents();
   });
   dialog.SetBusy(false);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/FormView.h"
-#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {

@@ -1,14 +1,14 @@
 #include "backup/RestoreDialog.h"
 
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "backup/BackUpCount.h"
 #include "backup/RestoreBackUp.h"
+#include "controls/RestoreBackUp.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/RestoreBackUp.h"
 
 namespace vpm {
 namespace {

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "app/Credits.h"
-#include "runtime/Messages.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 

@@ -1,8 +1,8 @@
 #include "checker/InternalFiles.h"
 
-#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {

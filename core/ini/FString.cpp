@@ -3,8 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "runtime/Messages.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

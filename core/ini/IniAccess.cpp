@@ -1,11 +1,11 @@
 #include "ini/IniAccess.h"
 
-#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "runtime/Messages.h"
 #include "ini/FileParse.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
 #include "platform/IniWriteBehind.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

@@ -4,12 +4,12 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "runtime/Messages.h"
-#include "ini/IniAccess.h"
-#include "maps/TileCorners.h"
 #include "controls/View3X3CoordinateMap.h"
 #include "controls/View5X5CoordinateMap.h"
+#include "ini/IniAccess.h"
+#include "maps/TileCorners.h"
 #include "project/EventTypes.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {

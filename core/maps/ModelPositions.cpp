@@ -1,12 +1,12 @@
 // The static sound editor's list of the scene's static models (declared in CoordinateMaps.h).
 #include <string>
 
-#include "runtime/Messages.h"
+#include "controls/StaticSoundOptions.h"
 #include "ini/IniAccess.h"
 #include "maps/CoordinateMaps.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 
@@ -17,7 +17,8 @@ void LoadViewModelPositions(AppState& s, Host& host) {
     editor.SetText(ctl::StaticSoundOptions::comboViewModelPositions, "");
     for (int n = 1; n <= s.NumberOfStaticModels; ++n) {
       const std::string number = CStr(n);
-      editor.AddItem(ctl::StaticSoundOptions::comboViewModelPositions, number + ": " + GetINIString("Model" + number, "SLT", s.SCNfileFull));
+      editor.AddItem(ctl::StaticSoundOptions::comboViewModelPositions,
+                     number + ": " + GetINIString("Model" + number, "SLT", s.SCNfileFull));
     }
   } catch (...) {
     MsgBox(UnexpectedErrorText("LoadViewModelPositions", CurrentError()));

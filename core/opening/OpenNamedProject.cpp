@@ -1,8 +1,8 @@
 #include "opening/OpenNamedProject.h"
 
-#include "runtime/Messages.h"
-#include "platform/ArgumentPath.h"
 #include "controls/Main.h"
+#include "platform/ArgumentPath.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 namespace {

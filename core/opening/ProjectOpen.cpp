@@ -6,18 +6,18 @@
 #include "app/CommonDialog.h"
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/ShutDown.h"
 #include "backup/BackUpCount.h"
+#include "controls/Main.h"
 #include "ini/ProfileFlush.h"
 #include "platform/WinPath.h"
 #include "project/EventTypes.h"
 #include "project/ProjectRunLock.h"
 #include "project/ProjectSettings.h"
 #include "project/ProjectValidation.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -29,11 +29,12 @@ void Enable(FormView& f, std::initializer_list<const char*> names) {
 }  // namespace
 
 void EnableProjectControls(const AppState& s, FormView& f) {
-  Enable(f, {ctl::Main::txtProjectFilePath, ctl::Main::frameSourceProjectInfo, ctl::Main::frameSCNFileOptions, ctl::Main::lblDispEventType, ctl::Main::lblEventType,
-             ctl::Main::lblNumOfSLTFiles, ctl::Main::lblSLTcount});
+  Enable(f,
+         {ctl::Main::txtProjectFilePath, ctl::Main::frameSourceProjectInfo, ctl::Main::frameSCNFileOptions,
+          ctl::Main::lblDispEventType, ctl::Main::lblEventType, ctl::Main::lblNumOfSLTFiles, ctl::Main::lblSLTcount});
   if (s.GenerateLogFile) f.SetEnabled(ctl::Main::chkViewChanges, true);
-  Enable(f, {ctl::Main::chkModifyFogColor, ctl::Main::chkModifySunColor, ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation,
-             ctl::Main::chkEnableCrowdSounds});
+  Enable(f, {ctl::Main::chkModifyFogColor, ctl::Main::chkModifySunColor, ctl::Main::chkModifyAmbientColor,
+             ctl::Main::chkModifySunLocation, ctl::Main::chkEnableCrowdSounds});
 }
 
 void EnableProjectActions(const AppState& s, FormView& f) {
@@ -43,10 +44,11 @@ void EnableProjectActions(const AppState& s, FormView& f) {
   } else {
     f.SetEnabled(ctl::Main::chkProcessTextures, true);
   }
-  Enable(f, {ctl::Main::btnProcess, ctl::Main::frameProjectFileOptions, ctl::Main::lblFileAttributes, ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp,
-             ctl::Main::btnSoundOptions});
+  Enable(f, {ctl::Main::btnProcess, ctl::Main::frameProjectFileOptions, ctl::Main::lblFileAttributes,
+             ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp, ctl::Main::btnSoundOptions});
   f.SetEnabled(ctl::Main::chkHiDefTrack, s.EventType == kEventQuarry);
-  Enable(f, {ctl::Main::chkAddStartGate, ctl::Main::chkAdd30secMan, ctl::Main::btnViewPRJdata, ctl::Main::chkUpdatePRJfile});
+  Enable(f, {ctl::Main::chkAddStartGate, ctl::Main::chkAdd30secMan, ctl::Main::btnViewPRJdata,
+             ctl::Main::chkUpdatePRJfile});
 }
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "prj/PRJFields.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

@@ -1,12 +1,12 @@
 #include "prj/ReadPRJ.h"
 
-#include "runtime/Messages.h"
+#include "controls/ReadPRJ.h"
 #include "platform/FileSystem.h"
 #include "prj/PRJFields.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/ReadPRJ.h"
 
 namespace vpm {
 namespace {

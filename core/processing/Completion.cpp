@@ -2,18 +2,18 @@
 
 #include "app/Launcher.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/Pause.h"
 #include "checker/ChangeLog.h"
 #include "checker/FileChecker.h"
+#include "controls/Main.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "prj/EditPRJ.h"
 #include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
 #include "project/ProjectRunLock.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "processing/StepReport.h"
 #include "processing/TempFiles.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -42,8 +42,8 @@ void ReplaceSCNandINIfiles(AppState& s, FormView& main) {
   } catch (...) {
     FailStep(s, UnexpectedErrorBlock("ReplaceSCNandINIfiles", CurrentError()));
     // A file whose read-only attribute was cleared for the replacement gets it back, replaced or not.
-    for (const auto& [file, box] :
-         {std::pair{&s.INIfileFull, ctl::Main::chkINIfileReadOnly}, std::pair{&s.SCNfileFull, ctl::Main::chkSCNfileReadOnly}}) {
+    for (const auto& [file, box] : {std::pair{&s.INIfileFull, ctl::Main::chkINIfileReadOnly},
+                                    std::pair{&s.SCNfileFull, ctl::Main::chkSCNfileReadOnly}}) {
       try {
         if (platform::FileExists(*file)) RestoreAttributes(*file, main.Value(box));
       } catch (...) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
@@ -12,9 +12,9 @@
 #include "platform/FileSystem.h"
 #include "processing/StepReport.h"
 #include "processing/TempIniFile.h"
+#include "project/SkyCubes.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

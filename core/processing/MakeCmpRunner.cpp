@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "runtime/Messages.h"
+#include "controls/RunMakeCmp.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/WinPath.h"
-#include "processing/StepReport.h"
 #include "processing/Completion.h"
+#include "processing/StepReport.h"
 #include "processing/TextureJob.h"
-#include "controls/RunMakeCmp.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 namespace {

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "app/Installation.h"
-#include "runtime/Messages.h"
 #include "app/ShutDown.h"
+#include "controls/Main.h"
+#include "processing/Completion.h"
 #include "processing/FileReplacement.h"
 #include "processing/IniFileProcessing.h"
 #include "processing/ScnAssembly.h"
@@ -13,12 +14,11 @@
 #include "processing/ScnHeaderFile.h"
 #include "processing/ScnModels.h"
 #include "processing/TempFiles.h"
+#include "processing/TextureStep.h"
 #include "project/FileStamp.h"
 #include "project/ProjectRunLock.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "processing/Completion.h"
-#include "processing/TextureStep.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

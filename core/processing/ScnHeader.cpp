@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "ini/NulBytes.h"
 #include "ini/NumberedSections.h"
@@ -16,7 +17,6 @@
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -53,7 +53,8 @@ void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
     LogLine(s, "Modified Sun Pos. ---> TargetPosition=" + target);
   }
   if (f.Value(ctl::Main::chkModifyFogColor) == 1) {
-    const std::string rgb = Rgb(f, ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue);
+    const std::string rgb =
+        Rgb(f, ctl::Main::mskColorRGB_Red, ctl::Main::mskColorRGB_Green, ctl::Main::mskColorRGB_Blue);
     Require(header.Write("Fog", "ColorRGB", rgb),
             "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.");
     LogLine(s, "Modified Fog Color --> ColorRGB=" + rgb);
@@ -66,7 +67,8 @@ void WriteOptions(AppState& s, FormView& f, TempIniFile& header) {
     LogLine(s, "Modified Ambient ----> ColorRGB=" + rgb);
   }
   if (f.Value(ctl::Main::chkModifySunColor) == 1) {
-    const std::string rgb = Rgb(f, ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue);
+    const std::string rgb =
+        Rgb(f, ctl::Main::mskSunColorRGB_Red, ctl::Main::mskSunColorRGB_Green, ctl::Main::mskSunColorRGB_Blue);
     Require(header.Write("Light2", "ColorRGB", rgb),
             "Error in ProcessSCNheader.  Cannot update Sun Color(Light2) in TempSCNheaderFull.");
     LogLine(s, "Modified Sun Color --> ColorRGB=" + rgb);

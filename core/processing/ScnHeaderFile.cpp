@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "ini/IniSections.h"
 #include "ini/ProfileFlush.h"
 #include "ini/SectionCopy.h"
@@ -12,7 +13,6 @@
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

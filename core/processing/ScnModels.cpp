@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
@@ -17,9 +17,9 @@
 #include "processing/TempIniFile.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "ini/SectionCopy.h"
@@ -11,6 +10,7 @@
 #include "platform/Profile.h"
 #include "platform/ProfileText.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

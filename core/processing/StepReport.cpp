@@ -1,7 +1,7 @@
 #include "processing/StepReport.h"
 
-#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 

@@ -1,9 +1,9 @@
 #include "processing/TempFiles.h"
 
-#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "project/ReadOnlyFiles.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
@@ -10,6 +9,7 @@
 #include "platform/ProfileText.h"
 #include "processing/SectionText.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm {

@@ -1,6 +1,7 @@
 #include "processing/TextureJob.h"
 
 #include "app/Pause.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/NumberedSections.h"
@@ -11,7 +12,6 @@
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "controls/Main.h"
 #include "project/LeadingNumber.h"
 #include "runtime/Conversions.h"
-#include "controls/Main.h"
 
 namespace vpm {
 

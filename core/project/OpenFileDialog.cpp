@@ -1,13 +1,13 @@
 #include "project/OpenFileDialog.h"
 
-#include "runtime/Messages.h"
+#include "controls/Main.h"
+#include "controls/OpenFile.h"
 #include "ini/FString.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
-#include "controls/Main.h"
-#include "controls/OpenFile.h"
 
 namespace vpm {
 namespace {

@@ -1,14 +1,14 @@
 #include "project/OptionSwitches.h"
 
-#include "runtime/Messages.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "project/EventTypes.h"
 #include "project/LeadingNumber.h"
 #include "project/SunDirection.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -63,7 +63,8 @@ void SunLocationSwitch(const AppState& s, FormView& f) {
 
 void CubeSwitch(const AppState& s, FormView& f) {
   const bool on = f.Value(ctl::Main::chkAddCubeFile) > 0;  // ticked or greyed
-  for (const char* c : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile}) f.SetEnabled(c, on);
+  for (const char* c : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile})
+    f.SetEnabled(c, on);
   if (on) return;
   const std::string cube = GetINIString("Environment", "CubeFile", s.SCNfileFull);
   f.SetText(ctl::Main::txtCubeFile, cube);
@@ -87,13 +88,13 @@ void AnimationBox(const AppState& s, FormView& f, const std::string& box) {
 }  // namespace
 
 void ShowColourBoxes(FormView& f, const ColourGroup& g, const std::string& rgb) {
-  for (int i = 0; i < 3; ++i)
-    f.SetText(g.mask[i], ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
+  for (int i = 0; i < 3; ++i) f.SetText(g.mask[i], ColourValueText(LeadingNumber(GetElement(rgb, ",", i))));
 }
 
 bool OptionSwitchClicked(const AppState& s, FormView& f, const std::string& c) {
   if (c != ctl::Main::chkModifyFogColor && c != ctl::Main::chkModifySunColor && c != ctl::Main::chkModifyAmbientColor &&
-      c != ctl::Main::chkModifySunLocation && c != ctl::Main::chkAddCubeFile && c != ctl::Main::chkAdd30secMan && c != ctl::Main::chkAddStartGate)
+      c != ctl::Main::chkModifySunLocation && c != ctl::Main::chkAddCubeFile && c != ctl::Main::chkAdd30secMan &&
+      c != ctl::Main::chkAddStartGate)
     return false;
   if (!s.MainWindowReady) return true;
   try {

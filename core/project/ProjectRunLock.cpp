@@ -1,8 +1,8 @@
 #include "project/ProjectRunLock.h"
 
-#include "runtime/Messages.h"
 #include "platform/FolderLock.h"
 #include "platform/StaleTemporaries.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 namespace {

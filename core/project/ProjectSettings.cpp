@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/Messages.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
@@ -13,8 +13,8 @@
 #include "project/ReadOnlyFiles.h"
 #include "project/SunDirection.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {
@@ -53,7 +53,8 @@ void Colours(const AppState& s, FormView& f) {
   std::string v = GetINIString("Fog", "ColorRGB", s.SCNfileFull);
   if (!v.empty()) {
     ShowColourBoxes(f, kFogColour, v);
-    Enable(f, {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor});
+    Enable(f, {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor,
+               ctl::Main::lblShowColor});
   } else {
     Warn(s, "Error reading Fog color in SCN file.");
   }
@@ -69,7 +70,8 @@ void Colours(const AppState& s, FormView& f) {
   v = GetINIString("Light2", "ColorRGB", s.SCNfileFull);
   if (!v.empty()) {
     ShowColourBoxes(f, kSunColour, v);
-    Enable(f, {ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor, ctl::Main::lblShowSunColor});
+    Enable(f, {ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor,
+               ctl::Main::lblSampleSunColor, ctl::Main::lblShowSunColor});
   } else {
     Warn(s, "Error reading Sun Color(Light2) in SCN file.");
   }

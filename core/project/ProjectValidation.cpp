@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "runtime/Messages.h"
+#include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
@@ -12,8 +12,8 @@
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/Main.h"
 
 namespace vpm {
 namespace {

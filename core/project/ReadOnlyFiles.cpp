@@ -1,9 +1,9 @@
 #include "project/ReadOnlyFiles.h"
 
-#include "runtime/Messages.h"
-#include "platform/FileSystem.h"
-#include "runtime/UnexpectedError.h"
 #include "controls/Main.h"
+#include "platform/FileSystem.h"
+#include "runtime/Messages.h"
+#include "runtime/UnexpectedError.h"
 
 namespace vpm {
 
@@ -26,8 +26,9 @@ void ShowReadOnlyBox(FormView& main, const std::string& box, const std::string& 
 }
 
 bool ReadOnlyBoxClicked(const AppState& s, FormView& main, const std::string& box) {
-  if (box != ctl::Main::chkPRJfileReadOnly && box != ctl::Main::chkINIfileReadOnly && box != ctl::Main::chkSCNfileReadOnly &&
-      box != ctl::Main::chkTDFfileReadOnly && box != ctl::Main::chkTRNfileReadOnly)
+  if (box != ctl::Main::chkPRJfileReadOnly && box != ctl::Main::chkINIfileReadOnly &&
+      box != ctl::Main::chkSCNfileReadOnly && box != ctl::Main::chkTDFfileReadOnly &&
+      box != ctl::Main::chkTRNfileReadOnly)
     return false;
   if (!s.MainWindowReady || !main.Enabled(box)) return true;
   const std::string file = ReadOnlyBoxFile(s, box);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "controls/Main.h"
 #include "project/LeadingNumber.h"
 #include "runtime/Conversions.h"
 #include "runtime/Round.h"
-#include "controls/Main.h"
 
 namespace vpm {
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "shell/DemoTextures.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
 #include "platform/FileSystem.h"
@@ -11,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
+#include "shell/DemoTextures.h"
 
 namespace vpm {
 namespace {
@@ -130,34 +130,64 @@ void WriteSampleTrack(const std::string& folder, const std::string& p) {
   EnsureFolder(folder);
   const std::string base = folder + "\\" + p;
   WriteIfMissing(base + ".prj", SamplePRJBytes(p));
-  WriteIfMissing(base + ".ini",
-                 Lines({"[ResourceFiles]", "TotalFileSets=7", "RootPath=" + folder, "FileSet_1=" + p + ".scn",
-                        "FileSet_2=" + p + ".trn", "FileSet_3=" + p + ".esb", "FileSet_4=" + p + ".seg",
-                        "FileSet_5=" + p + ".tga", "FileSet_6=" + p + "1.tga", "FileSet_7=" + p + "S.tga",
-                        "OutputFilename=" + p + ".dat"}));
+  WriteIfMissing(base + ".ini", Lines({"[ResourceFiles]", "TotalFileSets=7", "RootPath=" + folder,
+                                       "FileSet_1=" + p + ".scn", "FileSet_2=" + p + ".trn", "FileSet_3=" + p + ".esb",
+                                       "FileSet_4=" + p + ".seg", "FileSet_5=" + p + ".tga", "FileSet_6=" + p + "1.tga",
+                                       "FileSet_7=" + p + "S.tga", "OutputFilename=" + p + ".dat"}));
   struct Model {
     const char* slt;
     const char* pos;
   };
-  const Model models[] = {{"Rock.slt", "1650.0,200.0,700.0"},    {"Tree.slt", "1700.5,201.0,760.0"},
-                          {"Rock.slt", "1820.0,199.5,905.0"},    {"Barrier.slt", "1790.0,200.0,800.0"},
-                          {"Tree.slt", "1905.0,202.0,820.0"},    {"Hay.x", "1800.0,200.0,850.0"}};
+  const Model models[] = {{"Rock.slt", "1650.0,200.0,700.0"}, {"Tree.slt", "1700.5,201.0,760.0"},
+                          {"Rock.slt", "1820.0,199.5,905.0"}, {"Barrier.slt", "1790.0,200.0,800.0"},
+                          {"Tree.slt", "1905.0,202.0,820.0"}, {"Hay.x", "1800.0,200.0,850.0"}};
   // A national track: 256 terrain samples along a tile's edge, 3 world units apart, so each of
   // its 5 x 5 tiles is 768 units wide (the scale the coordinate map works from).
-  std::string scn = Lines({"[SceneInfo]", "SceneName=\"Demo Track\"", "EventType=NATIONAL", "Version=1.00.157", "",
-                           "[Environment]", "CubeFile=Terra01.cub", "TerrainFile=" + p + ".trn", "TerrainWidth=256",
-                           "TerrainWidthScale=3.000000", "", "[Fog]",
-                           "ColorRGB=180,190,200", "Start=300.000000", "End=1500.000000", "", "[Light1]",
-                           "Type=Ambient", "ColorRGB=128,128,128", "", "[Light2]", "Type=Directional",
-                           "ColorRGB=255,240,200", "TargetPosition=1800.707107,199.422650,800.707107", "",
-                           "[Sounds]", "CrowdPresent=T", "NumStaticSounds=1", "", "[StaticSound1]",
-                           "SoundType=Emitter", "Position=1790.0,200.0,800.0", "SoundResourceFile=CrowdLoop",
-                           "SoundMaxDistance=200.0", "SoundMinDistance=20.0", "SoundLooping=T", "SoundForce2D=F", "",
-                           "[StaticModels]", "NumberOfStaticModels=" + std::to_string(std::size(models)), ""});
+  std::string scn = Lines({"[SceneInfo]",
+                           "SceneName=\"Demo Track\"",
+                           "EventType=NATIONAL",
+                           "Version=1.00.157",
+                           "",
+                           "[Environment]",
+                           "CubeFile=Terra01.cub",
+                           "TerrainFile=" + p + ".trn",
+                           "TerrainWidth=256",
+                           "TerrainWidthScale=3.000000",
+                           "",
+                           "[Fog]",
+                           "ColorRGB=180,190,200",
+                           "Start=300.000000",
+                           "End=1500.000000",
+                           "",
+                           "[Light1]",
+                           "Type=Ambient",
+                           "ColorRGB=128,128,128",
+                           "",
+                           "[Light2]",
+                           "Type=Directional",
+                           "ColorRGB=255,240,200",
+                           "TargetPosition=1800.707107,199.422650,800.707107",
+                           "",
+                           "[Sounds]",
+                           "CrowdPresent=T",
+                           "NumStaticSounds=1",
+                           "",
+                           "[StaticSound1]",
+                           "SoundType=Emitter",
+                           "Position=1790.0,200.0,800.0",
+                           "SoundResourceFile=CrowdLoop",
+                           "SoundMaxDistance=200.0",
+                           "SoundMinDistance=20.0",
+                           "SoundLooping=T",
+                           "SoundForce2D=F",
+                           "",
+                           "[StaticModels]",
+                           "NumberOfStaticModels=" + std::to_string(std::size(models)),
+                           ""});
   int i = 1;
   for (const auto& m : models) {
-    scn += Lines({"[Model" + std::to_string(i++) + "]", std::string("SLT=") + m.slt,
-                  std::string("Position=") + m.pos, "Rotation=0.000000,0.000000,0.000000", "Scale=1.000000", ""});
+    scn += Lines({"[Model" + std::to_string(i++) + "]", std::string("SLT=") + m.slt, std::string("Position=") + m.pos,
+                  "Rotation=0.000000,0.000000,0.000000", "Scale=1.000000", ""});
   }
   WriteIfMissing(base + ".scn", scn);
   std::string tdf(2048, '\0');
@@ -201,7 +231,8 @@ DemoResult EnsureDemoInstallation() {
     EnsureFolder(gameWin);
     WriteIfMissing(gameWin + "\\MCM2.exe", "This folder stands in for the game's folder in the demo.\r\n");
     EnsureFolder(editorWin);
-    WriteIfMissing(editorWin + "\\Velloran.exe", "This folder stands in for the track editor's folder in the demo.\r\n");
+    WriteIfMissing(editorWin + "\\Velloran.exe",
+                   "This folder stands in for the track editor's folder in the demo.\r\n");
     WriteSampleUserModels(editorWin + "\\UserModels");
     WriteSampleTrack(r.rootWin + "\\Tracks\\DemoTrack", "DemoTrack");
     // The track's INI names the texture results once it is processed; a run without textures

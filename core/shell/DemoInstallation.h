@@ -8,11 +8,11 @@
 namespace vpm {
 
 struct DemoResult {
-  bool created = false;     ///< the demo was made (or re-made) now
-  bool realInstall = false; ///< a game and editor are registered already: nothing done
-  std::string rootWin;      ///< the demo's folder (Windows path)
-  std::string trackPrjWin;  ///< the sample project's PRJ file (Windows path)
-  std::string error;        ///< why the demo could not be made ("" on success)
+  bool created = false;      ///< the demo was made (or re-made) now
+  bool realInstall = false;  ///< a game and editor are registered already: nothing done
+  std::string rootWin;       ///< the demo's folder (Windows path)
+  std::string trackPrjWin;   ///< the sample project's PRJ file (Windows path)
+  std::string error;         ///< why the demo could not be made ("" on success)
 };
 
 /// Native folder the demo lives in: $XDG_DATA_HOME (default ~/.local/share) /

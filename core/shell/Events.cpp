@@ -5,21 +5,21 @@
 #include "app/ShutDown.h"
 #include "backup/BackUpDialog.h"
 #include "backup/RestoreDialog.h"
-#include "maps/CoordinateMaps.h"
-#include "prj/ReadPRJ.h"
-#include "processing/ProcessDriver.h"
-#include "project/OpenFileDialog.h"
-#include "project/OptionControls.h"
-#include "opening/ProjectOpen.h"
-#include "sounds/ObjectSoundEditor.h"
-#include "sounds/SoundOptions.h"
-#include "sounds/StaticSoundEditor.h"
-#include "processing/Completion.h"
-#include "processing/MakeCmpRunner.h"
-#include "processing/TextureStep.h"
 #include "controls/Main.h"
 #include "controls/OptionalFiles.h"
 #include "controls/StaticSoundOptions.h"
+#include "maps/CoordinateMaps.h"
+#include "opening/ProjectOpen.h"
+#include "prj/ReadPRJ.h"
+#include "processing/Completion.h"
+#include "processing/MakeCmpRunner.h"
+#include "processing/ProcessDriver.h"
+#include "processing/TextureStep.h"
+#include "project/OpenFileDialog.h"
+#include "project/OptionControls.h"
+#include "sounds/ObjectSoundEditor.h"
+#include "sounds/SoundOptions.h"
+#include "sounds/StaticSoundEditor.h"
 
 namespace vpm {
 namespace {
@@ -88,8 +88,10 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
   } else if (formName == forms::kSoundOptions) {
     SoundOptionsEvent(s, host, c);
   } else if (formName == forms::kStaticSoundOptions) {
-    if (c == ctl::StaticSoundOptions::btnViewCoordinateMap) ViewCoordinateMapClicked(s, host);
-    else StaticSoundEvent(s, host, c);
+    if (c == ctl::StaticSoundOptions::btnViewCoordinateMap)
+      ViewCoordinateMapClicked(s, host);
+    else
+      StaticSoundEvent(s, host, c);
   } else if (formName == forms::kObjectSoundOptions) {
     ObjectSoundEvent(s, host, c);
   } else if (formName == forms::kBackUpProject) {

@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "app/AppState.h"
+#include "controls/Main.h"
+#include "ini/IniStore.h"
 #include "platform/ArgumentPath.h"
 #include "processing/Completion.h"
-#include "ini/IniStore.h"
 #include "project/ProjectRunLock.h"
 #include "runtime/Services.h"
-#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
-#include "controls/Main.h"
+#include "shell/ValueHost.h"
 
 namespace vpm {
 namespace {
@@ -55,7 +55,8 @@ class Session {
     host_.fileAnswers.push_back(*prj);
     Window().Click(ctl::Main::btnBrowseProjectFile);
     if (host_.ShuttingDown()) return {Outcome::Refused, ""};
-    if (!Window().Enabled(ctl::Main::btnProcess)) return {AnotherRunBusy() ? Outcome::Incomplete : Outcome::Refused, ""};
+    if (!Window().Enabled(ctl::Main::btnProcess))
+      return {AnotherRunBusy() ? Outcome::Incomplete : Outcome::Refused, ""};
 
     try {
       for (const ControlSetting& s : run.settings) Apply(s);

@@ -4,20 +4,20 @@
 
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
 #include "app/ShutDown.h"
 #include "backup/RestoreDialog.h"
 #include "checker/InternalFiles.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/Main.h"
 #include "ini/IniStore.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
 #include "project/SkyCubes.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "sounds/SoundResourceList.h"
-#include "controls/AdvancedSettings.h"
-#include "controls/Main.h"
 
 namespace vpm {
 

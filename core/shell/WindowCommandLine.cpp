@@ -10,8 +10,9 @@ namespace {
 // Options the toolkit reads itself; the first group takes a value ("-style fusion" or
 // "-style=fusion").
 constexpr std::array<std::string_view, 14> kToolkitWithValue = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry", "-qwindowtitle", "-qwindowicon",
-    "-style",    "-stylesheet",         "-session",       "-display", "-geometry",        "-name",         "-title"};
+    "-platform",     "-platformpluginpath", "-platformtheme", "-plugin",     "-qwindowgeometry",
+    "-qwindowtitle", "-qwindowicon",        "-style",         "-stylesheet", "-session",
+    "-display",      "-geometry",           "-name",          "-title"};
 constexpr std::array<std::string_view, 4> kToolkitFlags = {"-reverse", "-widgetcount", "-nograb", "-dograb"};
 
 template <size_t N>

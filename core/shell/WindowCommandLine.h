@@ -9,9 +9,9 @@ namespace vpm {
 struct WindowCommandLine {
   enum class Action { Run, Help, Version, Usage };
   Action action = Action::Run;
-  std::string project;                 // the project file named, "" when none
+  std::string project;                   // the project file named, "" when none
   std::vector<std::string> toolkitArgs;  // the program name and the toolkit's own options
-  std::string error;                   // why the command line is wrong (Action::Usage)
+  std::string error;                     // why the command line is wrong (Action::Usage)
 };
 
 /// Reads the arguments after the program name. The GUI toolkit's own single-dash options

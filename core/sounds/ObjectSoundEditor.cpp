@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "runtime/Messages.h"
+#include "controls/ObjectSoundOptions.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/SoundIniEdit.h"
 #include "sounds/SoundIniWrite.h"
-#include "controls/ObjectSoundOptions.h"
 
 namespace vpm {
 namespace {
@@ -122,8 +122,10 @@ bool SaveObjectSound(const AppState& s, FormView& e) {
   try {
     const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     // Every value is worked out before the first write.
-    const std::string values[5] = {e.Text(ctl::ObjectSoundOptions::comboSoundResourceFile), StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMaxDistance)),
-                                   StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMinDistance)), e.Text(ctl::ObjectSoundOptions::comboSoundLooping),
+    const std::string values[5] = {e.Text(ctl::ObjectSoundOptions::comboSoundResourceFile),
+                                   StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMaxDistance)),
+                                   StoredNumber(e.Text(ctl::ObjectSoundOptions::mskSoundMinDistance)),
+                                   e.Text(ctl::ObjectSoundOptions::comboSoundLooping),
                                    e.Text(ctl::ObjectSoundOptions::comboSoundForce2D)};
     // The keys are written into a copy of the file that then replaces it whole.
     SoundIniEdit edit(s.SoundINIfull);

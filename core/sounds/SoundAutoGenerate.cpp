@@ -3,7 +3,6 @@
 #include <random>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "ini/NumberedSections.h"
@@ -11,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "project/LeadingNumber.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundIniEdit.h"

@@ -1,9 +1,9 @@
 #include "sounds/SoundFields.h"
 
-#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "project/OpenFileDialog.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "sounds/SoundEditorControls.h"
 

@@ -1,12 +1,12 @@
 #include "sounds/SoundINIListing.h"
 
-#include "runtime/Messages.h"
+#include "controls/SoundOptions.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
-#include "controls/SoundOptions.h"
 
 namespace vpm {
 

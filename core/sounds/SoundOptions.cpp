@@ -1,13 +1,13 @@
 #include "sounds/SoundOptions.h"
 
-#include "runtime/Messages.h"
+#include "controls/Main.h"
+#include "controls/SoundOptions.h"
 #include "platform/FileSystem.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/ObjectSoundEditor.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/StaticSoundEditor.h"
-#include "controls/Main.h"
-#include "controls/SoundOptions.h"
 
 namespace vpm {
 

@@ -1,23 +1,24 @@
 #include "sounds/StaticSoundEditor.h"
 
-#include "runtime/Messages.h"
+#include "controls/StaticSoundOptions.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
 #include "maps/CoordinateMaps.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 #include "sounds/SoundAutoGenerate.h"
 #include "sounds/SoundFields.h"
 #include "sounds/SoundINIListing.h"
 #include "sounds/SoundIniEdit.h"
 #include "sounds/SoundIniWrite.h"
-#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 namespace {
 
-const char* const kPositionBoxes[3] = {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ};
+const char* const kPositionBoxes[3] = {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY,
+                                       ctl::StaticSoundOptions::mskPositionZ};
 
 std::string SectionName(int i) {
   return "StaticSound" + CStr(i);
@@ -90,8 +91,10 @@ void LoadStaticSound(const AppState& s, int i, FormView& e) {
     const std::string position = GetINIString(section, "Position", file);
     for (int k = 0; k < 3; ++k) e.SetText(kPositionBoxes[k], DisplayNumber(GetElement(position, ",", k)));
     e.SetText(ctl::StaticSoundOptions::comboSoundResourceFile, GetINIString(section, "SoundResourceFile", file));
-    e.SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, DisplayNumber(GetINIString(section, "SoundMaxDistance", file)));
-    e.SetText(ctl::StaticSoundOptions::mskSoundMinDistance, DisplayNumber(GetINIString(section, "SoundMinDistance", file)));
+    e.SetText(ctl::StaticSoundOptions::mskSoundMaxDistance,
+              DisplayNumber(GetINIString(section, "SoundMaxDistance", file)));
+    e.SetText(ctl::StaticSoundOptions::mskSoundMinDistance,
+              DisplayNumber(GetINIString(section, "SoundMinDistance", file)));
     e.SetText(ctl::StaticSoundOptions::comboSoundLooping, GetINIString(section, "SoundLooping", file));
     e.SetText(ctl::StaticSoundOptions::comboSoundForce2D, GetINIString(section, "SoundForce2D", file));
   } catch (...) {
@@ -106,8 +109,9 @@ bool SaveStaticSound(AppState& s, FormView& e) {
     // leaves the file as it was.
     const std::string section = e.Caption(ctl::StaticSoundOptions::frameStaticSound);
     const std::string values[7] = {e.Caption(ctl::StaticSoundOptions::lblSoundType),
-                                   StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionX)) + "," + StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionY)) +
-                                       "," + StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionZ)),
+                                   StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionX)) + "," +
+                                       StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionY)) + "," +
+                                       StoredNumber(e.Text(ctl::StaticSoundOptions::mskPositionZ)),
                                    e.Text(ctl::StaticSoundOptions::comboSoundResourceFile),
                                    StoredNumber(e.Text(ctl::StaticSoundOptions::mskSoundMaxDistance)),
                                    StoredNumber(e.Text(ctl::StaticSoundOptions::mskSoundMinDistance)),

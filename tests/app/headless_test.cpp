@@ -1,21 +1,20 @@
 // `vpm process PROJECT.prj [options]`: the same start-up, opening and processing as the window,
 // from a command line, with messages on standard error and the exit code telling the outcome.
-#include "headless/ProcessCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "headless/ProcessCommand.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
+#include "processing/TextureJob.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "processing/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

@@ -11,8 +11,8 @@
 
 #include "app/Host.h"
 #include "headless/ProcessCommand.h"
-#include "shell/ValueHost.h"
 #include "shell/FormDesign.h"
+#include "shell/ValueHost.h"
 #include "support/ProgramSession.h"
 
 using namespace vpm;

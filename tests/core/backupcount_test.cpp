@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "controls/Main.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

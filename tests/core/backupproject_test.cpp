@@ -8,14 +8,14 @@
 #include <fstream>
 #include <map>
 
-#include "shell/Events.h"
 #include "backup/BackUpCount.h"
+#include "controls/BackUpProject.h"
+#include "controls/Main.h"
 #include "platform/Faults.h"
+#include "shell/Events.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/BackUpProject.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -248,7 +248,8 @@ TEST_F(BackUpProjectTest, ProgressIsShownWhileTheWindowTakesEvents) {
   bool buttonsOff = true, closable = false;
   s.host.onDoEvents = [&] {
     captions.push_back(Dialog().Caption(ctl::BackUpProject::lblBackUpProgress));
-    buttonsOff = buttonsOff && !Dialog().Enabled(ctl::BackUpProject::OKButton) && !Dialog().Enabled(ctl::BackUpProject::CancelButton);
+    buttonsOff = buttonsOff && !Dialog().Enabled(ctl::BackUpProject::OKButton) &&
+                 !Dialog().Enabled(ctl::BackUpProject::CancelButton);
     closable = closable || QueryUnload(s.state, s.host, forms::kBackUpProject);
   };
   BackUp();

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Credits.h"
-#include "runtime/Messages.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "support/TempDir.h"
 

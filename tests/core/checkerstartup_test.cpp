@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
-#include "shell/ValueHost.h"
+#include "checker/InternalFiles.h"
 #include "runtime/Messages.h"
 #include "shell/Startup.h"
-#include "checker/InternalFiles.h"
+#include "shell/ValueHost.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
 

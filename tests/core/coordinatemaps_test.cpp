@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "shell/ValueHost.h"
-#include "runtime/Messages.h"
-#include "maps/TileCorners.h"
-#include "project/EventTypes.h"
-#include "runtime/RuntimeError.h"
-#include "support/ProjectFixture.h"
-#include "support/ProjectSession.h"
-#include "support/TempDir.h"
 #include "controls/StaticSoundOptions.h"
 #include "controls/View3X3CoordinateMap.h"
 #include "controls/View5X5CoordinateMap.h"
+#include "maps/TileCorners.h"
+#include "project/EventTypes.h"
+#include "runtime/Messages.h"
+#include "runtime/RuntimeError.h"
+#include "shell/ValueHost.h"
+#include "support/ProjectFixture.h"
+#include "support/ProjectSession.h"
+#include "support/TempDir.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -72,36 +72,37 @@ TEST_P(CornerCaptions, LabelReadsTheCornerCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, CornerCaptions,
-    ::testing::Values(CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl33, "(2304,2304)"},
-                      CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl12, "(768,1536)"},
-                      CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl00, "(0,0)"},
-                      CornerCase{vpm::kEventBaja, "4.5", vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
-                      CornerCase{vpm::kEventQuarry, "4.5", vpm::ctl::View5X5CoordinateMap::lbl21, "(4608,2304)"},
-                      CornerCase{vpm::kEventEnduro, "1", vpm::ctl::View5X5CoordinateMap::lbl03, "(0,1536)"},
-                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl55, "(3840,3840)"},
-                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl50, "(3840,0)"},
-                      CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl24, "(1536,3072)"},
-                      // Scale 2.5: exact products.
-                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl10, "(640,0)"},
-                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl20, "(1280,0)"},
-                      CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl30, "(1920,0)"},
-                      // 768.5 and 2305.5 go to the even neighbour; R(2) = 1537 is its own product, not 2 x 768.
-                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
-                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl02, "(0,1537)"},
-                      CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl33, "(2306,2306)"},
-                      // 3842.5 and 768.5 both go down to the even neighbour.
-                      CornerCase{vpm::kEventNational, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl51, "(3842,768)"},
-                      // No scale in the scene: the event type's default.
-                      CornerCase{vpm::kEventSupercross, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
-                      CornerCase{vpm::kEventQuarry, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(2304,0)"},
-                      CornerCase{vpm::kEventBaja, nullptr, vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
-                      CornerCase{vpm::kEventEnduro, nullptr, vpm::ctl::View5X5CoordinateMap::lbl22, "(4608,4608)"},
-                      CornerCase{vpm::kEventNational, nullptr, vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
-                      // A scale that is not a number counts as 0; a leading number counts as itself.
-                      CornerCase{vpm::kEventSupercross, "abc", vpm::ctl::View5X5CoordinateMap::lbl33, "(0,0)"},
-                      CornerCase{vpm::kEventNational, "wide", vpm::ctl::View5X5CoordinateMap::lbl55, "(0,0)"},
-                      CornerCase{vpm::kEventSupercross, "3abc", vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
-                      CornerCase{vpm::kEventSupercross, "-1", vpm::ctl::View5X5CoordinateMap::lbl12, "(-256,-512)"}));
+    ::testing::Values(
+        CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl33, "(2304,2304)"},
+        CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl12, "(768,1536)"},
+        CornerCase{vpm::kEventSupercross, "3", vpm::ctl::View5X5CoordinateMap::lbl00, "(0,0)"},
+        CornerCase{vpm::kEventBaja, "4.5", vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
+        CornerCase{vpm::kEventQuarry, "4.5", vpm::ctl::View5X5CoordinateMap::lbl21, "(4608,2304)"},
+        CornerCase{vpm::kEventEnduro, "1", vpm::ctl::View5X5CoordinateMap::lbl03, "(0,1536)"},
+        CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl55, "(3840,3840)"},
+        CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl50, "(3840,0)"},
+        CornerCase{vpm::kEventNational, "3", vpm::ctl::View5X5CoordinateMap::lbl24, "(1536,3072)"},
+        // Scale 2.5: exact products.
+        CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl10, "(640,0)"},
+        CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl20, "(1280,0)"},
+        CornerCase{vpm::kEventSupercross, "2.5", vpm::ctl::View5X5CoordinateMap::lbl30, "(1920,0)"},
+        // 768.5 and 2305.5 go to the even neighbour; R(2) = 1537 is its own product, not 2 x 768.
+        CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
+        CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl02, "(0,1537)"},
+        CornerCase{vpm::kEventSupercross, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl33, "(2306,2306)"},
+        // 3842.5 and 768.5 both go down to the even neighbour.
+        CornerCase{vpm::kEventNational, "3.001953125", vpm::ctl::View5X5CoordinateMap::lbl51, "(3842,768)"},
+        // No scale in the scene: the event type's default.
+        CornerCase{vpm::kEventSupercross, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(768,0)"},
+        CornerCase{vpm::kEventQuarry, nullptr, vpm::ctl::View5X5CoordinateMap::lbl10, "(2304,0)"},
+        CornerCase{vpm::kEventBaja, nullptr, vpm::ctl::View5X5CoordinateMap::lbl33, "(6912,6912)"},
+        CornerCase{vpm::kEventEnduro, nullptr, vpm::ctl::View5X5CoordinateMap::lbl22, "(4608,4608)"},
+        CornerCase{vpm::kEventNational, nullptr, vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
+        // A scale that is not a number counts as 0; a leading number counts as itself.
+        CornerCase{vpm::kEventSupercross, "abc", vpm::ctl::View5X5CoordinateMap::lbl33, "(0,0)"},
+        CornerCase{vpm::kEventNational, "wide", vpm::ctl::View5X5CoordinateMap::lbl55, "(0,0)"},
+        CornerCase{vpm::kEventSupercross, "3abc", vpm::ctl::View5X5CoordinateMap::lbl11, "(768,768)"},
+        CornerCase{vpm::kEventSupercross, "-1", vpm::ctl::View5X5CoordinateMap::lbl12, "(-256,-512)"}));
 
 TEST_F(MapFixture, NationalMapSetsAllThirtySixCaptions) {
   Scene(vpm::kEventNational, "3");
@@ -167,7 +168,9 @@ TEST_F(MapFixture, EmptyScaleValueCountsAsMissing) {
 
 TEST_F(MapFixture, CornerTooLargeEndsTheUpdateWithTheUnexpectedErrorMessage) {
   Scene(vpm::kEventSupercross, "1E10");
-  for (const char* l : {vpm::ctl::View5X5CoordinateMap::lbl00, vpm::ctl::View5X5CoordinateMap::lbl01, vpm::ctl::View5X5CoordinateMap::lbl33}) Map3().SetCaption(l, "before");
+  for (const char* l : {vpm::ctl::View5X5CoordinateMap::lbl00, vpm::ctl::View5X5CoordinateMap::lbl01,
+                        vpm::ctl::View5X5CoordinateMap::lbl33})
+    Map3().SetCaption(l, "before");
   vpm::Update3X3CoordinateMap(state, Map3());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Unexpected error in Update3X3CoordinateMap: Overflow ( 6)");
@@ -221,8 +224,12 @@ TEST_P(MapButton, OpensTheMapOfTheEventType) {
   const ButtonCase& c = GetParam();
   Scene(c.eventType, "2");
   std::string cornerWhenShown;
-  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption(vpm::ctl::View3X3CoordinateMap::lbl33); };
-  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::ValueFormView& f) { cornerWhenShown = f.Caption(vpm::ctl::View5X5CoordinateMap::lbl55); };
+  host.onShow[vpm::forms::kView3X3CoordinateMap] = [&](vpm::ValueFormView& f) {
+    cornerWhenShown = f.Caption(vpm::ctl::View3X3CoordinateMap::lbl33);
+  };
+  host.onShow[vpm::forms::kView5X5CoordinateMap] = [&](vpm::ValueFormView& f) {
+    cornerWhenShown = f.Caption(vpm::ctl::View5X5CoordinateMap::lbl55);
+  };
   vpm::ViewCoordinateMapClicked(state, host);
   if (!c.shownForm) {
     EXPECT_TRUE(host.shown.empty());
@@ -268,7 +275,8 @@ TEST(CoordinateMapsSession, OpenedSupercrossAndNationalProjectsShowTheirMaps) {
     const bool national = std::string(event) == "NATIONAL";
     ASSERT_EQ(session.host.shown.size(), 1u);
     EXPECT_EQ(session.host.shown[0], national ? vpm::forms::kView5X5CoordinateMap : vpm::forms::kView3X3CoordinateMap);
-    EXPECT_EQ(session.host.Form(session.host.shown[0]).Caption(national ? vpm::ctl::View5X5CoordinateMap::lbl55 : vpm::ctl::View3X3CoordinateMap::lbl33),
+    EXPECT_EQ(session.host.Form(session.host.shown[0])
+                  .Caption(national ? vpm::ctl::View5X5CoordinateMap::lbl55 : vpm::ctl::View3X3CoordinateMap::lbl33),
               national ? "(3840,3840)" : "(2304,2304)");
   }
 }

@@ -1,13 +1,15 @@
+#include "shell/DemoInstallation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
-#include "shell/DemoInstallation.h"
-#include "headless/ProcessCommand.h"
 #include "app/Installation.h"
 #include "app/RegistryAccess.h"
+#include "controls/View5X5CoordinateMap.h"
+#include "headless/ProcessCommand.h"
 #include "maps/CoordinateMaps.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -16,7 +18,6 @@
 #include "support/ProjectSession.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
-#include "controls/View5X5CoordinateMap.h"
 
 using namespace vpm;
 

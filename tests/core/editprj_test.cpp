@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "app/Credits.h"
-#include "shell/DemoInstallation.h"
-#include "shell/ValueFormView.h"
-#include "runtime/Messages.h"
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "runtime/Messages.h"
+#include "shell/DemoInstallation.h"
+#include "shell/ValueFormView.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::TempDir;
@@ -68,8 +68,8 @@ class EditPRJTest : public ::testing::Test {
     s.StatusMessage = "Success!!  No errors found.";
     original = PrjWithBusyGaps();
     dir.Write("Dune.prj", original);
-    for (const char* c : {ctl::Main::chkAddCubeFile, ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation, ctl::Main::chkModifySunColor,
-                          ctl::Main::chkModifyFogColor, ctl::Main::chkPRJfileReadOnly})
+    for (const char* c : {ctl::Main::chkAddCubeFile, ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation,
+                          ctl::Main::chkModifySunColor, ctl::Main::chkModifyFogColor, ctl::Main::chkPRJfileReadOnly})
       main.Declare(c).value = 0;
   }
   void TearDown() override { platform::SetFaultHook({}); }

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ValueFormView.h"
-#include "shell/ValueHost.h"
-#include "runtime/Messages.h"
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"
 #include "checker/InternalFiles.h"
+#include "controls/OptionalFiles.h"
 #include "platform/Faults.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
+#include "shell/ValueFormView.h"
+#include "shell/ValueHost.h"
 #include "support/IniDoc.h"
 #include "support/TempDir.h"
-#include "controls/OptionalFiles.h"
 
 using namespace vpm;
 using vpm::test::IniDoc;
@@ -148,10 +148,14 @@ TEST_F(FileCheckerTest, TheOptionalFilesDialogDecidesWhatIsOptional) {
     bool optional;
   };
   const Case cases[] = {
-      {ctl::OptionalFiles::comboDotESB, "Yes", "Dune.esb", true},      {ctl::OptionalFiles::comboDotESB, "yes", "DUNE.ESB", true},
-      {ctl::OptionalFiles::comboDotESB, "No", "Dune.esb", false},      {ctl::OptionalFiles::comboDotTDF, "No", "Dune.tdf", false},
-      {ctl::OptionalFiles::comboDotTDF, "YES", "Dune.tdf", true},      {ctl::OptionalFiles::comboSdotTGA, "Yes", "DuneS.tga", true},
-      {ctl::OptionalFiles::comboDotWPT, "Yes", "Other.wpt", false},    {ctl::OptionalFiles::comboStarDotTGA, "Yes", "Dune7.tga", false},
+      {ctl::OptionalFiles::comboDotESB, "Yes", "Dune.esb", true},
+      {ctl::OptionalFiles::comboDotESB, "yes", "DUNE.ESB", true},
+      {ctl::OptionalFiles::comboDotESB, "No", "Dune.esb", false},
+      {ctl::OptionalFiles::comboDotTDF, "No", "Dune.tdf", false},
+      {ctl::OptionalFiles::comboDotTDF, "YES", "Dune.tdf", true},
+      {ctl::OptionalFiles::comboSdotTGA, "Yes", "DuneS.tga", true},
+      {ctl::OptionalFiles::comboDotWPT, "Yes", "Other.wpt", false},
+      {ctl::OptionalFiles::comboStarDotTGA, "Yes", "Dune7.tga", false},
       {ctl::OptionalFiles::comboStarDotTGA, "Yes", "Dune*.tga", true},  // "*" is plain text
   };
   for (const Case& c : cases) {

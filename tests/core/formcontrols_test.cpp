@@ -10,16 +10,16 @@
 
 #include "app/Host.h"
 #include "app/Settings.h"
+#include "controls/AdvancedSettings.h"
 #include "controls/FormDesigns.h"
 #include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
 #include "controls/OptionalFiles.h"
 #include "controls/RestoreBackUp.h"
 #include "controls/RunMakeCmp.h"
+#include "controls/StaticSoundOptions.h"
 #include "controls/View3X3CoordinateMap.h"
 #include "controls/View5X5CoordinateMap.h"
-#include "controls/AdvancedSettings.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/StaticSoundOptions.h"
 
 namespace vpm {
 namespace {
@@ -92,7 +92,8 @@ TEST(FormControls, DesignStateIsWhatTheFormsSay) {
       {forms::kMain, ctl::Main::btnTestEditPRJ, "Test", "", false, false},
       {forms::kMain, ctl::Main::fList, "", "", true, false},
       {forms::kMain, ctl::Main::vscrlAmbientColor, "", "", false, true},
-      {forms::kAdvancedSettings, ctl::AdvancedSettings::chkShowDebugLists, "Show Debugging Lists On Main Panel", "", false, false},
+      {forms::kAdvancedSettings, ctl::AdvancedSettings::chkShowDebugLists, "Show Debugging Lists On Main Panel", "",
+       false, false},
       // a combo box shows its chosen item
       {forms::kObjectSoundOptions, ctl::ObjectSoundOptions::comboSoundForce2D, "", "F", true, true},
   };

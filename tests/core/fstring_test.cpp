@@ -1,10 +1,11 @@
+#include "ini/FString.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "runtime/Messages.h"
-#include "ini/FString.h"
 
 using namespace vpm;
 

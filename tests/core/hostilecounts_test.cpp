@@ -12,10 +12,10 @@
 #include "processing/ScnAssembly.h"
 #include "processing/ScnHeader.h"
 #include "processing/ScnHeaderFile.h"
+#include "processing/TextureJob.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "processing/TextureJob.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

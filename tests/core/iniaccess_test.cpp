@@ -1,11 +1,12 @@
+#include "ini/IniAccess.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/Messages.h"
-#include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/Profile.h"
+#include "runtime/Messages.h"
 #include "support/TempDir.h"
 
 using namespace vpm;

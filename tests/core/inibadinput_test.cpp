@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
 #include "ini/IniStore.h"
+#include "runtime/Messages.h"
 #include "support/TempDir.h"
 
 using namespace vpm;

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -70,8 +70,8 @@ TEST_F(IniFileRun, ACustomCubeThenTheModelCopiesThenTheTextures) {
 TEST_F(IniFileRun, ABuiltInCubeInAnyCaseHasNoFileSet) {
   ProjectFixture p(dir);
   p.Models(1, "Rock.slt");
-  const Strings lines =
-      Run(p, {"SLTFiles\\Rock_TD_001.slt"}, [](ValueFormView& m) { m.Declare(ctl::Main::comboCubeFile).text = "TERRA01.CUB"; });
+  const Strings lines = Run(p, {"SLTFiles\\Rock_TD_001.slt"},
+                            [](ValueFormView& m) { m.Declare(ctl::Main::comboCubeFile).text = "TERRA01.CUB"; });
   EXPECT_EQ(lines, Join(Base("Dune"), {"FileSet_8=" + UserModels() + "\\SLTFiles\\Rock_TD_001.slt",
                                        "FileSet_9=Dune.cmp", "FileSet_10=Dune.tex"}));
   EXPECT_EQ(test::Lines(platform::ReadFile(s.state.TempINIfull)).at(1), "TotalFileSets=10");

@@ -1,15 +1,16 @@
+#include "ini/IniStore.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
-#include "ini/IniStore.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "runtime/Messages.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
@@ -91,17 +92,16 @@ TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
 // Key reads find what a scan of the section's lines from its header finds, the line that ends the
 // section included, and follow the file through a change on disk and a rewrite of collected writes.
 TEST_F(IniStoreTest, KeyReadsFindTheFirstMatchingLineOfTheSection) {
-  const std::string f = File(
-      "[A]\r\nk=1\r\nK=2\r\n k =3\r\nLast=a\r\n[B=x]\r\nm=4\r\n[A]\r\nNew=5\r\n[C]\r\nk=6\r\n");
+  const std::string f = File("[A]\r\nk=1\r\nK=2\r\n k =3\r\nLast=a\r\n[B=x]\r\nm=4\r\n[A]\r\nNew=5\r\n[C]\r\nk=6\r\n");
   struct Case {
     const char* section;
     const char* key;
     const char* expected;
   } cases[] = {
-      {"A", "k", "1"},   {"a", "K", "1"},   {"A", " k ", "1"},  // the first of equal names
-      {"A", "Last", "a"}, {"A", "New", "NotFound"},             // the second [A] is not read
-      {"A", "[B", "x]"},                                        // the header that ends [A] holds "="
-      {"B=x", "m", "4"},  {"C", "k", "6"},   {"C", "m", "NotFound"},
+      {"A", "k", "1"},    {"a", "K", "1"},          {"A", " k ", "1"},  // the first of equal names
+      {"A", "Last", "a"}, {"A", "New", "NotFound"},                     // the second [A] is not read
+      {"A", "[B", "x]"},                                                // the header that ends [A] holds "="
+      {"B=x", "m", "4"},  {"C", "k", "6"},          {"C", "m", "NotFound"},
   };
   for (int pass = 0; pass < 2; ++pass)  // the second pass reads what the first one indexed
     for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, f), c.expected) << c.section << "/" << c.key;

@@ -1,10 +1,11 @@
+#include "IniTool.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "IniTool.h"
 #include "support/TempDir.h"
 
 using vpm::RunIniTool;

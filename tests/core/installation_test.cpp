@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "app/Installation.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/Installation.h"
-#include "runtime/Messages.h"
 #include "platform/Faults.h"
+#include "runtime/Messages.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
 

@@ -23,13 +23,13 @@
 
 #include "backup/BackUpProject.h"
 #include "backup/RestoreBackUp.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 #include "ini/IniStore.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
 
 namespace fs = std::filesystem;
 using namespace vpm;
@@ -365,7 +365,9 @@ TEST(KilledWrites, SoundEditorsRewriteTheSoundIniWholly) {
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
          s.Options().Click(ctl::SoundOptions::btnAddStaticSound);
-         for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ}) s.Static().SetText(box, "7");
+         for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY,
+                                 ctl::StaticSoundOptions::mskPositionZ})
+           s.Static().SetText(box, "7");
          s.Static().SetText(ctl::StaticSoundOptions::comboSoundResourceFile, "added");
          s.Static().SetText(ctl::StaticSoundOptions::mskSoundMaxDistance, "200");
          s.Static().SetText(ctl::StaticSoundOptions::mskSoundMinDistance, "20");
@@ -375,7 +377,8 @@ TEST(KilledWrites, SoundEditorsRewriteTheSoundIniWholly) {
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
          s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
-         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel, s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 1));
+         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel,
+                            s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 1));
          s.Object().Click(ctl::ObjectSoundOptions::comboSelectModel);
          s.messages.Answer(MsgAnswer::OK);
        },
@@ -394,7 +397,8 @@ TEST(KilledWrites, SoundEditorsRewriteTheSoundIniWholly) {
        [](ProjectFixture& p, SoundSession& s) {
          OpenSoundOptions(p, s);
          s.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
-         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel, s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 0));
+         s.Object().SetText(ctl::ObjectSoundOptions::comboSelectModel,
+                            s.Object().ListItem(ctl::ObjectSoundOptions::comboSelectModel, 0));
          s.Object().Click(ctl::ObjectSoundOptions::comboSelectModel);
          s.Object().SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, "engine9");
          s.Object().SetText(ctl::ObjectSoundOptions::mskSoundMaxDistance, "300");

@@ -1,18 +1,21 @@
+#include "app/MainWindowReset.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/ValueFormView.h"
-#include "app/MainWindowReset.h"
 #include "controls/Main.h"
+#include "shell/ValueFormView.h"
 
 using namespace vpm;
 
 namespace {
 
 // The reset unticks these; chkAddCubeFile is only disabled (the next open sets it).
-const char* kOptionBoxes[] = {ctl::Main::chkModifyFogColor,  ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation,
-                              ctl::Main::chkModifySunColor,  ctl::Main::chkEnableCrowdSounds, ctl::Main::chkHiDefTrack,       ctl::Main::chkAdd30secMan,
-                              ctl::Main::chkAddStartGate,    ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly,    ctl::Main::chkSCNfileReadOnly,
-                              ctl::Main::chkTDFfileReadOnly, ctl::Main::chkTRNfileReadOnly};
+const char* kOptionBoxes[] = {
+    ctl::Main::chkModifyFogColor,  ctl::Main::chkModifyAmbientColor, ctl::Main::chkModifySunLocation,
+    ctl::Main::chkModifySunColor,  ctl::Main::chkEnableCrowdSounds,  ctl::Main::chkHiDefTrack,
+    ctl::Main::chkAdd30secMan,     ctl::Main::chkAddStartGate,       ctl::Main::chkPRJfileReadOnly,
+    ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly,    ctl::Main::chkTDFfileReadOnly,
+    ctl::Main::chkTRNfileReadOnly};
 
 // A window as an open project leaves it: everything enabled, ticked and filled in.
 void OpenProjectLook(ValueFormView& f) {
@@ -21,13 +24,17 @@ void OpenProjectLook(ValueFormView& f) {
     f.Declare(n).enabled = true;
   }
   f.Declare(ctl::Main::chkProcessTextures).value = 0;
-  for (const char* n : {ctl::Main::sldColorRGB_Red, ctl::Main::vscrlSunColorRGB_Blue, ctl::Main::vscrlAmbientColor}) f.Declare(n).value = 200;
-  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskSunColorRGB_Blue, ctl::Main::mskAmbientColor, ctl::Main::mskHeading, ctl::Main::mskPitch,
-                        ctl::Main::txtProjectFilePath, ctl::Main::txtCubeFile, ctl::Main::comboCubeFile})
+  for (const char* n : {ctl::Main::sldColorRGB_Red, ctl::Main::vscrlSunColorRGB_Blue, ctl::Main::vscrlAmbientColor})
+    f.Declare(n).value = 200;
+  for (const char* n :
+       {ctl::Main::mskColorRGB_Red, ctl::Main::mskSunColorRGB_Blue, ctl::Main::mskAmbientColor, ctl::Main::mskHeading,
+        ctl::Main::mskPitch, ctl::Main::txtProjectFilePath, ctl::Main::txtCubeFile, ctl::Main::comboCubeFile})
     f.Declare(n).text = "12";
-  for (const char* n : {ctl::Main::lblEventType, ctl::Main::lblSLTcount, ctl::Main::lblSceneName, ctl::Main::lblBackUpTotal, ctl::Main::lblTotalFileSets})
+  for (const char* n : {ctl::Main::lblEventType, ctl::Main::lblSLTcount, ctl::Main::lblSceneName,
+                        ctl::Main::lblBackUpTotal, ctl::Main::lblTotalFileSets})
     f.Declare(n).caption = "x";
-  for (const char* n : {ctl::Main::lblShowColor, ctl::Main::lblShowSunColor, ctl::Main::lblShowAmbientColor}) f.Declare(n).backColor = RGB(1, 2, 3);
+  for (const char* n : {ctl::Main::lblShowColor, ctl::Main::lblShowSunColor, ctl::Main::lblShowAmbientColor})
+    f.Declare(n).backColor = RGB(1, 2, 3);
   f.Declare(ctl::Main::lstSCNdata2).items = {"a", "b"};
 }
 
@@ -46,14 +53,18 @@ TEST(ResetMainWindow, LeavesTheWindowWithoutAProject) {
   EXPECT_FALSE(f.Enabled(ctl::Main::chkAddCubeFile));
   for (const char* n : {ctl::Main::lblShowColor, ctl::Main::lblShowSunColor, ctl::Main::lblShowAmbientColor})
     EXPECT_EQ(f.BackColor(n), RGB(128, 128, 128)) << n;
-  for (const char* n : {ctl::Main::sldColorRGB_Red, ctl::Main::vscrlSunColorRGB_Blue, ctl::Main::vscrlAmbientColor}) EXPECT_EQ(f.Value(n), 0) << n;
-  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskSunColorRGB_Blue, ctl::Main::mskAmbientColor, ctl::Main::mskHeading, ctl::Main::mskPitch,
-                        ctl::Main::txtProjectFilePath, ctl::Main::txtCubeFile, ctl::Main::comboCubeFile})
+  for (const char* n : {ctl::Main::sldColorRGB_Red, ctl::Main::vscrlSunColorRGB_Blue, ctl::Main::vscrlAmbientColor})
+    EXPECT_EQ(f.Value(n), 0) << n;
+  for (const char* n :
+       {ctl::Main::mskColorRGB_Red, ctl::Main::mskSunColorRGB_Blue, ctl::Main::mskAmbientColor, ctl::Main::mskHeading,
+        ctl::Main::mskPitch, ctl::Main::txtProjectFilePath, ctl::Main::txtCubeFile, ctl::Main::comboCubeFile})
     EXPECT_EQ(f.Text(n), "") << n;
-  for (const char* n : {ctl::Main::lblEventType, ctl::Main::lblSLTcount, ctl::Main::lblSceneName, ctl::Main::lblBackUpTotal, ctl::Main::lblTotalFileSets})
+  for (const char* n : {ctl::Main::lblEventType, ctl::Main::lblSLTcount, ctl::Main::lblSceneName,
+                        ctl::Main::lblBackUpTotal, ctl::Main::lblTotalFileSets})
     EXPECT_EQ(f.Caption(n), "") << n;
-  for (const char* n : {ctl::Main::btnProcess, ctl::Main::btnSoundOptions, ctl::Main::btnViewPRJdata, ctl::Main::chkUpdatePRJfile, ctl::Main::btnBackUpProject,
-                        ctl::Main::btnRestoreBackUp, ctl::Main::frameSCNFileOptions, ctl::Main::frameProjectFileOptions, ctl::Main::chkViewChanges})
+  for (const char* n : {ctl::Main::btnProcess, ctl::Main::btnSoundOptions, ctl::Main::btnViewPRJdata,
+                        ctl::Main::chkUpdatePRJfile, ctl::Main::btnBackUpProject, ctl::Main::btnRestoreBackUp,
+                        ctl::Main::frameSCNFileOptions, ctl::Main::frameProjectFileOptions, ctl::Main::chkViewChanges})
     EXPECT_FALSE(f.Enabled(n)) << n;
   EXPECT_EQ(f.ListCount(ctl::Main::lstSCNdata2), 0);
   EXPECT_TRUE(s.MainWindowReady);

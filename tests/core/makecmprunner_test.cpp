@@ -11,18 +11,18 @@
 #include <thread>
 
 #include "app/Pause.h"
+#include "controls/Main.h"
+#include "controls/RunMakeCmp.h"
 #include "ini/IniAccess.h"
 #include "platform/FolderLock.h"
 #include "platform/Process.h"
 #include "platform/WinPath.h"
 #include "platform/WindowsFolder.h"
+#include "processing/TextureJob.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "processing/TextureJob.h"
-#include "controls/Main.h"
-#include "controls/RunMakeCmp.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

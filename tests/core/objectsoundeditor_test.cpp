@@ -6,15 +6,15 @@
 
 #include <filesystem>
 
+#include "controls/ObjectSoundOptions.h"
+#include "controls/OpenFile.h"
+#include "controls/SoundOptions.h"
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/OpenFile.h"
-#include "controls/SoundOptions.h"
 
 using namespace vpm;
 using vpm::test::CrLfLines;
@@ -61,10 +61,14 @@ class ObjectSoundEditor : public ::testing::Test {
   }
   ValueFormView& E() { return s.Object(); }
   // Picks the list item of model n.
-  void Pick(int n) { E().SetText(ctl::ObjectSoundOptions::comboSelectModel, E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, n - 1)); }
+  void Pick(int n) {
+    E().SetText(ctl::ObjectSoundOptions::comboSelectModel,
+                E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, n - 1));
+  }
   Lines Items() {
     Lines out;
-    for (int i = 0; i < E().ListCount(ctl::ObjectSoundOptions::comboSelectModel); ++i) out.push_back(E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, i));
+    for (int i = 0; i < E().ListCount(ctl::ObjectSoundOptions::comboSelectModel); ++i)
+      out.push_back(E().ListItem(ctl::ObjectSoundOptions::comboSelectModel, i));
     return out;
   }
   Lines FileLines() { return CrLfLines(p.Read("_Sound.ini")); }
@@ -181,7 +185,9 @@ TEST_F(ObjectSoundEditor, SaveNeedsAModelAndASound) {
     cs.PressSoundOptions();
     cs.Options().Click(ctl::SoundOptions::btnAddEditObjectSound);
     ValueFormView& e = cs.Object();
-    if (c.model) e.SetText(ctl::ObjectSoundOptions::comboSelectModel, e.ListItem(ctl::ObjectSoundOptions::comboSelectModel, c.model - 1));
+    if (c.model)
+      e.SetText(ctl::ObjectSoundOptions::comboSelectModel,
+                e.ListItem(ctl::ObjectSoundOptions::comboSelectModel, c.model - 1));
     e.SetText(ctl::ObjectSoundOptions::comboSoundResourceFile, c.resource);
     e.Click(ctl::ObjectSoundOptions::btnSave);
     ASSERT_EQ(cs.Texts(), Lines{"Form Incomplete!!  Please complete all entries."});

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/Main.h"
+#include "controls/OpenFile.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/OpenFile.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/MainWindowReset.h"
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -87,7 +87,8 @@ TEST_F(OptionControls, TypedColourValuesAreClampedAndAnEmptyBoxChangesNothing) {
 TEST_F(OptionControls, ModifySwitchesUnlockAndRestoreWhatTheSceneHoldsNow) {
   Open();
   M().SetValue(ctl::Main::chkModifyFogColor, 1);
-  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::sldColorRGB_Green, ctl::Main::vscrlColorRGB_Blue}) EXPECT_TRUE(M().Enabled(n)) << n;
+  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::sldColorRGB_Green, ctl::Main::vscrlColorRGB_Blue})
+    EXPECT_TRUE(M().Enabled(n)) << n;
   M().SetText(ctl::Main::mskColorRGB_Red, "5");
   // The scene file changes after opening; unticking restores the file's values, not those of
   // the opening.
@@ -185,12 +186,14 @@ TEST_F(OptionControls, SkyCubeSwitch) {
   Open();
   for (int value : {1, 2}) {
     M().SetValue(ctl::Main::chkAddCubeFile, value);
-    for (const char* n : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile}) EXPECT_TRUE(M().Enabled(n)) << n;
+    for (const char* n : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile})
+      EXPECT_TRUE(M().Enabled(n)) << n;
   }
   M().SetText(ctl::Main::comboCubeFile, "wind01.cub");
   project.Scn("Environment", "CubeFile", "Terra16.cub").Write();
   M().SetValue(ctl::Main::chkAddCubeFile, 0);
-  for (const char* n : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile}) EXPECT_FALSE(M().Enabled(n)) << n;
+  for (const char* n : {ctl::Main::txtCubeFile, ctl::Main::comboCubeFile, ctl::Main::btnBrowseCubeFile})
+    EXPECT_FALSE(M().Enabled(n)) << n;
   EXPECT_EQ(M().Text(ctl::Main::txtCubeFile), "Terra16.cub");
   EXPECT_EQ(M().Text(ctl::Main::comboCubeFile), "Terra16.cub");
 }

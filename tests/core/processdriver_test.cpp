@@ -9,15 +9,15 @@
 #include <fstream>
 #include <map>
 
+#include "controls/Main.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "processing/TextureJob.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "processing/TextureJob.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

@@ -15,14 +15,14 @@
 #include <functional>
 #include <ostream>
 
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 #include "platform/FileSystem.h"
 #include "prj/ReadPRJ.h"
 #include "runtime/Conversions.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/ReadPRJ.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
@@ -185,7 +185,8 @@ std::string PrjFields(ProgramSession& s) {
   ValueFormView& viewer = s.host.Form(forms::kReadPRJ);
   ReadPRJ(s.state, viewer);
   std::string text;
-  for (int i = 0; i < viewer.ListCount(ctl::ReadPRJ::List1); ++i) text += viewer.ListItem(ctl::ReadPRJ::List1, i) + "\r\n";
+  for (int i = 0; i < viewer.ListCount(ctl::ReadPRJ::List1); ++i)
+    text += viewer.ListItem(ctl::ReadPRJ::List1, i) + "\r\n";
   return text;
 }
 

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <map>
 
-#include "shell/ValueHost.h"
+#include "controls/Main.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "project/FileStamp.h"
+#include "shell/ValueHost.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -133,8 +133,9 @@ TEST(ProjectOpen, ARefusedProjectAfterAnOpenOneLeavesNothingBehind) {
   EXPECT_EQ(m.Caption(ctl::Main::lblSLTcount), "");
   EXPECT_EQ(m.Text(ctl::Main::mskColorRGB_Red), "");
   EXPECT_EQ(m.BackColor(ctl::Main::lblShowColor), RGB(128, 128, 128));
-  for (const char* n : {ctl::Main::btnProcess, ctl::Main::btnSoundOptions, ctl::Main::btnBackUpProject, ctl::Main::chkModifyFogColor, ctl::Main::frameSCNFileOptions,
-                        ctl::Main::chkPRJfileReadOnly, ctl::Main::lblBackUpTotal})
+  for (const char* n :
+       {ctl::Main::btnProcess, ctl::Main::btnSoundOptions, ctl::Main::btnBackUpProject, ctl::Main::chkModifyFogColor,
+        ctl::Main::frameSCNFileOptions, ctl::Main::chkPRJfileReadOnly, ctl::Main::lblBackUpTotal})
     EXPECT_FALSE(m.Enabled(n)) << n;
   EXPECT_EQ(s.state.ProjectName, "");
   EXPECT_EQ(s.state.EventType, 0);
@@ -184,7 +185,8 @@ TEST(ProjectOpen, EnablesEveryProjectControl) {
                         ctl::Main::lblBackUpTotal})
     EXPECT_TRUE(s.Main().Enabled(n)) << n;
   // Still locked until their switches are ticked.
-  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskAmbientColor, ctl::Main::mskHeading, ctl::Main::txtCubeFile, ctl::Main::btnBrowseCubeFile})
+  for (const char* n : {ctl::Main::mskColorRGB_Red, ctl::Main::mskAmbientColor, ctl::Main::mskHeading,
+                        ctl::Main::txtCubeFile, ctl::Main::btnBrowseCubeFile})
     EXPECT_FALSE(s.Main().Enabled(n)) << n;
 }
 

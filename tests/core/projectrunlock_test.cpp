@@ -15,6 +15,7 @@
 #include <map>
 #include <sstream>
 
+#include "controls/Main.h"
 #include "headless/ProcessCommand.h"
 #include "platform/FolderLock.h"
 #include "runtime/RuntimeError.h"
@@ -22,7 +23,6 @@
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <filesystem>
 
+#include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "project/ReadOnlyFiles.h"
 #include "project/SunDirection.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -99,9 +99,11 @@ TEST(GetProjectFileInfo, FillsTheOptionControlsFromTheScene) {
   EXPECT_EQ(m.Text(ctl::Main::mskHeading), "315");
   EXPECT_EQ(m.Text(ctl::Main::mskPitch), "45");
   EXPECT_FALSE(m.Enabled(ctl::Main::mskHeading));
-  for (const char* n : {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor, ctl::Main::lblShowColor, ctl::Main::lblAmbientColor,
-                        ctl::Main::lblShowAmbientColor, ctl::Main::lblSunR, ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor,
-                        ctl::Main::lblShowSunColor, ctl::Main::lblHeading, ctl::Main::lblPitch, ctl::Main::chkAddCubeFile})
+  for (const char* n :
+       {ctl::Main::lblR, ctl::Main::lblG, ctl::Main::lblB, ctl::Main::lblFogColor, ctl::Main::lblSampleFogColor,
+        ctl::Main::lblShowColor, ctl::Main::lblAmbientColor, ctl::Main::lblShowAmbientColor, ctl::Main::lblSunR,
+        ctl::Main::lblSunG, ctl::Main::lblSunB, ctl::Main::lblSunColor, ctl::Main::lblSampleSunColor,
+        ctl::Main::lblShowSunColor, ctl::Main::lblHeading, ctl::Main::lblPitch, ctl::Main::chkAddCubeFile})
     EXPECT_TRUE(m.Enabled(n)) << n;
   EXPECT_EQ(m.Value(ctl::Main::chkEnableCrowdSounds), 0);
   EXPECT_EQ(m.Text(ctl::Main::txtCubeFile), "Terra01.cub");
@@ -209,20 +211,32 @@ TEST(GetProjectFileInfo, OddSceneValuesAreClampedNotFatal) {
        "Light2",
        "ColorRGB",
        "64",
-       {{ctl::Main::mskSunColorRGB_Red, "64"}, {ctl::Main::mskSunColorRGB_Green, "0"}, {ctl::Main::mskSunColorRGB_Blue, "0"}}},
+       {{ctl::Main::mskSunColorRGB_Red, "64"},
+        {ctl::Main::mskSunColorRGB_Green, "0"},
+        {ctl::Main::mskSunColorRGB_Blue, "0"}}},
       {"colour with decimals",
        "Fog",
        "ColorRGB",
        "12.5,13.5,99.7",
-       {{ctl::Main::mskColorRGB_Red, "12"}, {ctl::Main::mskColorRGB_Green, "14"}, {ctl::Main::mskColorRGB_Blue, "100"}}},
+       {{ctl::Main::mskColorRGB_Red, "12"},
+        {ctl::Main::mskColorRGB_Green, "14"},
+        {ctl::Main::mskColorRGB_Blue, "100"}}},
       {"ambient far too large", "Light1", "ColorRGB", "1e300,0,0", {{ctl::Main::mskAmbientColor, "255"}}},
       {"target with two numbers",
        "Light2",
        "TargetPosition",
        "1801,199",
        {{ctl::Main::mskHeading, "179.9"}, {ctl::Main::mskPitch, "45"}}},
-      {"target of text", "Light2", "TargetPosition", "north,up,far", {{ctl::Main::mskHeading, "246"}, {ctl::Main::mskPitch, "89.7"}}},
-      {"sun below the horizon", "Light2", "TargetPosition", "1800,300,801", {{ctl::Main::mskHeading, "0"}, {ctl::Main::mskPitch, "0"}}},
+      {"target of text",
+       "Light2",
+       "TargetPosition",
+       "north,up,far",
+       {{ctl::Main::mskHeading, "246"}, {ctl::Main::mskPitch, "89.7"}}},
+      {"sun below the horizon",
+       "Light2",
+       "TargetPosition",
+       "1800,300,801",
+       {{ctl::Main::mskHeading, "0"}, {ctl::Main::mskPitch, "0"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,7 +277,8 @@ TEST(GetProjectFileInfo, ReadOnlyBoxesFollowTheFilesAttributes) {
   EXPECT_EQ(m.Value(ctl::Main::chkINIfileReadOnly), 0);
   EXPECT_EQ(m.Value(ctl::Main::chkSCNfileReadOnly), 1);
   EXPECT_EQ(m.Value(ctl::Main::chkTRNfileReadOnly), 0);
-  for (const char* n : {ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly, ctl::Main::chkTRNfileReadOnly})
+  for (const char* n : {ctl::Main::chkPRJfileReadOnly, ctl::Main::chkINIfileReadOnly, ctl::Main::chkSCNfileReadOnly,
+                        ctl::Main::chkTRNfileReadOnly})
     EXPECT_TRUE(m.Enabled(n)) << n;
   // Hidden and read-only is not "read-only" by the rule; only where the platform keeps the mark.
   if (platform::GetAttr(p.Win(".tdf")) & platform::kAttrHidden) {

@@ -6,13 +6,13 @@
 #include <functional>
 #include <regex>
 
-#include "shell/ValueHost.h"
+#include "controls/Main.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
+#include "shell/ValueHost.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
+#include "runtime/Messages.h"
 #include "shell/DemoInstallation.h"
 #include "shell/ValueFormView.h"
 #include "shell/ValueHost.h"
-#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/ReadPRJ.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

@@ -6,15 +6,15 @@
 
 #include <filesystem>
 
-#include "shell/FormDesign.h"
 #include "backup/RestoreDialog.h"
+#include "controls/Main.h"
+#include "controls/RestoreBackUp.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "shell/FormDesign.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/RestoreBackUp.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -54,11 +54,14 @@ TEST_F(RestoreBackUpTest, TheDialogListsTheBackUpsAndOpensOnTheNewest) {
   int selected = -2;
   std::vector<std::vector<std::string>> grid;
   OpenRestore([&](ValueFormView& f) {
-    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::lstBackUpList); ++i) items.push_back(f.ListItem(ctl::RestoreBackUp::lstBackUpList, i));
-    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::File1); ++i) files.push_back(f.ListItem(ctl::RestoreBackUp::File1, i));
+    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::lstBackUpList); ++i)
+      items.push_back(f.ListItem(ctl::RestoreBackUp::lstBackUpList, i));
+    for (int i = 0; i < f.ListCount(ctl::RestoreBackUp::File1); ++i)
+      files.push_back(f.ListItem(ctl::RestoreBackUp::File1, i));
     selected = f.ListIndex(ctl::RestoreBackUp::lstBackUpList);
     for (int r = 0; r < f.GridRows(ctl::RestoreBackUp::MSFlexGrid1); ++r)
-      grid.push_back({f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0), f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 1)});
+      grid.push_back(
+          {f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0), f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 1)});
   });
   ASSERT_EQ(items.size(), 3u);
   for (int k = 1; k <= 3; ++k)
@@ -81,7 +84,8 @@ TEST_F(RestoreBackUpTest, ClickingABackUpListsItsFiles) {
   std::vector<std::string> afterClick;
   OpenRestore([&](ValueFormView& f) {
     f.SetListIndex(ctl::RestoreBackUp::lstBackUpList, 0);
-    for (int r = 1; r < f.GridRows(ctl::RestoreBackUp::MSFlexGrid1); ++r) afterClick.push_back(f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0));
+    for (int r = 1; r < f.GridRows(ctl::RestoreBackUp::MSFlexGrid1); ++r)
+      afterClick.push_back(f.GridText(ctl::RestoreBackUp::MSFlexGrid1, r, 0));
   });
   EXPECT_EQ(afterClick, (std::vector<std::string>{"Dune.ini", "Dune.prj", "Dune.scn", "Dune_Sound.ini"}));
 }

@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "checker/ChangeLog.h"
+#include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
 #include "processing/ScnHeaderFile.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

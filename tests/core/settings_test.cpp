@@ -1,15 +1,16 @@
+#include "app/Settings.h"
+
 #include <gtest/gtest.h>
 
-#include "shell/ValueFormView.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
-#include "app/Settings.h"
-#include "support/RegistryFixture.h"
-#include "support/TempDir.h"
 #include "controls/AdvancedSettings.h"
 #include "controls/Main.h"
 #include "controls/OptionalFiles.h"
+#include "runtime/Messages.h"
+#include "shell/ValueFormView.h"
+#include "support/RegistryFixture.h"
+#include "support/TempDir.h"
 
 using namespace vpm;
 using vpm::test::RegValue;
@@ -39,7 +40,8 @@ TEST_F(SettingsTest, AFreshUserGetsTheDefaults) {
   LoadSettings(s, main, adv);
   EXPECT_TRUE(s.DeleteTempFiles && s.DeleteTempObjects && s.ViewChanges && s.GenerateLogFile && s.RunFileChecker);
   EXPECT_FALSE(s.ShowDebugLists);
-  for (const char* n : {ctl::AdvancedSettings::chkDeleteTempFiles, ctl::AdvancedSettings::chkDeleteTempObjects, ctl::AdvancedSettings::chkGenerateLogFile, ctl::AdvancedSettings::chkRunFileChecker})
+  for (const char* n : {ctl::AdvancedSettings::chkDeleteTempFiles, ctl::AdvancedSettings::chkDeleteTempObjects,
+                        ctl::AdvancedSettings::chkGenerateLogFile, ctl::AdvancedSettings::chkRunFileChecker})
     EXPECT_EQ(adv.Value(n), 1) << n;
   EXPECT_EQ(main.Value(ctl::Main::chkViewChanges), 1);
   EXPECT_EQ(main.HeightTwips(), kMainWindowHeight);

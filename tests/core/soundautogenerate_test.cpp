@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;

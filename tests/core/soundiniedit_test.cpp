@@ -13,9 +13,9 @@
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 #include "sounds/SoundIniWrite.h"
 #include "support/TempDir.h"
-#include "runtime/Services.h"
 
 using namespace vpm;
 using vpm::test::TempDir;

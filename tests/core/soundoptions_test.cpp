@@ -1,7 +1,12 @@
 // The Sound Options button and dialog: the creation question, the listing of the Sound INI
 // file, the count and the enabled rules of the editor buttons; the internal sound names.
+#include "controls/SoundOptions.h"
+
 #include <gtest/gtest.h>
 
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "sounds/SoundINIListing.h"
@@ -10,10 +15,6 @@
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
 
 using namespace vpm;
 using vpm::test::ProjectFixture;
@@ -240,8 +241,10 @@ TEST(LoadSoundResourceList, StartUpFillsBothEditorsOnce) {
   TempDir dir;
   vpm::test::ProgramSession program(dir);
   ASSERT_TRUE(program.Main().Enabled(ctl::Main::btnBrowseProjectFile)) << ::testing::PrintToString(program.Texts());
-  EXPECT_EQ(Items(program.host.Form(forms::kStaticSoundOptions), ctl::StaticSoundOptions::comboSoundResourceFile), kExpectedSoundNames);
-  EXPECT_EQ(Items(program.host.Form(forms::kObjectSoundOptions), ctl::ObjectSoundOptions::comboSoundResourceFile), kExpectedSoundNames);
+  EXPECT_EQ(Items(program.host.Form(forms::kStaticSoundOptions), ctl::StaticSoundOptions::comboSoundResourceFile),
+            kExpectedSoundNames);
+  EXPECT_EQ(Items(program.host.Form(forms::kObjectSoundOptions), ctl::ObjectSoundOptions::comboSoundResourceFile),
+            kExpectedSoundNames);
 }
 
 }  // namespace

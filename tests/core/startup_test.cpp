@@ -1,22 +1,23 @@
+#include "shell/Startup.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "app/AppState.h"
-#include "shell/ValueHost.h"
 #include "app/Installation.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
 #include "app/RegistryAccess.h"
-#include "shell/Startup.h"
-#include "project/SkyCubes.h"
-#include "platform/Registry.h"
-#include "platform/WinPath.h"
-#include "support/RegistryFixture.h"
-#include "support/TempDir.h"
 #include "controls/AdvancedSettings.h"
 #include "controls/Main.h"
+#include "platform/Registry.h"
+#include "platform/WinPath.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
+#include "shell/ValueHost.h"
+#include "support/RegistryFixture.h"
+#include "support/TempDir.h"
 
 using namespace vpm;
 using vpm::test::RegValue;

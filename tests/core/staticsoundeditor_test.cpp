@@ -6,16 +6,16 @@
 
 #include <filesystem>
 
+#include "controls/OpenFile.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View5X5CoordinateMap.h"
 #include "ini/IniAccess.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
-#include "controls/OpenFile.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
-#include "controls/View5X5CoordinateMap.h"
 
 using namespace vpm;
 using vpm::test::CrLfLines;
@@ -106,12 +106,16 @@ TEST_F(StaticSoundEditor, AddOpensAnEmptyEditorForTheNextSection) {
   EXPECT_EQ(s.host.shown.back(), forms::kStaticSoundOptions);
   EXPECT_TRUE(s.state.AddingStaticSound);
   EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound4");
-  for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY, ctl::StaticSoundOptions::mskPositionZ, ctl::StaticSoundOptions::mskSoundMaxDistance, ctl::StaticSoundOptions::mskSoundMinDistance})
+  for (const char* box : {ctl::StaticSoundOptions::mskPositionX, ctl::StaticSoundOptions::mskPositionY,
+                          ctl::StaticSoundOptions::mskPositionZ, ctl::StaticSoundOptions::mskSoundMaxDistance,
+                          ctl::StaticSoundOptions::mskSoundMinDistance})
     EXPECT_EQ(E().Text(box), "0000.0") << box;
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), "");
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundLooping), "T");
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundForce2D), "F");
-  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward, ctl::StaticSoundOptions::btnDeleteStaticSound}) EXPECT_FALSE(E().Visible(b)) << b;
+  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward,
+                        ctl::StaticSoundOptions::btnDeleteStaticSound})
+    EXPECT_FALSE(E().Visible(b)) << b;
 }
 
 TEST_F(StaticSoundEditor, SavingAnAddedSoundWritesTheCountFirstThenTheSection) {
@@ -199,7 +203,9 @@ TEST_F(StaticSoundEditor, EditShowsTheFirstSoundAsTheFileHoldsIt) {
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::mskSoundMinDistance), "0020.0");
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundLooping), "T");
   EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundForce2D), "F");
-  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward, ctl::StaticSoundOptions::btnDeleteStaticSound}) EXPECT_TRUE(E().Visible(b)) << b;
+  for (const char* b : {ctl::StaticSoundOptions::btnBack, ctl::StaticSoundOptions::btnForward,
+                        ctl::StaticSoundOptions::btnDeleteStaticSound})
+    EXPECT_TRUE(E().Visible(b)) << b;
   EXPECT_FALSE(E().Enabled(ctl::StaticSoundOptions::btnBack));
   EXPECT_TRUE(E().Enabled(ctl::StaticSoundOptions::btnForward));
 }
@@ -228,8 +234,10 @@ TEST_F(StaticSoundEditor, BackAndForwardStepThroughTheSounds) {
     int current;
     bool back, forward;
   };
-  const Step steps[] = {{ctl::StaticSoundOptions::btnForward, 2, true, true}, {ctl::StaticSoundOptions::btnForward, 3, true, false}, {ctl::StaticSoundOptions::btnForward, 3, true, false},
-                        {ctl::StaticSoundOptions::btnBack, 2, true, true},    {ctl::StaticSoundOptions::btnBack, 1, false, true},    {ctl::StaticSoundOptions::btnBack, 1, false, true}};
+  const Step steps[] = {
+      {ctl::StaticSoundOptions::btnForward, 2, true, true},  {ctl::StaticSoundOptions::btnForward, 3, true, false},
+      {ctl::StaticSoundOptions::btnForward, 3, true, false}, {ctl::StaticSoundOptions::btnBack, 2, true, true},
+      {ctl::StaticSoundOptions::btnBack, 1, false, true},    {ctl::StaticSoundOptions::btnBack, 1, false, true}};
   int previous = 1;
   for (const Step& st : steps) {
     SCOPED_TRACE(std::string(st.button) + " to " + std::to_string(st.current));
@@ -239,7 +247,8 @@ TEST_F(StaticSoundEditor, BackAndForwardStepThroughTheSounds) {
     EXPECT_EQ(E().Caption(ctl::StaticSoundOptions::frameStaticSound), "StaticSound" + std::to_string(st.current));
     // A step drops unsaved changes and shows the next sound; a step that cannot move keeps them.
     const bool moved = st.current != previous;
-    EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile), moved ? "sound" + std::to_string(st.current) : "unsaved");
+    EXPECT_EQ(E().Text(ctl::StaticSoundOptions::comboSoundResourceFile),
+              moved ? "sound" + std::to_string(st.current) : "unsaved");
     previous = st.current;
     EXPECT_EQ(E().Enabled(ctl::StaticSoundOptions::btnBack), st.back);
     EXPECT_EQ(E().Enabled(ctl::StaticSoundOptions::btnForward), st.forward);
@@ -446,9 +455,11 @@ TEST_F(StaticSoundEditor, FlagBoxesTakeTheirDefaultWhenLeftWithOtherText) {
     const char* left;
   };
   const Case cases[] = {
-      {ctl::StaticSoundOptions::comboSoundLooping, "x", "T"}, {ctl::StaticSoundOptions::comboSoundLooping, "", "T"},   {ctl::StaticSoundOptions::comboSoundLooping, "f", "f"},
-      {ctl::StaticSoundOptions::comboSoundLooping, "F", "F"}, {ctl::StaticSoundOptions::comboSoundLooping, "TT", "T"}, {ctl::StaticSoundOptions::comboSoundForce2D, "x", "F"},
-      {ctl::StaticSoundOptions::comboSoundForce2D, "t", "t"}, {ctl::StaticSoundOptions::comboSoundForce2D, "T", "T"},  {ctl::StaticSoundOptions::comboSoundForce2D, "yes", "F"}};
+      {ctl::StaticSoundOptions::comboSoundLooping, "x", "T"},  {ctl::StaticSoundOptions::comboSoundLooping, "", "T"},
+      {ctl::StaticSoundOptions::comboSoundLooping, "f", "f"},  {ctl::StaticSoundOptions::comboSoundLooping, "F", "F"},
+      {ctl::StaticSoundOptions::comboSoundLooping, "TT", "T"}, {ctl::StaticSoundOptions::comboSoundForce2D, "x", "F"},
+      {ctl::StaticSoundOptions::comboSoundForce2D, "t", "t"},  {ctl::StaticSoundOptions::comboSoundForce2D, "T", "T"},
+      {ctl::StaticSoundOptions::comboSoundForce2D, "yes", "F"}};
   Start(nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.typed);

@@ -7,17 +7,17 @@
 #include <chrono>
 #include <filesystem>
 
-#include "shell/ValueFormView.h"
-#include "runtime/Messages.h"
 #include "app/Pause.h"
+#include "controls/Main.h"
 #include "ini/NumberedSections.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
+#include "runtime/Messages.h"
+#include "shell/ValueFormView.h"
 #include "support/ProgramSession.h"
 #include "support/TempDir.h"
 #include "support/TextureFixture.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::TempDir;

@@ -1,16 +1,17 @@
+#include "shell/WindowCommandLine.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 
-#include "shell/WindowCommandLine.h"
-#include "platform/ArgumentPath.h"
+#include "controls/Main.h"
 #include "opening/OpenNamedProject.h"
+#include "platform/ArgumentPath.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;

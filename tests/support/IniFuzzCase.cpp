@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/IniStore.h"
 #include "platform/Profile.h"
 #include "platform/ProfileText.h"
 #include "platform/WinPath.h"
+#include "runtime/Messages.h"
 
 namespace vpm::test {
 namespace {

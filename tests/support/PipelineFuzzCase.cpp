@@ -5,8 +5,8 @@
 // not taken for the truth): a section header is a line "[Name]" (blanks around it allowed, none
 // inside the brackets, printable ASCII names); a key is the trimmed printable text before the
 // first "=" of a line in such a section, whatever bytes its value holds (a value in the 8-bit code
-// page, which processing may copy from one file into another, is no reason to leave its key out). Lines of any other shape are not checked, nor the keys
-// after a header of another shape. Then:
+// page, which processing may copy from one file into another, is no reason to leave its key out). Lines of any other
+// shape are not checked, nor the keys after a header of another shape. Then:
 //  - a run that does not complete leaves the SCN, INI and PRJ files byte for byte as they were;
 //  - a completed run keeps every key of the SCN file's sections, except what processing rebuilds:
 //    the animation sections (the start-gate and 30-second-man block replaces them), the static
@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "ini/IniStore.h"
 #include "headless/ProcessCommand.h"
+#include "ini/IniStore.h"
 #include "support/ProjectFixture.h"
 #include "support/ReaderFuzzCases.h"
 #include "support/RegistryFixture.h"

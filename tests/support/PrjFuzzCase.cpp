@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 #include "platform/WinPath.h"
 #include "prj/EditPRJ.h"
 #include "prj/PRJFields.h"
@@ -12,8 +14,6 @@
 #include "runtime/Messages.h"
 #include "shell/ValueFormView.h"
 #include "support/ReaderFuzzCases.h"
-#include "controls/Main.h"
-#include "controls/ReadPRJ.h"
 
 namespace vpm::test {
 namespace {
@@ -26,11 +26,19 @@ struct EditOption {
 };
 
 const EditOption kOptions[] = {
-    {ctl::Main::chkAddCubeFile, {{ctl::Main::comboCubeFile, "Terra02.cub"}}, {{prj::kSkyCube.offset, prj::kSkyCubeWritten}}},
-    {ctl::Main::chkModifyAmbientColor, {{ctl::Main::mskAmbientColor, "77"}}, {prj::kAmbient, prj::kAmbient2, prj::kAmbient3}},
-    {ctl::Main::chkModifySunLocation, {{ctl::Main::mskHeading, "123.5"}, {ctl::Main::mskPitch, "-45"}}, {prj::kSunHeading, prj::kSunPitch}},
+    {ctl::Main::chkAddCubeFile,
+     {{ctl::Main::comboCubeFile, "Terra02.cub"}},
+     {{prj::kSkyCube.offset, prj::kSkyCubeWritten}}},
+    {ctl::Main::chkModifyAmbientColor,
+     {{ctl::Main::mskAmbientColor, "77"}},
+     {prj::kAmbient, prj::kAmbient2, prj::kAmbient3}},
+    {ctl::Main::chkModifySunLocation,
+     {{ctl::Main::mskHeading, "123.5"}, {ctl::Main::mskPitch, "-45"}},
+     {prj::kSunHeading, prj::kSunPitch}},
     {ctl::Main::chkModifySunColor,
-     {{ctl::Main::mskSunColorRGB_Red, "1"}, {ctl::Main::mskSunColorRGB_Green, "22"}, {ctl::Main::mskSunColorRGB_Blue, "255"}},
+     {{ctl::Main::mskSunColorRGB_Red, "1"},
+      {ctl::Main::mskSunColorRGB_Green, "22"},
+      {ctl::Main::mskSunColorRGB_Blue, "255"}},
      {prj::kSunRed, prj::kSunGreen, prj::kSunBlue}},
     {ctl::Main::chkModifyFogColor,
      {{ctl::Main::mskColorRGB_Red, "9"}, {ctl::Main::mskColorRGB_Green, "0"}, {ctl::Main::mskColorRGB_Blue, "100"}},

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <thread>
 
+#include "controls/Main.h"
+#include "platform/WinPath.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
-#include "platform/WinPath.h"
 #include "support/RegistryFixture.h"
 #include "support/TextureFixture.h"
-#include "controls/Main.h"
 
 namespace vpm::test {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "shell/ValueHost.h"
+#include "app/Pause.h"
+#include "processing/Completion.h"
 #include "runtime/Messages.h"
 #include "runtime/Services.h"
-#include "app/Pause.h"
+#include "shell/ValueHost.h"
 #include "support/TempDir.h"
-#include "processing/Completion.h"
 
 namespace vpm::test {
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
-#include "shell/DemoInstallation.h"
 #include "platform/NativeNames.h"
 #include "runtime/Conversions.h"
+#include "shell/DemoInstallation.h"
 
 namespace vpm::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/MainWindowReset.h"
-#include "project/SkyCubes.h"
 #include "checker/InternalFiles.h"
 #include "controls/Main.h"
+#include "project/SkyCubes.h"
 
 namespace vpm::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "shell/ValueHost.h"
 #include "runtime/Messages.h"
+#include "shell/ValueHost.h"
 
 namespace vpm::test {
 

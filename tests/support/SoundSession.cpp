@@ -1,10 +1,10 @@
 #include "support/SoundSession.h"
 
-#include "sounds/SoundResourceList.h"
 #include "controls/ObjectSoundOptions.h"
 #include "controls/SoundOptions.h"
 #include "controls/StaticSoundOptions.h"
 #include "sounds/SoundEditorControls.h"
+#include "sounds/SoundResourceList.h"
 
 namespace vpm::test {
 
@@ -22,7 +22,8 @@ SoundSession::SoundSession() {
 std::vector<std::string> SoundSession::Listing() {
   std::vector<std::string> out;
   ValueFormView& d = Options();
-  for (int i = 0; i < d.ListCount(ctl::SoundOptions::lstSoundINI); ++i) out.push_back(d.ListItem(ctl::SoundOptions::lstSoundINI, i));
+  for (int i = 0; i < d.ListCount(ctl::SoundOptions::lstSoundINI); ++i)
+    out.push_back(d.ListItem(ctl::SoundOptions::lstSoundINI, i));
   return out;
 }
 

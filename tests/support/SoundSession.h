@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ProjectSession.h"
 #include "controls/Main.h"
+#include "support/ProjectSession.h"
 
 namespace vpm::test {
 

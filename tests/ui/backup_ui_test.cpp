@@ -14,18 +14,18 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
 #include "backup/RestoreDialog.h"
+#include "controls/BackUpProject.h"
+#include "controls/Main.h"
+#include "controls/RestoreBackUp.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmOpenFile.h"
 #include "forms/frmRestoreBackUp.h"
 #include "forms/frmVelloranProjectManager.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/BackUpProject.h"
-#include "controls/Main.h"
-#include "controls/RestoreBackUp.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

@@ -12,18 +12,19 @@
 #include <QTimer>
 
 #include "WrapAnywhereLabel.h"
+#include "controls/BackUpProject.h"
+#include "controls/RunMakeCmp.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmRunMakeCmp.h"
 #include "forms/frmView3X3CoordinateMap.h"
-#include "controls/BackUpProject.h"
-#include "controls/RunMakeCmp.h"
 
 namespace {
 
 TEST(ClassicDialog, EscapePressesTheCancelButton) {
   frmBackUpProject dialog;
   int cancels = 0;
-  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked, [&] { ++cancels; });
+  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked,
+                   [&] { ++cancels; });
   dialog.show();
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(cancels, 1);
@@ -64,7 +65,8 @@ TEST(ClassicDialog, EscapeLeavesAHiddenOrDisabledCancelButtonAlone) {
 TEST(ClassicDialog, TheCloseBoxHidesWithoutPressingCancel) {
   frmBackUpProject dialog;
   int cancels = 0;
-  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked, [&] { ++cancels; });
+  QObject::connect(dialog.findChild<QPushButton*>(vpm::ctl::BackUpProject::CancelButton), &QPushButton::clicked,
+                   [&] { ++cancels; });
   dialog.show();
   QCloseEvent close;
   QSpontaneKeyEvent::setSpontaneous(&close);

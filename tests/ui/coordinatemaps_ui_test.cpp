@@ -20,8 +20,9 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
+#include "controls/StaticSoundOptions.h"
+#include "controls/View5X5CoordinateMap.h"
 #include "forms/CoordinateMapPicture.h"
 #include "forms/frmOpenFile.h"
 #include "forms/frmStaticSoundOptions.h"
@@ -29,11 +30,10 @@
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
 #include "maps/CoordinateMaps.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/StaticSoundOptions.h"
-#include "controls/View5X5CoordinateMap.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

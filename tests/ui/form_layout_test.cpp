@@ -20,6 +20,7 @@
 #include "QtFormView.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
+#include "controls/Main.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmObjectSoundOptions.h"
@@ -33,7 +34,6 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
-#include "controls/Main.h"
 
 namespace {
 
@@ -49,10 +49,12 @@ QString WithoutMnemonic(QString text) {
 }
 
 // Controls that lie partly outside the window on purpose.
-const std::set<std::string> kOutsideByDesign = {vpm::ctl::Main::txtCubeFile, vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3};
+const std::set<std::string> kOutsideByDesign = {vpm::ctl::Main::txtCubeFile, vpm::ctl::Main::lstSCNdata1,
+                                                vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3};
 // The sample texts lie on their colour swatches.
-const std::set<std::pair<std::string, std::string>> kStacked = {{vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblSampleFogColor},
-                                                                {vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblSampleSunColor}};
+const std::set<std::pair<std::string, std::string>> kStacked = {
+    {vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblSampleFogColor},
+    {vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblSampleSunColor}};
 
 bool Stacked(const QWidget* a, const QWidget* b) {
   return kStacked.count({Name(a), Name(b)}) || kStacked.count({Name(b), Name(a)});

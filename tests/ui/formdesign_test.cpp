@@ -1,6 +1,8 @@
 // The plain-value windows a run without a display uses start as the real forms do: every named
 // control of the main window, the Advanced Settings and the Optional Files dialogs is declared
 // with the enabled and visible state, the caption and the text its form gives it.
+#include "shell/FormDesign.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,13 +12,12 @@
 #include <memory>
 
 #include "QtFormView.h"
-#include "shell/ValueHost.h"
-#include "shell/FormDesign.h"
+#include "controls/RestoreBackUp.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmOptionalFiles.h"
 #include "forms/frmRestoreBackUp.h"
 #include "forms/frmVelloranProjectManager.h"
-#include "controls/RestoreBackUp.h"
+#include "shell/ValueHost.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(FormDesign, RestoreGridHasTheFormsWidthAndHeaderRow) {
   vpm::ValueHost host;
   vpm::DeclareDesignStates(host);
   vpm::ValueFormView& fake = host.Form(vpm::forms::kRestoreBackUp);
-  EXPECT_EQ(fake.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1), real.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1));
+  EXPECT_EQ(fake.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1),
+            real.GridWidthTwips(vpm::ctl::RestoreBackUp::MSFlexGrid1));
   EXPECT_EQ(fake.GridRows(vpm::ctl::RestoreBackUp::MSFlexGrid1), real.GridRows(vpm::ctl::RestoreBackUp::MSFlexGrid1));
 }
 

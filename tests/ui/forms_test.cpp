@@ -16,6 +16,17 @@
 #include <memory>
 
 #include "MaskedEdit.h"
+#include "app/Host.h"
+#include "controls/AdvancedSettings.h"
+#include "controls/BackUpProject.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/OpenFile.h"
+#include "controls/OptionalFiles.h"
+#include "controls/ReadPRJ.h"
+#include "controls/RestoreBackUp.h"
+#include "controls/RunMakeCmp.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 #include "forms/frmAdvancedSettings.h"
 #include "forms/frmBackUpProject.h"
 #include "forms/frmObjectSoundOptions.h"
@@ -29,17 +40,6 @@
 #include "forms/frmVelloranProjectManager.h"
 #include "forms/frmView3X3CoordinateMap.h"
 #include "forms/frmView5X5CoordinateMap.h"
-#include "controls/AdvancedSettings.h"
-#include "controls/BackUpProject.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/OpenFile.h"
-#include "controls/OptionalFiles.h"
-#include "controls/ReadPRJ.h"
-#include "controls/RestoreBackUp.h"
-#include "controls/RunMakeCmp.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
-#include "app/Host.h"
 
 namespace {
 
@@ -138,37 +138,49 @@ constexpr const char* kBak = vpm::forms::kBackUpProject;
 constexpr const char* kRes = vpm::forms::kRestoreBackUp;
 
 const Control kControls[] = {
-    {kAdv, vpm::ctl::AdvancedSettings::frameAdvancedSettings, Kind::Frame, "Velloran Project Manager Advanced Settings", kAdv},
-    {kAdv, vpm::ctl::AdvancedSettings::btnPurgeSLTfilesFolder, Kind::Button, "Purge Duplicate SLT Files Folder (...\\UserModels\\SLTFiles)",
+    {kAdv, vpm::ctl::AdvancedSettings::frameAdvancedSettings, Kind::Frame, "Velloran Project Manager Advanced Settings",
+     kAdv},
+    {kAdv, vpm::ctl::AdvancedSettings::btnPurgeSLTfilesFolder, Kind::Button,
+     "Purge Duplicate SLT Files Folder (...\\UserModels\\SLTFiles)", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempFiles, Kind::Check, "Delete Temporary Project Files",
      vpm::ctl::AdvancedSettings::frameAdvancedSettings},
-    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempFiles, Kind::Check, "Delete Temporary Project Files", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
-    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempObjects, Kind::Check, "Delete Temporary Object TGA Files and Folder",
+    {kAdv, vpm::ctl::AdvancedSettings::chkDeleteTempObjects, Kind::Check,
+     "Delete Temporary Object TGA Files and Folder", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkGenerateLogFile, Kind::Check, "Generate Log File For Project Changes",
      vpm::ctl::AdvancedSettings::frameAdvancedSettings},
-    {kAdv, vpm::ctl::AdvancedSettings::chkGenerateLogFile, Kind::Check, "Generate Log File For Project Changes", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
-    {kAdv, vpm::ctl::AdvancedSettings::chkRunFileChecker, Kind::Check, "Run File Checker and Duplicator at Process Completion",
-     vpm::ctl::AdvancedSettings::frameAdvancedSettings},
-    {kAdv, vpm::ctl::AdvancedSettings::chkShowDebugLists, Kind::Check, "Show Debugging Lists On Main Panel", vpm::ctl::AdvancedSettings::frameAdvancedSettings, "", true,
-     true},
+    {kAdv, vpm::ctl::AdvancedSettings::chkRunFileChecker, Kind::Check,
+     "Run File Checker and Duplicator at Process Completion", vpm::ctl::AdvancedSettings::frameAdvancedSettings},
+    {kAdv, vpm::ctl::AdvancedSettings::chkShowDebugLists, Kind::Check, "Show Debugging Lists On Main Panel",
+     vpm::ctl::AdvancedSettings::frameAdvancedSettings, "", true, true},
     {kAdv, vpm::ctl::AdvancedSettings::OKButton, Kind::Button, "OK", kAdv},
 
     {kOpt, vpm::ctl::OptionalFiles::frameOptionalFiles, Kind::Frame, "File Checker Optional Files", kOpt},
-    {kOpt, vpm::ctl::OptionalFiles::lblDotTGA, Kind::Label, "#ProjectName#.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotTGA, Kind::Label, "#ProjectName#.tga",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboDotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblSdotTGA, Kind::Label, "#ProjectName#S.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblSdotTGA, Kind::Label, "#ProjectName#S.tga",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboSdotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblStarDotTGA, Kind::Label, "#ProjectName#*.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarDotTGA, Kind::Label, "#ProjectName#*.tga",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboStarDotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblStarSdotTGA, Kind::Label, "#ProjectName#*S.tga", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarSdotTGA, Kind::Label, "#ProjectName#*S.tga",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboStarSdotTGA, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblDotESB, Kind::Label, "#ProjectName#.esb", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotESB, Kind::Label, "#ProjectName#.esb",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboDotESB, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblDotSEG, Kind::Label, "#ProjectName#.seg", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotSEG, Kind::Label, "#ProjectName#.seg",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboDotSEG, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblDotWPT, Kind::Label, "#ProjectName#.wpt", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotWPT, Kind::Label, "#ProjectName#.wpt",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboDotWPT, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblStarDotWPT, Kind::Label, "#ProjectName#*.wpt", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblStarDotWPT, Kind::Label, "#ProjectName#*.wpt",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboStarDotWPT, Kind::Combo, "Yes", vpm::ctl::OptionalFiles::frameOptionalFiles},
-    {kOpt, vpm::ctl::OptionalFiles::lblDotTDF, Kind::Label, "#ProjectName#.tdf", vpm::ctl::OptionalFiles::frameOptionalFiles},
+    {kOpt, vpm::ctl::OptionalFiles::lblDotTDF, Kind::Label, "#ProjectName#.tdf",
+     vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::comboDotTDF, Kind::Combo, "No", vpm::ctl::OptionalFiles::frameOptionalFiles},
     {kOpt, vpm::ctl::OptionalFiles::OKButton, Kind::Button, "OK", kOpt},
 
@@ -183,36 +195,60 @@ const Control kControls[] = {
     {kOpen, vpm::ctl::OpenFile::lblFolderName, Kind::Label, "Folder name:", kOpen},
 
     {kSnd, vpm::ctl::SoundOptions::frameSoundINIfileInfo, Kind::Frame, "Sound INI File Info", kSnd},
-    {kSnd, vpm::ctl::SoundOptions::btnAddEditObjectSound, Kind::Button, "Add/Edit Object Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
-    {kSnd, vpm::ctl::SoundOptions::btnEditStaticSound, Kind::Button, "Edit/Remove Static Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
-    {kSnd, vpm::ctl::SoundOptions::btnAddStaticSound, Kind::Button, "Add Static Sound", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::btnAddEditObjectSound, Kind::Button, "Add/Edit Object Sound",
+     vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::btnEditStaticSound, Kind::Button, "Edit/Remove Static Sound",
+     vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::btnAddStaticSound, Kind::Button, "Add Static Sound",
+     vpm::ctl::SoundOptions::frameSoundINIfileInfo},
     {kSnd, vpm::ctl::SoundOptions::lstSoundINI, Kind::List, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
-    {kSnd, vpm::ctl::SoundOptions::lblDispNumStaticSounds, Kind::Label, "NumStaticSounds=", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
-    {kSnd, vpm::ctl::SoundOptions::lblNumStaticSounds, Kind::Label, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
-    {kSnd, vpm::ctl::SoundOptions::lblSoundINIFile, Kind::Label, nullptr, vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblDispNumStaticSounds, Kind::Label,
+     "NumStaticSounds=", vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblNumStaticSounds, Kind::Label, nullptr,
+     vpm::ctl::SoundOptions::frameSoundINIfileInfo},
+    {kSnd, vpm::ctl::SoundOptions::lblSoundINIFile, Kind::Label, nullptr,
+     vpm::ctl::SoundOptions::frameSoundINIfileInfo},
     {kSnd, vpm::ctl::SoundOptions::OKButton, Kind::Button, "OK", kSnd},
 
     {kStat, vpm::ctl::StaticSoundOptions::frameStaticSound, Kind::Frame, "StaticSound", kStat},
-    {kStat, vpm::ctl::StaticSoundOptions::lblDispSoundType, Kind::Label, "SoundType=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundType, Kind::Label, "Emitter", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblPosition, Kind::Label, "Position= {X,Y,Z}", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::mskPositionX, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblDispSoundType, Kind::Label,
+     "SoundType=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundType, Kind::Label, "Emitter",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblPosition, Kind::Label, "Position= {X,Y,Z}",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionX, Kind::Text, "0",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
     {kStat, vpm::ctl::StaticSoundOptions::lblComma1, Kind::Label, ",", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::mskPositionY, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionY, Kind::Text, "0",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
     {kStat, vpm::ctl::StaticSoundOptions::lblComma2, Kind::Label, ",", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::mskPositionZ, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundResourceFile, Kind::Label, "SoundResourceFile=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::comboSoundResourceFile, Kind::Combo, "", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::btnBrowseEmitterWav, Kind::Button, "Browse", vpm::ctl::StaticSoundOptions::frameStaticSound, "Browse for your WAV file."},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMaxDistance, Kind::Label, "SoundMaxDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMinDistance, Kind::Label, "SoundMinDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, Kind::Text, "0", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundLooping, Kind::Label, "SoundLooping=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::comboSoundLooping, Kind::Combo, "T", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblSoundForce2D, Kind::Label, "SoundForce2D=", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::comboSoundForce2D, Kind::Combo, "F", vpm::ctl::StaticSoundOptions::frameStaticSound},
-    {kStat, vpm::ctl::StaticSoundOptions::lblViewModelPositions, Kind::Label, "View Approximate Model Positions:", kStat},
+    {kStat, vpm::ctl::StaticSoundOptions::mskPositionZ, Kind::Text, "0",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundResourceFile, Kind::Label,
+     "SoundResourceFile=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundResourceFile, Kind::Combo, "",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::btnBrowseEmitterWav, Kind::Button, "Browse",
+     vpm::ctl::StaticSoundOptions::frameStaticSound, "Browse for your WAV file."},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMaxDistance, Kind::Label,
+     "SoundMaxDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, Kind::Text, "0",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundMinDistance, Kind::Label,
+     "SoundMinDistance=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, Kind::Text, "0",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundLooping, Kind::Label,
+     "SoundLooping=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundLooping, Kind::Combo, "T",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblSoundForce2D, Kind::Label,
+     "SoundForce2D=", vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::comboSoundForce2D, Kind::Combo, "F",
+     vpm::ctl::StaticSoundOptions::frameStaticSound},
+    {kStat, vpm::ctl::StaticSoundOptions::lblViewModelPositions, Kind::Label,
+     "View Approximate Model Positions:", kStat},
     {kStat, vpm::ctl::StaticSoundOptions::comboViewModelPositions, Kind::Combo, "", kStat},
     {kStat, vpm::ctl::StaticSoundOptions::lblModelPosition, Kind::Label, "Position:", kStat},
     {kStat, vpm::ctl::StaticSoundOptions::lblPositionValue, Kind::Label, "", kStat},
@@ -224,19 +260,32 @@ const Control kControls[] = {
     {kStat, vpm::ctl::StaticSoundOptions::CancelButton, Kind::Button, "Cancel", kStat},
 
     {kObj, vpm::ctl::ObjectSoundOptions::frameModelNumber, Kind::Frame, "Model Number", kObj},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSelectModel, Kind::Label, "Select Model:    (asterisk indicates has object sound)", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::comboSelectModel, Kind::Combo, "", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundResourceFile, Kind::Label, "SoundResourceFile=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundResourceFile, Kind::Combo, "", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::btnBrowseObjectWav, Kind::Button, "Browse", vpm::ctl::ObjectSoundOptions::frameModelNumber, "Browse for your WAV file."},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMaxDistance, Kind::Label, "SoundMaxDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, Kind::Text, "0", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMinDistance, Kind::Label, "SoundMinDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, Kind::Text, "0", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundLooping, Kind::Label, "SoundLooping=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundLooping, Kind::Combo, "T", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundForce2D, Kind::Label, "SoundForce2D=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
-    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundForce2D, Kind::Combo, "F", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSelectModel, Kind::Label,
+     "Select Model:    (asterisk indicates has object sound)", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSelectModel, Kind::Combo, "",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundResourceFile, Kind::Label,
+     "SoundResourceFile=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundResourceFile, Kind::Combo, "",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::btnBrowseObjectWav, Kind::Button, "Browse",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber, "Browse for your WAV file."},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMaxDistance, Kind::Label,
+     "SoundMaxDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, Kind::Text, "0",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundMinDistance, Kind::Label,
+     "SoundMinDistance=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, Kind::Text, "0",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundLooping, Kind::Label,
+     "SoundLooping=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundLooping, Kind::Combo, "T",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::lblSoundForce2D, Kind::Label,
+     "SoundForce2D=", vpm::ctl::ObjectSoundOptions::frameModelNumber},
+    {kObj, vpm::ctl::ObjectSoundOptions::comboSoundForce2D, Kind::Combo, "F",
+     vpm::ctl::ObjectSoundOptions::frameModelNumber},
     {kObj, vpm::ctl::ObjectSoundOptions::btnDeleteObjectSound, Kind::Button, "Delete This Entry", kObj},
     {kObj, vpm::ctl::ObjectSoundOptions::btnSave, Kind::Button, "&Save", kObj},
     {kObj, vpm::ctl::ObjectSoundOptions::CancelButton, Kind::Button, "Cancel", kObj},
@@ -248,13 +297,15 @@ const Control kControls[] = {
     {kPrj, vpm::ctl::ReadPRJ::List1, Kind::List, nullptr, kPrj},
     {kPrj, vpm::ctl::ReadPRJ::btnClose, Kind::Button, "Close", kPrj},
 
-    {kBak, vpm::ctl::BackUpProject::lblBackUpProject, Kind::Label, "Backing up all files in project folder to the following location:", kBak},
+    {kBak, vpm::ctl::BackUpProject::lblBackUpProject, Kind::Label,
+     "Backing up all files in project folder to the following location:", kBak},
     {kBak, vpm::ctl::BackUpProject::txtBackUpProjectPath, Kind::Text, "", kBak},
     {kBak, vpm::ctl::BackUpProject::lblBackUpProgress, Kind::Label, "", kBak},
     {kBak, vpm::ctl::BackUpProject::OKButton, Kind::Button, "OK", kBak},
     {kBak, vpm::ctl::BackUpProject::CancelButton, Kind::Button, "Cancel", kBak},
 
-    {kRes, vpm::ctl::RestoreBackUp::lblNotes, Kind::Label, "Select the backup folder to restore.  Contents of folder are shown below.", kRes},
+    {kRes, vpm::ctl::RestoreBackUp::lblNotes, Kind::Label,
+     "Select the backup folder to restore.  Contents of folder are shown below.", kRes},
     {kRes, vpm::ctl::RestoreBackUp::frameBackUpsAvailable, Kind::Frame, "BackUps Available", kRes},
     {kRes, vpm::ctl::RestoreBackUp::lstBackUpList, Kind::List, nullptr, vpm::ctl::RestoreBackUp::frameBackUpsAvailable},
     {kRes, vpm::ctl::RestoreBackUp::File1, Kind::List, nullptr, kRes, "", true},
@@ -308,7 +359,8 @@ TEST(Forms, ListingsUseAFixedPitchFont) {
   frmSoundOptions sounds;
   frmStaticSoundOptions editor;
   for (QWidget* w :
-       std::initializer_list<QWidget*>{viewer.findChild<QWidget*>(vpm::ctl::ReadPRJ::List1), sounds.findChild<QWidget*>(vpm::ctl::SoundOptions::lstSoundINI),
+       std::initializer_list<QWidget*>{viewer.findChild<QWidget*>(vpm::ctl::ReadPRJ::List1),
+                                       sounds.findChild<QWidget*>(vpm::ctl::SoundOptions::lstSoundINI),
                                        editor.findChild<QWidget*>(vpm::ctl::StaticSoundOptions::mskPositionX)}) {
     EXPECT_EQ(w->font().families().value(0), "Courier New") << w->objectName().toStdString();
     EXPECT_TRUE(QFontInfo(w->font()).fixedPitch()) << w->objectName().toStdString();

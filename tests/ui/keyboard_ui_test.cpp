@@ -24,19 +24,19 @@
 #include "Program.h"
 #include "QtHost.h"
 #include "app/AppState.h"
-#include "runtime/Messages.h"
 #include "app/Pause.h"
-#include "shell/Startup.h"
-#include "platform/Registry.h"
-#include "support/ProjectFixture.h"
-#include "support/RegistryFixture.h"
-#include "support/TempDir.h"
-#include "processing/Completion.h"
 #include "controls/AdvancedSettings.h"
 #include "controls/Main.h"
 #include "controls/OptionalFiles.h"
 #include "controls/SoundOptions.h"
 #include "controls/StaticSoundOptions.h"
+#include "platform/Registry.h"
+#include "processing/Completion.h"
+#include "runtime/Messages.h"
+#include "shell/Startup.h"
+#include "support/ProjectFixture.h"
+#include "support/RegistryFixture.h"
+#include "support/TempDir.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -145,11 +145,14 @@ TEST_F(RealProgram, StartsWithTheFocusOnBrowseAndTabsThroughWhatIsEnabled) {
   Start();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName(), vpm::ctl::Main::btnBrowseProjectFile);
-  EXPECT_EQ(M(vpm::ctl::Main::txtCubeFile)->focusPolicy(), Qt::NoFocus) << "the sliver at the right edge takes no focus";
+  EXPECT_EQ(M(vpm::ctl::Main::txtCubeFile)->focusPolicy(), Qt::NoFocus)
+      << "the sliver at the right edge takes no focus";
   // Without a project: the form's order over the controls that are enabled, never the debug
   // lists below the window's edge.
-  EXPECT_EQ(TabRound(), (std::vector<std::string>{vpm::ctl::Main::btnBrowseProjectFile, vpm::ctl::Main::btnOptionalFiles, vpm::ctl::Main::btnAdvanced,
-                                                  vpm::ctl::Main::btnLaunchVelloran, vpm::ctl::Main::btnLaunchMCM2, vpm::ctl::Main::btnExit, vpm::ctl::Main::btnViewHelp}));
+  EXPECT_EQ(TabRound(), (std::vector<std::string>{vpm::ctl::Main::btnBrowseProjectFile,
+                                                  vpm::ctl::Main::btnOptionalFiles, vpm::ctl::Main::btnAdvanced,
+                                                  vpm::ctl::Main::btnLaunchVelloran, vpm::ctl::Main::btnLaunchMCM2,
+                                                  vpm::ctl::Main::btnExit, vpm::ctl::Main::btnViewHelp}));
 }
 
 TEST_F(RealProgram, TabFollowsTheFormsOrderThroughEveryEditorOfAnOpenProject) {
@@ -157,7 +160,8 @@ TEST_F(RealProgram, TabFollowsTheFormsOrderThroughEveryEditorOfAnOpenProject) {
   ProjectFixture p(dir);  // not a Quarry track: High Definition Track stays disabled and is passed over
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
   for (const char* box :
-       {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkAddCubeFile})
+       {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor,
+        vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkAddCubeFile})
     Tick(box);
   M(vpm::ctl::Main::btnBrowseProjectFile)->setFocus();
   const std::vector<std::string> round = TabRound();
@@ -224,7 +228,8 @@ TEST_F(RealProgram, DebugListsShownBelowTheControlsAreTheLastTabStops) {
   const std::vector<std::string> round = TabRound();
   ASSERT_GE(round.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(round.end() - 3, round.end()),
-            (std::vector<std::string>{vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3}));
+            (std::vector<std::string>{vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2,
+                                      vpm::ctl::Main::lstSCNdata3}));
 }
 
 // ---- Steppers ----
@@ -260,7 +265,9 @@ TEST_F(RealProgram, EveryStepperMovesOneStepTowardsItsArrowAtBothEndsAndBetween)
   Start();
   ProjectFixture p(dir);
   ASSERT_TRUE(Open(p.Write())) << ::testing::PrintToString(messages.Texts());
-  for (const char* box : {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor}) Tick(box);
+  for (const char* box :
+       {vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifySunColor, vpm::ctl::Main::chkModifyAmbientColor})
+    Tick(box);
 
   const StepCase cases[] = {
       {0, Gesture::TopArrow, 1},     {0, Gesture::BottomArrow, 0},  {255, Gesture::BottomArrow, 254},
@@ -278,7 +285,8 @@ TEST_F(RealProgram, EveryStepperMovesOneStepTowardsItsArrowAtBothEndsAndBetween)
       {vpm::ctl::Main::vscrlColorRGB_Green, vpm::ctl::Main::mskColorRGB_Green, vpm::ctl::Main::sldColorRGB_Green},
       {vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::mskColorRGB_Blue, vpm::ctl::Main::sldColorRGB_Blue},
       {vpm::ctl::Main::vscrlSunColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Red, vpm::ctl::Main::sldSunColorRGB_Red},
-      {vpm::ctl::Main::vscrlSunColorRGB_Green, vpm::ctl::Main::mskSunColorRGB_Green, vpm::ctl::Main::sldSunColorRGB_Green},
+      {vpm::ctl::Main::vscrlSunColorRGB_Green, vpm::ctl::Main::mskSunColorRGB_Green,
+       vpm::ctl::Main::sldSunColorRGB_Green},
       {vpm::ctl::Main::vscrlSunColorRGB_Blue, vpm::ctl::Main::mskSunColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Blue},
       {vpm::ctl::Main::vscrlAmbientColor, vpm::ctl::Main::mskAmbientColor, nullptr},
   };
@@ -374,15 +382,24 @@ void OpenMap(RealProgram* t, const std::function<void(QWidget*)>& inside) {
 TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
   const DialogCase cases[] = {
       {forms::kAdvancedSettings, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnAdvanced, inside); },
+       [](RealProgram* t, auto& inside) {
+         static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnAdvanced, inside);
+       },
        [](QWidget* d) { UntickFirst(d, vpm::ctl::AdvancedSettings::chkDeleteTempFiles); }},
       {forms::kOptionalFiles, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnOptionalFiles, inside); },
+       [](RealProgram* t, auto& inside) {
+         static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnOptionalFiles, inside);
+       },
        [](QWidget* d) { d->findChild<QComboBox*>(vpm::ctl::OptionalFiles::comboDotTGA)->setEditText("No"); }},
       {forms::kReadPRJ, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnViewPRJdata, inside); }, nullptr},
+       [](RealProgram* t, auto& inside) {
+         static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnViewPRJdata, inside);
+       },
+       nullptr},
       {forms::kSoundOptions, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnSoundOptions, inside); },
+       [](RealProgram* t, auto& inside) {
+         static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnSoundOptions, inside);
+       },
        nullptr},
       {forms::kStaticSoundOptions, "NATIONAL",
        [](RealProgram* t, auto& inside) {
@@ -393,14 +410,12 @@ TEST_F(EscapeTest, EscapeClosesEveryDialogAsItsCloseBoxOrCancelDoes) {
          });
        },
        nullptr, true},
-      {forms::kView3X3CoordinateMap, "SUPERCROSS",
-       OpenMap,
-       nullptr},
-      {forms::kView5X5CoordinateMap, "NATIONAL",
-       OpenMap,
-       nullptr},
+      {forms::kView3X3CoordinateMap, "SUPERCROSS", OpenMap, nullptr},
+      {forms::kView5X5CoordinateMap, "NATIONAL", OpenMap, nullptr},
       {forms::kBackUpProject, "NATIONAL",
-       [](RealProgram* t, auto& inside) { static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnBackUpProject, inside); },
+       [](RealProgram* t, auto& inside) {
+         static_cast<EscapeTest*>(t)->ClickMain(vpm::ctl::Main::btnBackUpProject, inside);
+       },
        nullptr, true},
   };
   Start();

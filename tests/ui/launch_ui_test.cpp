@@ -23,16 +23,16 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
+#include "controls/OpenFile.h"
 #include "forms/frmOpenFile.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "platform/WinPath.h"
 #include "project/OpenFileDialog.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/OpenFile.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

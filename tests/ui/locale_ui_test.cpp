@@ -24,19 +24,19 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 #include "forms/frmSoundOptions.h"
 #include "forms/frmStaticSoundOptions.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "ini/IniAccess.h"
+#include "processing/Completion.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "sounds/SoundResourceList.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "processing/Completion.h"
-#include "controls/Main.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -110,10 +110,13 @@ class Session {
     RunResult run;
     host_.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
     Click(forms::kMain, vpm::ctl::Main::btnBrowseProjectFile);
-    EXPECT_TRUE(W<QPushButton>(forms::kMain, vpm::ctl::Main::btnProcess)->isEnabled()) << ::testing::PrintToString(messages_.Texts());
-    for (const char* label : {vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblSLTcount})
+    EXPECT_TRUE(W<QPushButton>(forms::kMain, vpm::ctl::Main::btnProcess)->isEnabled())
+        << ::testing::PrintToString(messages_.Texts());
+    for (const char* label :
+         {vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblSLTcount})
       run.shown.push_back(std::string(label) + "=" + W<QLabel>(forms::kMain, label)->text().toStdString());
-    for (const char* box : {vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch, vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskSunColorRGB_Blue})
+    for (const char* box : {vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch, vpm::ctl::Main::mskColorRGB_Red,
+                            vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskSunColorRGB_Blue})
       run.shown.push_back(std::string(box) + "=" + W<QLineEdit>(forms::kMain, box)->displayText().toStdString());
 
     // The static sound editor shows the sound and Save writes it back unchanged.
@@ -122,7 +125,9 @@ class Session {
     ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, opts, [&] {
       ClickIntoModal(opts, vpm::ctl::SoundOptions::btnEditStaticSound, st, [&] {
         for (const char* box :
-             {vpm::ctl::StaticSoundOptions::mskPositionX, vpm::ctl::StaticSoundOptions::mskPositionY, vpm::ctl::StaticSoundOptions::mskPositionZ, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, vpm::ctl::StaticSoundOptions::mskSoundMinDistance})
+             {vpm::ctl::StaticSoundOptions::mskPositionX, vpm::ctl::StaticSoundOptions::mskPositionY,
+              vpm::ctl::StaticSoundOptions::mskPositionZ, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance,
+              vpm::ctl::StaticSoundOptions::mskSoundMinDistance})
           run.shown.push_back(std::string(box) + "=" + W<QLineEdit>(st, box)->displayText().toStdString());
         Click(st, vpm::ctl::StaticSoundOptions::btnSave);
       });
@@ -132,7 +137,8 @@ class Session {
 
     auto* textures = W<QAbstractButton>(forms::kMain, vpm::ctl::Main::chkProcessTextures);
     if (textures->isChecked()) QTest::mouseClick(textures, Qt::LeftButton);  // no texture compiler here
-    for (const char* box : {vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifySunColor})
+    for (const char* box : {vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkModifyFogColor,
+                            vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifySunColor})
       QTest::mouseClick(W<QAbstractButton>(forms::kMain, box), Qt::LeftButton);
     Click(forms::kMain, vpm::ctl::Main::btnProcess);
     EXPECT_EQ(messages_.Texts().empty() ? std::string() : messages_.Texts().back(), "VPM Processing Complete!")

@@ -16,10 +16,10 @@
 #include <set>
 #include <vector>
 
+#include "app/Host.h"
+#include "controls/Main.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "ui_frmVelloranProjectManager.h"
-#include "controls/Main.h"
-#include "app/Host.h"
 
 namespace {
 

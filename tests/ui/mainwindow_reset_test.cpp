@@ -14,16 +14,18 @@
 #include "QtFormView.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "forms/frmVelloranProjectManager.h"
 #include "controls/Main.h"
+#include "forms/frmVelloranProjectManager.h"
 
 namespace {
 
 // The boxes the reset unticks and disables.
 const char* const kOptionBoxes[] = {
-    vpm::ctl::Main::chkAdd30secMan,       vpm::ctl::Main::chkAddStartGate,       vpm::ctl::Main::chkHiDefTrack,     vpm::ctl::Main::chkModifySunLocation, vpm::ctl::Main::chkModifySunColor,
-    vpm::ctl::Main::chkEnableCrowdSounds, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifyFogColor, vpm::ctl::Main::chkPRJfileReadOnly,   vpm::ctl::Main::chkINIfileReadOnly,
-    vpm::ctl::Main::chkSCNfileReadOnly,   vpm::ctl::Main::chkTDFfileReadOnly,    vpm::ctl::Main::chkTRNfileReadOnly};
+    vpm::ctl::Main::chkAdd30secMan,        vpm::ctl::Main::chkAddStartGate,    vpm::ctl::Main::chkHiDefTrack,
+    vpm::ctl::Main::chkModifySunLocation,  vpm::ctl::Main::chkModifySunColor,  vpm::ctl::Main::chkEnableCrowdSounds,
+    vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifyFogColor,  vpm::ctl::Main::chkPRJfileReadOnly,
+    vpm::ctl::Main::chkINIfileReadOnly,    vpm::ctl::Main::chkSCNfileReadOnly, vpm::ctl::Main::chkTDFfileReadOnly,
+    vpm::ctl::Main::chkTRNfileReadOnly};
 // Boxes the reset only disables: the next open sets the sky-cube box, and the PRJ update choice
 // is the user's own.
 const char* const kDisabledOnly[] = {vpm::ctl::Main::chkAddCubeFile, vpm::ctl::Main::chkUpdatePRJfile};
@@ -39,18 +41,24 @@ class MainWindowReset : public ::testing::Test {
     view.SetValue(vpm::ctl::Main::chkAddCubeFile, 2);
     view.SetValue(vpm::ctl::Main::chkUpdatePRJfile, 1);
     view.SetValue(vpm::ctl::Main::chkProcessTextures, 0);
-    for (const char* n : {vpm::ctl::Main::sldColorRGB_Green, vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Red, vpm::ctl::Main::vscrlSunColorRGB_Blue,
-                          vpm::ctl::Main::vscrlAmbientColor})
+    for (const char* n :
+         {vpm::ctl::Main::sldColorRGB_Green, vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Red,
+          vpm::ctl::Main::vscrlSunColorRGB_Blue, vpm::ctl::Main::vscrlAmbientColor})
       view.SetValue(n, 200);
-    for (const char* n : {vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Green, vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch,
-                          vpm::ctl::Main::txtProjectFilePath, vpm::ctl::Main::txtCubeFile, vpm::ctl::Main::comboCubeFile})
+    for (const char* n :
+         {vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Green, vpm::ctl::Main::mskAmbientColor,
+          vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch, vpm::ctl::Main::txtProjectFilePath,
+          vpm::ctl::Main::txtCubeFile, vpm::ctl::Main::comboCubeFile})
       view.SetText(n, "12");
-    for (const char* n : {vpm::ctl::Main::lblEventType, vpm::ctl::Main::lblSLTcount, vpm::ctl::Main::lblSceneName, vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblTotalFileSets,
-                          vpm::ctl::Main::lblBackUpTotal})
+    for (const char* n :
+         {vpm::ctl::Main::lblEventType, vpm::ctl::Main::lblSLTcount, vpm::ctl::Main::lblSceneName,
+          vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblBackUpTotal})
       view.SetCaption(n, "7");
-    for (const char* n : {vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblShowAmbientColor})
+    for (const char* n :
+         {vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblShowAmbientColor})
       view.SetBackColor(n, vpm::RGB(250, 10, 3));
-    for (const char* n : {vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3}) view.AddItem(n, "Model1");
+    for (const char* n : {vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3})
+      view.AddItem(n, "Model1");
   }
 
   frmVelloranProjectManager form;
@@ -80,29 +88,37 @@ TEST_F(MainWindowReset, PaintsTheSwatchesMidGreyAndEmptiesTheProjectControls) {
   OpenProjectLook();
   vpm::ResetMainWindow(state, view);
 
-  for (const char* n : {vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblShowAmbientColor}) {
+  for (const char* n :
+       {vpm::ctl::Main::lblShowColor, vpm::ctl::Main::lblShowSunColor, vpm::ctl::Main::lblShowAmbientColor}) {
     auto* swatch = form.findChild<QLabel*>(n);
     EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(128, 128, 128)) << n;
     EXPECT_TRUE(swatch->autoFillBackground()) << n;
   }
-  for (const char* n : {vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Green, vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch,
+  for (const char* n : {vpm::ctl::Main::mskColorRGB_Red, vpm::ctl::Main::mskSunColorRGB_Green,
+                        vpm::ctl::Main::mskAmbientColor, vpm::ctl::Main::mskHeading, vpm::ctl::Main::mskPitch,
                         vpm::ctl::Main::txtProjectFilePath, vpm::ctl::Main::txtCubeFile})
     EXPECT_EQ(form.findChild<QLineEdit*>(n)->text(), "") << n;
   EXPECT_EQ(view.Text(vpm::ctl::Main::comboCubeFile), "");
   for (const char* n :
-       {vpm::ctl::Main::sldColorRGB_Green, vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Red, vpm::ctl::Main::vscrlSunColorRGB_Blue, vpm::ctl::Main::vscrlAmbientColor})
+       {vpm::ctl::Main::sldColorRGB_Green, vpm::ctl::Main::vscrlColorRGB_Blue, vpm::ctl::Main::sldSunColorRGB_Red,
+        vpm::ctl::Main::vscrlSunColorRGB_Blue, vpm::ctl::Main::vscrlAmbientColor})
     EXPECT_EQ(form.findChild<QAbstractSlider*>(n)->value(), 0) << n;
   for (const char* n :
-       {vpm::ctl::Main::lblEventType, vpm::ctl::Main::lblSLTcount, vpm::ctl::Main::lblSceneName, vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblBackUpTotal})
+       {vpm::ctl::Main::lblEventType, vpm::ctl::Main::lblSLTcount, vpm::ctl::Main::lblSceneName,
+        vpm::ctl::Main::lblNumberOfStaticModels, vpm::ctl::Main::lblTotalFileSets, vpm::ctl::Main::lblBackUpTotal})
     EXPECT_EQ(form.findChild<QLabel*>(n)->text(), "") << n;
   for (const char* n : {vpm::ctl::Main::lstSCNdata1, vpm::ctl::Main::lstSCNdata2, vpm::ctl::Main::lstSCNdata3})
     EXPECT_EQ(form.findChild<QListWidget*>(n)->count(), 0) << n;
-  for (const char* n : {vpm::ctl::Main::btnProcess, vpm::ctl::Main::btnSoundOptions, vpm::ctl::Main::btnViewPRJdata, vpm::ctl::Main::btnBackUpProject, vpm::ctl::Main::btnRestoreBackUp,
-                        vpm::ctl::Main::btnBrowseCubeFile, vpm::ctl::Main::frameSCNFileOptions, vpm::ctl::Main::frameProjectFileOptions, vpm::ctl::Main::frameSourceProjectInfo,
-                        vpm::ctl::Main::txtProjectFilePath, vpm::ctl::Main::mskHeading, vpm::ctl::Main::sldColorRGB_Red, vpm::ctl::Main::vscrlSunColorRGB_Green})
+  for (const char* n :
+       {vpm::ctl::Main::btnProcess, vpm::ctl::Main::btnSoundOptions, vpm::ctl::Main::btnViewPRJdata,
+        vpm::ctl::Main::btnBackUpProject, vpm::ctl::Main::btnRestoreBackUp, vpm::ctl::Main::btnBrowseCubeFile,
+        vpm::ctl::Main::frameSCNFileOptions, vpm::ctl::Main::frameProjectFileOptions,
+        vpm::ctl::Main::frameSourceProjectInfo, vpm::ctl::Main::txtProjectFilePath, vpm::ctl::Main::mskHeading,
+        vpm::ctl::Main::sldColorRGB_Red, vpm::ctl::Main::vscrlSunColorRGB_Green})
     EXPECT_FALSE(form.findChild<QWidget*>(n)->isEnabled()) << n;
   // What stays usable without a project.
-  for (const char* n : {vpm::ctl::Main::btnBrowseProjectFile, vpm::ctl::Main::btnOptionalFiles, vpm::ctl::Main::btnAdvanced, vpm::ctl::Main::btnLaunchVelloran, vpm::ctl::Main::btnLaunchMCM2,
+  for (const char* n : {vpm::ctl::Main::btnBrowseProjectFile, vpm::ctl::Main::btnOptionalFiles,
+                        vpm::ctl::Main::btnAdvanced, vpm::ctl::Main::btnLaunchVelloran, vpm::ctl::Main::btnLaunchMCM2,
                         vpm::ctl::Main::btnViewHelp, vpm::ctl::Main::btnExit})
     EXPECT_TRUE(form.findChild<QWidget*>(n)->isEnabled()) << n;
 }

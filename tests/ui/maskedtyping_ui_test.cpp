@@ -12,13 +12,13 @@
 
 #include "QtHost.h"
 #include "app/AppState.h"
-#include "runtime/Messages.h"
-#include "forms/frmObjectSoundOptions.h"
-#include "forms/frmStaticSoundOptions.h"
-#include "forms/frmVelloranProjectManager.h"
 #include "controls/Main.h"
 #include "controls/ObjectSoundOptions.h"
 #include "controls/StaticSoundOptions.h"
+#include "forms/frmObjectSoundOptions.h"
+#include "forms/frmStaticSoundOptions.h"
+#include "forms/frmVelloranProjectManager.h"
+#include "runtime/Messages.h"
 
 namespace forms = vpm::forms;
 
@@ -76,28 +76,44 @@ TEST_F(MaskedTyping, KeysTypeIntoTheBoxesAsIntoAClassicMaskedEditBox) {
     const char* text;   // what the program reads
   } cases[] = {
       // Positions and distances, mask "####.#" shown as "0000.0".
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{Home}0800.5", "0800.5", "0800.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{CtrlA}12345", "1234.5", "1234.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{Home}0800.5", "0800.5",
+       "0800.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{CtrlA}12345", "1234.5",
+       "1234.5"},
       {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "0179.0", "{CtrlA}7.5", "7___.5", "7.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "0179.0", "{CtrlA}-4.5", "-4__.5", "-4.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0", "{Home}{Right}{Right}9", "0090.0", "0090.0"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0", "{Home}{Right}{Right}{Right}{Right}5", "0000.5", "0000.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Backspace}", "0012._", "0012"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Left}{Left}{Backspace}", "00_2.5", "002.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}{Delete}{Right}{Delete}", "__12.5", "12.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "0179.0", "{CtrlA}-4.5", "-4__.5",
+       "-4.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0", "{Home}{Right}{Right}9",
+       "0090.0", "0090.0"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionZ, "0000.0",
+       "{Home}{Right}{Right}{Right}{Right}5", "0000.5", "0000.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Backspace}", "0012._",
+       "0012"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}{Left}{Left}{Backspace}",
+       "00_2.5", "002.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5",
+       "{Home}{Delete}{Right}{Delete}", "__12.5", "12.5"},
       {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{End}9", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}a,", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}{Right}-", "0012.5", "0012.5"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, "0200.0", "{Home}{Right}3", "0300.0", "0300.0"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, "0020.0", "{CtrlA}{Delete}", "____._", ""},
-      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, "0150.0", "{Home}1234", "1234.0", "1234.0"},
-      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, "0010.0", "{CtrlA}5{Right}{Right}", "5___._", "5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}a,", "0012.5",
+       "0012.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0012.5", "{Home}{Right}-", "0012.5",
+       "0012.5"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance, "0200.0", "{Home}{Right}3",
+       "0300.0", "0300.0"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskSoundMinDistance, "0020.0", "{CtrlA}{Delete}",
+       "____._", ""},
+      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMaxDistance, "0150.0", "{Home}1234", "1234.0",
+       "1234.0"},
+      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, "0010.0",
+       "{CtrlA}5{Right}{Right}", "5___._", "5"},
       // A negative number from a file keeps its sign in the first place; a number the mask cannot
       // hold is shown whole and edited as a plain number.
       {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "-0045.7", "", "-045.7", "-045.7"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "-0045.7", "{Home}{Right}9", "-945.7", "-945.7"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionY, "-0045.7", "{Home}{Right}9", "-945.7",
+       "-945.7"},
       {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "12345.0", "", "12345.0", "12345.0"},
-      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "12345.0", "{End}{Backspace}{Backspace}", "12345", "12345"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "12345.0", "{End}{Backspace}{Backspace}",
+       "12345", "12345"},
       {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "-1234.5", "{CtrlA}7", "7", "7"},
       // Colour and ambient boxes, mask "###"; the form clamps to 255 as the user types.
       {forms::kMain, vpm::ctl::Main::mskColorRGB_Red, "255", "{Home}12", "125", "125"},

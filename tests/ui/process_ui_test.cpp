@@ -13,14 +13,14 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "ini/IniAccess.h"
+#include "processing/Completion.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "processing/Completion.h"
-#include "controls/Main.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

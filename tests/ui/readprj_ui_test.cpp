@@ -12,15 +12,15 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
+#include "controls/ReadPRJ.h"
 #include "forms/frmOpenFile.h"
 #include "forms/frmReadPRJ.h"
 #include "forms/frmVelloranProjectManager.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/ReadPRJ.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;

@@ -19,21 +19,21 @@
 #include "QtHost.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
-#include "runtime/Messages.h"
-#include "project/SkyCubes.h"
+#include "controls/Main.h"
+#include "controls/ObjectSoundOptions.h"
+#include "controls/SoundOptions.h"
+#include "controls/StaticSoundOptions.h"
 #include "forms/frmObjectSoundOptions.h"
 #include "forms/frmOpenFile.h"
 #include "forms/frmSoundOptions.h"
 #include "forms/frmStaticSoundOptions.h"
 #include "forms/frmVelloranProjectManager.h"
 #include "ini/IniAccess.h"
+#include "project/SkyCubes.h"
+#include "runtime/Messages.h"
 #include "sounds/SoundResourceList.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
-#include "controls/Main.h"
-#include "controls/ObjectSoundOptions.h"
-#include "controls/SoundOptions.h"
-#include "controls/StaticSoundOptions.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
@@ -141,11 +141,13 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
     const QString resources[3] = {"Wind01", "radio", "MyLoop"};
     for (int i = 0; i < 3; ++i) {
       ClickIntoModal(opts, vpm::ctl::SoundOptions::btnAddStaticSound, st, [&, i] {
-        EXPECT_EQ(W<QGroupBox>(st, vpm::ctl::StaticSoundOptions::frameStaticSound)->title(), QString("StaticSound%1").arg(i + 1));
+        EXPECT_EQ(W<QGroupBox>(st, vpm::ctl::StaticSoundOptions::frameStaticSound)->title(),
+                  QString("StaticSound%1").arg(i + 1));
         EXPECT_TRUE(W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnBack)->isHidden());
         EXPECT_TRUE(W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnDeleteStaticSound)->isHidden());
         EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskPositionX)->text(), "0000.0");
-        EXPECT_EQ(W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundResourceFile)->count(), vpm::kInternalSoundCount);
+        EXPECT_EQ(W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundResourceFile)->count(),
+                  vpm::kInternalSoundCount);
         auto* positions = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboViewModelPositions);
         EXPECT_EQ(positions->count(), 3);
         EXPECT_EQ(positions->currentIndex(), -1);
@@ -171,7 +173,8 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
       EXPECT_FALSE(back->isHidden());
       EXPECT_EQ(frame->title(), "StaticSound1");
       EXPECT_EQ(resource->currentText(), "Wind01");
-      EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskPositionY)->text(), "-004.5");  // the sign takes the first place
+      EXPECT_EQ(W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskPositionY)->text(),
+                "-004.5");  // the sign takes the first place
       EXPECT_FALSE(back->isEnabled());
       EXPECT_TRUE(forward->isEnabled());
       QTest::mouseClick(forward, Qt::LeftButton);

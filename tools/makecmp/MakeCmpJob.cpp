@@ -5,16 +5,16 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/Messages.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "textures/CmpFile.h"
-#include "textures/Palette.h"
 #include "textures/PalFile.h"
+#include "textures/Palette.h"
 #include "textures/TexFile.h"
 #include "textures/Tga.h"
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <ostream>
 
-#include "runtime/Messages.h"
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
 #include "ini/IniStore.h"
 #include "platform/WinPath.h"
+#include "runtime/Messages.h"
 
 namespace vpm {
 namespace {
@@ -76,10 +76,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
       rest.push_back(a);
       continue;
     }
-    if (value == "auto") engine = IniEngine::Auto;
-    else if (value == "profile") engine = IniEngine::Profile;
-    else if (value == "store") engine = IniEngine::Store;
-    else throw Failure{2, "unknown engine \"" + value + "\" (auto, profile or store)"};
+    if (value == "auto")
+      engine = IniEngine::Auto;
+    else if (value == "profile")
+      engine = IniEngine::Profile;
+    else if (value == "store")
+      engine = IniEngine::Store;
+    else
+      throw Failure{2, "unknown engine \"" + value + "\" (auto, profile or store)"};
   }
   if (rest.empty()) throw Failure{2, "no command given"};
   const std::string& cmd = rest[0];
