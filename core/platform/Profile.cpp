@@ -287,14 +287,17 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
                                                   : text->SetString(section, key, value);
     if (!changed) return 1;
     if (exists && (GetAttr(path) & kAttrReadOnly)) return 0;
-    auto next = std::make_shared<const ProfileText>(std::move(*changed));
     if (collected && exists) {
-      // Written out when the collection is: the file on disk keeps its text until then.
+      // Written out when the collection is: the file on disk keeps its text until then. The
+      // last resort at exit is registered after the file layer's own state is made, so that it
+      // runs before that state is gone.
+      static const bool registered = (std::atexit(WriteOutAtExit), true);
+      (void)registered;
       Forget(path);
-      collected->text = std::move(next);
+      collected->text = std::make_shared<const ProfileText>(*text, std::move(*changed));
       return 1;
     }
-    WriteWhole(path, std::move(next));
+    WriteWhole(path, std::make_shared<const ProfileText>(std::move(*changed)));
     return 1;
   } catch (const RuntimeError&) {
     Forget(path);
@@ -327,8 +330,6 @@ std::shared_ptr<const std::string> ProfileFileText(const std::string& file) {
 }
 
 void BeginProfileWrites(const std::string& file) {
-  static const bool registered = (std::atexit(WriteOutAtExit), true);
-  (void)registered;
   if (Collected* c = CollectedAt(file)) {
     ++c->depth;
     return;

@@ -49,12 +49,78 @@ ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) {
   Parse();
 }
 
+namespace {
+
+// The length of the common start of two texts.
+size_t CommonPrefix(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  constexpr size_t kBlock = 64;
+  while (i + kBlock <= n && std::char_traits<char>::compare(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::string_view Rebased(std::string_view v, const char* from, const char* to) {
+  return v.data() ? std::string_view(to + (v.data() - from), v.size()) : v;
+}
+
+}  // namespace
+
+ProfileText::ProfileText(const ProfileText& before, std::string bytes) : bytes_(std::move(bytes)) {
+  const size_t changed = CommonPrefix(before.bytes_, bytes_);
+  // Lines that end before the first changed byte read the same (a line's end and its kind
+  // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
+  const auto keep = static_cast<size_t>(
+      std::partition_point(before.lines_.begin(), before.lines_.end(),
+                           [&](const Line& l) { return l.next < changed; }) -
+      before.lines_.begin());
+  if (changed < 3 || keep == 0) {
+    Parse();
+    return;
+  }
+  bodyStart_ = before.bodyStart_;
+  const char* from = before.bytes_.data();
+  const char* to = bytes_.data();
+  lines_.assign(before.lines_.begin(), before.lines_.begin() + static_cast<std::ptrdiff_t>(keep));
+  for (Line& l : lines_) {
+    l.name = Rebased(l.name, from, to);
+    l.value = Rebased(l.value, from, to);
+  }
+  for (const Section& s : before.sections_) {
+    if (s.named && s.header >= keep) break;
+    sections_.push_back(s);
+    sections_.back().name = Rebased(s.name, from, to);
+  }
+  ParseFrom(lines_.back().next);
+  // The index goes on from before's when the lines parsed again are before's own followed by
+  // new ones; otherwise it is built again.
+  bool same = lines_.size() >= before.lines_.size() && sections_.size() >= before.sections_.size();
+  for (size_t i = keep; same && i < before.lines_.size(); ++i)
+    same = lines_[i].kind == before.lines_[i].kind && lines_[i].name == before.lines_[i].name;
+  if (same) {
+    keyIndex_ = before.keyIndex_;
+    index_ = before.index_;
+    lineSection_ = before.lineSection_;
+    lineSection_.resize(lines_.size(), 0);
+    keyLines_ = before.keyLines_;
+    if (IndexAdded(before.lines_.size(), before.sections_.size())) return;
+  }
+  BuildIndex();
+}
+
 void ProfileText::Parse() {
   const std::string& b = bytes_;
   size_t pos = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bodyStart_ = pos;
   sections_.push_back(Section{});
   lines_.reserve(static_cast<size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
+  ParseFrom(pos);
+  BuildIndex();
+}
+
+void ProfileText::ParseFrom(size_t pos) {
+  const std::string& b = bytes_;
   while (pos < b.size()) {
     Line line;
     line.start = pos;
@@ -96,13 +162,50 @@ void ProfileText::Parse() {
     pos = lines_.back().next;
   }
   sections_.back().end = lines_.size();
-  BuildIndex();
+}
+
+// Adds the key lines from firstLine on and the sections from firstSection on to the index taken
+// over from the text before, as BuildIndex would have them; false when the tables would be more
+// than half full (BuildIndex then sizes them again).
+bool ProfileText::IndexAdded(size_t firstLine, size_t firstSection) {
+  size_t keys = keyLines_;
+  for (size_t i = firstLine; i < lines_.size(); ++i) keys += lines_[i].kind == Kind::Key;
+  if (keyIndex_.empty() || keys * 2 > keyIndex_.size() || sections_.size() * 2 > index_.size()) return false;
+  keyLines_ = keys;
+  const size_t keyMask = keyIndex_.size() - 1;
+  for (size_t si = 0; si < sections_.size(); ++si) {
+    const Section& sec = sections_[si];
+    for (size_t i = std::max(sec.first, firstLine); i < sec.end; ++i) {
+      const Line& l = lines_[i];
+      if (l.kind != Kind::Key || l.name.empty()) continue;
+      lineSection_[i] = static_cast<uint32_t>(si);
+      for (size_t slot = KeyHash(si, l.name) & keyMask;; slot = (slot + 1) & keyMask) {
+        const uint32_t at = keyIndex_[slot];
+        if (at == 0) {
+          keyIndex_[slot] = static_cast<uint32_t>(i + 1);
+          break;
+        }
+        if (lineSection_[at - 1] == si && EqualsNoCase(lines_[at - 1].name, l.name)) break;
+      }
+    }
+  }
+  const size_t mask = index_.size() - 1;
+  for (size_t i = firstSection; i < sections_.size(); ++i)
+    for (size_t slot = NameHash(sections_[i].name) & mask;; slot = (slot + 1) & mask) {
+      if (index_[slot] == 0) {
+        index_[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (EqualsNoCase(sections_[index_[slot] - 1].name, sections_[i].name)) break;
+    }
+  return true;
 }
 
 void ProfileText::BuildIndex() {
   // Keys: every key line under its section; the first of equal names in a section counts.
   size_t keys = 0;
   for (const Line& l : lines_) keys += l.kind == Kind::Key;
+  keyLines_ = keys;
   size_t keyCapacity = 16;
   while (keyCapacity < keys * 2) keyCapacity *= 2;
   keyIndex_.assign(keyCapacity, 0);

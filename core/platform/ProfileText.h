@@ -25,6 +25,10 @@ std::string_view ProfileTrim(std::string_view s);
 class ProfileText {
  public:
   explicit ProfileText(std::string bytes);
+  /// The same as ProfileText(bytes) for bytes made from before's by one of the edits below:
+  /// the lines ahead of the first changed byte are taken from before instead of parsed again,
+  /// so a run of edits near the end of a long text costs what the changed lines cost.
+  ProfileText(const ProfileText& before, std::string bytes);
   ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
   ProfileText& operator=(const ProfileText&) = delete;
 
@@ -75,7 +79,9 @@ class ProfileText {
   };
 
   void Parse();
+  void ParseFrom(size_t pos);
   void BuildIndex();
+  bool IndexAdded(size_t firstLine, size_t firstSection);
   const Section* Find(std::string_view section) const;
   const Line* FindKey(const Section& s, std::string_view key) const;
   std::vector<std::string> LinesOf(const Section& s) const;
@@ -89,6 +95,7 @@ class ProfileText {
   // Open hash of (section, key name) -> the first key line of that name in the section + 1.
   std::vector<uint32_t> keyIndex_;
   std::vector<uint32_t> lineSection_;  // section of each key line (only key lines are read)
+  size_t keyLines_ = 0;                // key lines counted in the index's size
 };
 
 }  // namespace vpm::platform
