@@ -73,8 +73,11 @@ std::shared_ptr<const ProfileText> LoadAt(std::string_view path, const WatchedFi
 struct Collected {
   std::string path;
   int depth = 0;
-  std::shared_ptr<const ProfileText> text;  ///< the file's text for this process; null: the file on disk
+  std::shared_ptr<ProfileText> text;  ///< the file's text for this process; null: the file on disk
   std::optional<RuntimeError> failed;       ///< a write-out a file operation asked for failed
+  /// The file was found writable since the last write-out: a file made read-only meanwhile
+  /// fails the write-out, which is reported.
+  bool writable = false;
 };
 std::vector<Collected> gCollected;
 bool gWritingOut = false;  // the write-out's own file operations must not write out again
@@ -117,6 +120,7 @@ void WriteOut(Collected& c) {
   } writingOut;
   WriteWhole(c.path, c.text);
   c.text.reset();
+  c.writable = false;
 }
 
 // A write-out asked for by a file operation: a failure is kept for the collection's owner.
@@ -286,15 +290,21 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
                                          : !value ? text->DeleteKey(section, key)
                                                   : text->SetString(section, key, value);
     if (!changed) return 1;
-    if (exists && (GetAttr(path) & kAttrReadOnly)) return 0;
+    if (exists && !(collected && collected->writable) && (GetAttr(path) & kAttrReadOnly)) return 0;
     if (collected && exists) {
+      collected->writable = true;
       // Written out when the collection is: the file on disk keeps its text until then. The
       // last resort at exit is registered after the file layer's own state is made, so that it
       // runs before that state is gone.
       static const bool registered = (std::atexit(WriteOutAtExit), true);
       (void)registered;
       Forget(path);
-      collected->text = std::make_shared<const ProfileText>(*text, std::move(*changed));
+      // The next text takes over the lines of the one before, whole when nobody else holds it.
+      std::shared_ptr<ProfileText> own = std::move(collected->text);
+      if (own) text.reset();
+      collected->text = own && own.use_count() == 1
+                            ? std::make_shared<ProfileText>(std::move(*own), std::move(*changed))
+                            : std::make_shared<ProfileText>(own ? *own : *text, std::move(*changed));
       return 1;
     }
     WriteWhole(path, std::make_shared<const ProfileText>(std::move(*changed)));
@@ -334,7 +344,7 @@ void BeginProfileWrites(const std::string& file) {
     ++c->depth;
     return;
   }
-  gCollected.push_back({file, 1, nullptr, std::nullopt});
+  gCollected.push_back({file, 1, nullptr, std::nullopt, false});
 }
 
 void EndProfileWrites(const std::string& file) {

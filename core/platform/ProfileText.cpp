@@ -1,6 +1,7 @@
 #include "platform/ProfileText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/Conversions.h"
 
@@ -55,8 +56,8 @@ namespace {
 size_t CommonPrefix(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   size_t i = 0;
-  constexpr size_t kBlock = 64;
-  while (i + kBlock <= n && std::char_traits<char>::compare(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  for (size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
@@ -68,6 +69,14 @@ std::string_view Rebased(std::string_view v, const char* from, const char* to) {
 }  // namespace
 
 ProfileText::ProfileText(const ProfileText& before, std::string bytes) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, nullptr);
+}
+
+ProfileText::ProfileText(ProfileText&& before, std::string bytes) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, &before);
+}
+
+void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned) {
   const size_t changed = CommonPrefix(before.bytes_, bytes_);
   // Lines that end before the first changed byte read the same (a line's end and its kind
   // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
@@ -82,29 +91,54 @@ ProfileText::ProfileText(const ProfileText& before, std::string bytes) : bytes_(
   bodyStart_ = before.bodyStart_;
   const char* from = before.bytes_.data();
   const char* to = bytes_.data();
-  lines_.assign(before.lines_.begin(), before.lines_.begin() + static_cast<std::ptrdiff_t>(keep));
+  const size_t beforeLines = before.lines_.size(), beforeSections = before.sections_.size();
+  // Before's lines from `keep` on, to tell whether its index still fits (their names point into
+  // before's bytes, which stay).
+  std::vector<std::pair<Kind, std::string_view>> reparsed;
+  for (size_t i = keep; i < beforeLines; ++i) reparsed.emplace_back(before.lines_[i].kind, before.lines_[i].name);
+  size_t sectionsKept = 0;
+  while (sectionsKept < beforeSections &&
+         !(before.sections_[sectionsKept].named && before.sections_[sectionsKept].header >= keep))
+    ++sectionsKept;
+  // Room for the lines parsed again, so that adding them does not move the kept ones.
+  const size_t tailStart = before.lines_[keep - 1].next;
+  const auto tail = static_cast<size_t>(
+                        std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\n') +
+                        std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
+                    1;
+  if (owned) {
+    lines_ = std::move(owned->lines_);
+    sections_ = std::move(owned->sections_);
+    lines_.resize(keep);
+    sections_.resize(sectionsKept);
+    keyIndex_ = std::move(owned->keyIndex_);
+    index_ = std::move(owned->index_);
+    lineSection_ = std::move(owned->lineSection_);
+  } else {
+    lines_.reserve(keep + tail);
+    sections_.reserve(beforeSections + tail);
+    lines_.assign(before.lines_.begin(), before.lines_.begin() + static_cast<std::ptrdiff_t>(keep));
+    sections_.assign(before.sections_.begin(), before.sections_.begin() + static_cast<std::ptrdiff_t>(sectionsKept));
+    keyIndex_ = before.keyIndex_;
+    index_ = before.index_;
+    lineSection_ = before.lineSection_;
+  }
+  lines_.reserve(keep + tail);
   for (Line& l : lines_) {
     l.name = Rebased(l.name, from, to);
     l.value = Rebased(l.value, from, to);
   }
-  for (const Section& s : before.sections_) {
-    if (s.named && s.header >= keep) break;
-    sections_.push_back(s);
-    sections_.back().name = Rebased(s.name, from, to);
-  }
+  for (Section& sec : sections_) sec.name = Rebased(sec.name, from, to);
   ParseFrom(lines_.back().next);
   // The index goes on from before's when the lines parsed again are before's own followed by
   // new ones; otherwise it is built again.
-  bool same = lines_.size() >= before.lines_.size() && sections_.size() >= before.sections_.size();
-  for (size_t i = keep; same && i < before.lines_.size(); ++i)
-    same = lines_[i].kind == before.lines_[i].kind && lines_[i].name == before.lines_[i].name;
+  bool same = lines_.size() >= beforeLines && sections_.size() >= beforeSections;
+  for (size_t i = keep; same && i < beforeLines; ++i)
+    same = lines_[i].kind == reparsed[i - keep].first && lines_[i].name == reparsed[i - keep].second;
   if (same) {
-    keyIndex_ = before.keyIndex_;
-    index_ = before.index_;
-    lineSection_ = before.lineSection_;
     lineSection_.resize(lines_.size(), 0);
     keyLines_ = before.keyLines_;
-    if (IndexAdded(before.lines_.size(), before.sections_.size())) return;
+    if (IndexAdded(beforeLines, beforeSections)) return;
   }
   BuildIndex();
 }

@@ -29,6 +29,8 @@ class ProfileText {
   /// the lines ahead of the first changed byte are taken from before instead of parsed again,
   /// so a run of edits near the end of a long text costs what the changed lines cost.
   ProfileText(const ProfileText& before, std::string bytes);
+  /// The same, taking what it keeps from before, which is left for destruction only.
+  ProfileText(ProfileText&& before, std::string bytes);
   ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
   ProfileText& operator=(const ProfileText&) = delete;
 
@@ -80,6 +82,7 @@ class ProfileText {
 
   void Parse();
   void ParseFrom(size_t pos);
+  void ContinueFrom(const ProfileText& before, ProfileText* owned);
   void BuildIndex();
   bool IndexAdded(size_t firstLine, size_t firstSection);
   const Section* Find(std::string_view section) const;

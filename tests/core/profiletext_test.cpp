@@ -230,6 +230,7 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
     SCOPED_TRACE(c.name);
     auto whole = std::make_unique<ProfileText>(c.start);
     auto fromEdit = std::make_unique<ProfileText>(c.start);
+    auto takenOver = std::make_unique<ProfileText>(c.start);  // each text made from the one before, taken whole
     int step = 0;
     for (const Edit& e : c.edits) {
       SCOPED_TRACE(++step);
@@ -243,13 +244,20 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
       if (!a) continue;
       whole = std::make_unique<ProfileText>(*a);
       fromEdit = std::make_unique<ProfileText>(*fromEdit, *b);
+      const std::optional<std::string> t = apply(*takenOver);
+      ASSERT_EQ(t, a);
+      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *t);
       ASSERT_EQ(fromEdit->Bytes(), whole->Bytes());
       EXPECT_EQ(fromEdit->SectionNames(), whole->SectionNames());
       for (const std::string& section : probeSections) {
         EXPECT_EQ(fromEdit->HasSection(section), whole->HasSection(section)) << section;
         EXPECT_EQ(fromEdit->KeyNames(section), whole->KeyNames(section)) << section;
         EXPECT_EQ(fromEdit->EachSectionLines(section), whole->EachSectionLines(section)) << section;
-        for (const std::string& key : probeKeys) EXPECT_EQ(fromEdit->Value(section, key), whole->Value(section, key));
+        EXPECT_EQ(takenOver->EachSectionLines(section), whole->EachSectionLines(section)) << section;
+        for (const std::string& key : probeKeys) {
+          EXPECT_EQ(fromEdit->Value(section, key), whole->Value(section, key));
+          EXPECT_EQ(takenOver->Value(section, key), whole->Value(section, key));
+        }
       }
     }
   }
