@@ -286,9 +286,10 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     const bool exists = (collected && collected->text) || CheckFile(path).exists;
     std::shared_ptr<const ProfileText> text = exists ? Load(path) : std::make_shared<const ProfileText>("");
     if (!text) return 0;  // there, but unreadable
-    std::optional<std::string> changed = !key     ? text->DeleteSection(section)
-                                         : !value ? text->DeleteKey(section, key)
-                                                  : text->SetString(section, key, value);
+    size_t at = std::string::npos;
+    std::optional<std::string> changed = !key     ? text->DeleteSection(section, &at)
+                                         : !value ? text->DeleteKey(section, key, &at)
+                                                  : text->SetString(section, key, value, &at);
     if (!changed) return 1;
     if (exists && !(collected && collected->writable) && (GetAttr(path) & kAttrReadOnly)) return 0;
     if (collected && exists) {
@@ -303,8 +304,8 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
       std::shared_ptr<ProfileText> own = std::move(collected->text);
       if (own) text.reset();
       collected->text = own && own.use_count() == 1
-                            ? std::make_shared<ProfileText>(std::move(*own), std::move(*changed))
-                            : std::make_shared<ProfileText>(own ? *own : *text, std::move(*changed));
+                            ? std::make_shared<ProfileText>(std::move(*own), std::move(*changed), at)
+                            : std::make_shared<ProfileText>(own ? *own : *text, std::move(*changed), at);
       return 1;
     }
     WriteWhole(path, std::make_shared<const ProfileText>(std::move(*changed)));

@@ -52,9 +52,9 @@ ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) {
 
 namespace {
 
-// The length of the common start of two texts.
-size_t CommonPrefix(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
+// The length of the common start of two texts, looked for up to `limit` bytes.
+size_t CommonPrefixUpTo(std::string_view a, std::string_view b, size_t limit) {
+  const size_t n = std::min({a.size(), b.size(), limit});
   size_t i = 0;
   for (size_t block : {size_t{4096}, size_t{64}})
     while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
@@ -68,16 +68,16 @@ std::string_view Rebased(std::string_view v, const char* from, const char* to) {
 
 }  // namespace
 
-ProfileText::ProfileText(const ProfileText& before, std::string bytes) : bytes_(std::move(bytes)) {
-  ContinueFrom(before, nullptr);
+ProfileText::ProfileText(const ProfileText& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, nullptr, from);
 }
 
-ProfileText::ProfileText(ProfileText&& before, std::string bytes) : bytes_(std::move(bytes)) {
-  ContinueFrom(before, &before);
+ProfileText::ProfileText(ProfileText&& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, &before, from);
 }
 
-void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned) {
-  const size_t changed = CommonPrefix(before.bytes_, bytes_);
+void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from) {
+  const size_t changed = from != std::string::npos ? from : CommonPrefixUpTo(before.bytes_, bytes_, from);
   // Lines that end before the first changed byte read the same (a line's end and its kind
   // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
   const auto keep = static_cast<size_t>(
@@ -89,13 +89,12 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned) {
     return;
   }
   bodyStart_ = before.bodyStart_;
-  const char* from = before.bytes_.data();
-  const char* to = bytes_.data();
+  const char* oldData = before.bytes_.data();
   const size_t beforeLines = before.lines_.size(), beforeSections = before.sections_.size();
-  // Before's lines from `keep` on, to tell whether its index still fits (their names point into
-  // before's bytes, which stay).
-  std::vector<std::pair<Kind, std::string_view>> reparsed;
-  for (size_t i = keep; i < beforeLines; ++i) reparsed.emplace_back(before.lines_[i].kind, before.lines_[i].name);
+  // Before's lines from `keep` on, to tell whether its index still fits.
+  std::vector<std::pair<Kind, std::string>> reparsed;
+  for (size_t i = keep; i < beforeLines; ++i)
+    reparsed.emplace_back(before.lines_[i].kind, std::string(before.lines_[i].name));
   size_t sectionsKept = 0;
   while (sectionsKept < beforeSections &&
          !(before.sections_[sectionsKept].named && before.sections_[sectionsKept].header >= keep))
@@ -107,6 +106,10 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned) {
                         std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
                     1;
   if (owned) {
+    // The text goes on in before's buffer: the kept lines still point into it unless it grows.
+    std::string incoming = std::move(bytes_);
+    bytes_ = std::move(owned->bytes_);
+    bytes_.replace(changed, std::string::npos, incoming, changed, std::string::npos);
     lines_ = std::move(owned->lines_);
     sections_ = std::move(owned->sections_);
     lines_.resize(keep);
@@ -124,11 +127,13 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned) {
     lineSection_ = before.lineSection_;
   }
   lines_.reserve(keep + tail);
-  for (Line& l : lines_) {
-    l.name = Rebased(l.name, from, to);
-    l.value = Rebased(l.value, from, to);
+  if (const char* newData = bytes_.data(); newData != oldData) {
+    for (Line& l : lines_) {
+      l.name = Rebased(l.name, oldData, newData);
+      l.value = Rebased(l.value, oldData, newData);
+    }
+    for (Section& sec : sections_) sec.name = Rebased(sec.name, oldData, newData);
   }
-  for (Section& sec : sections_) sec.name = Rebased(sec.name, from, to);
   ParseFrom(lines_.back().next);
   // The index goes on from before's when the lines parsed again are before's own followed by
   // new ones; otherwise it is built again.
@@ -354,7 +359,9 @@ std::vector<std::vector<std::string>> ProfileText::EachSectionLines(std::string_
 }
 
 std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
-                                                  std::string_view value) const {
+                                                  std::string_view value, size_t* at) const {
+  size_t ignored = 0;
+  size_t& where = at ? *at : ignored;
   const std::string_view written = ProfileLTrim(value);
   const std::string newLine = std::string(ProfileLTrim(key)) + "=" + std::string(written);
   const Section* s = Find(section);
@@ -366,6 +373,7 @@ std::optional<std::string> ProfileText::SetString(std::string_view section, std:
       if (bytes_.compare(line->start, line->end - line->start, replacement) == 0) return std::nullopt;
       out = bytes_;
       out.replace(line->start, line->end - line->start, replacement);
+      where = line->start;
       return out;
     }
     // A new key goes after the section's last non-blank line (its header when it has none).
@@ -379,30 +387,35 @@ std::optional<std::string> ProfileText::SetString(std::string_view section, std:
     out = bytes_;
     if (after == std::string::npos) {
       out.insert(bodyStart_, newLine + std::string(kCrLf));
+      where = bodyStart_;
     } else if (const Line& l = lines_[after]; l.next > l.end) {
       out.insert(l.next, newLine + std::string(kCrLf));
+      where = l.next;
     } else {
       out.insert(l.end, std::string(kCrLf) + newLine + std::string(kCrLf));
+      where = l.end;
     }
     return out;
   }
   out = bytes_;
+  where = bytes_.size();
   if (out.size() > bodyStart_ && out.back() != '\r' && out.back() != '\n') out += kCrLf;
   out += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
   return out;
 }
 
-std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key) const {
+std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key, size_t* at) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   const Line* line = FindKey(*s, key);
   if (!line) return std::nullopt;
   std::string out = bytes_;
   out.erase(line->start, line->next - line->start);
+  if (at) *at = line->start;
   return out;
 }
 
-std::optional<std::string> ProfileText::DeleteSection(std::string_view section) const {
+std::optional<std::string> ProfileText::DeleteSection(std::string_view section, size_t* at) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   size_t from = s->named ? lines_[s->header].start : bodyStart_;
@@ -410,6 +423,7 @@ std::optional<std::string> ProfileText::DeleteSection(std::string_view section) 
   if (to <= from) return std::nullopt;
   std::string out = bytes_;
   out.erase(from, to - from);
+  if (at) *at = from;
   return out;
 }
 

@@ -28,9 +28,12 @@ class ProfileText {
   /// The same as ProfileText(bytes) for bytes made from before's by one of the edits below:
   /// the lines ahead of the first changed byte are taken from before instead of parsed again,
   /// so a run of edits near the end of a long text costs what the changed lines cost.
-  ProfileText(const ProfileText& before, std::string bytes);
-  /// The same, taking what it keeps from before, which is left for destruction only.
-  ProfileText(ProfileText&& before, std::string bytes);
+  /// `from`, when given, is where the edit's change begins (no byte ahead of it differs), as the
+  /// edits below give it.
+  ProfileText(const ProfileText& before, std::string bytes, size_t from = std::string::npos);
+  /// The same, taking what it keeps from before (its text's buffer included), which is left for
+  /// destruction only.
+  ProfileText(ProfileText&& before, std::string bytes, size_t from = std::string::npos);
   ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
   ProfileText& operator=(const ProfileText&) = delete;
 
@@ -55,14 +58,16 @@ class ProfileText {
 
   /// The text after setting a key: an existing key's line becomes "<key as spelled>=<value>", a
   /// new key goes after the last non-blank line of its section, a new section goes at the end.
-  /// The value loses its leading blanks. nullopt when the text would not change.
-  std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value) const;
+  /// The value loses its leading blanks. nullopt when the text would not change. `at`, when
+  /// given, receives where the change begins (here and in the deletions below).
+  std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value,
+                                       size_t* at = nullptr) const;
   /// The text without the first matching key line of the first matching section; nullopt when
   /// there is no such key.
-  std::optional<std::string> DeleteKey(std::string_view section, std::string_view key) const;
+  std::optional<std::string> DeleteKey(std::string_view section, std::string_view key, size_t* at = nullptr) const;
   /// The text without the first matching section (header up to the next header); nullopt when
   /// there is no such section.
-  std::optional<std::string> DeleteSection(std::string_view section) const;
+  std::optional<std::string> DeleteSection(std::string_view section, size_t* at = nullptr) const;
 
  private:
   enum class Kind { Blank, Header, Key, Other };
@@ -82,7 +87,7 @@ class ProfileText {
 
   void Parse();
   void ParseFrom(size_t pos);
-  void ContinueFrom(const ProfileText& before, ProfileText* owned);
+  void ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from);
   void BuildIndex();
   bool IndexAdded(size_t firstLine, size_t firstSection);
   const Section* Find(std::string_view section) const;

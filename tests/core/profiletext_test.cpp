@@ -230,24 +230,28 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
     SCOPED_TRACE(c.name);
     auto whole = std::make_unique<ProfileText>(c.start);
     auto fromEdit = std::make_unique<ProfileText>(c.start);
-    auto takenOver = std::make_unique<ProfileText>(c.start);  // each text made from the one before, taken whole
+    // Each text made from the one before, taken whole, told where the edit began.
+    auto takenOver = std::make_unique<ProfileText>(c.start);
     int step = 0;
     for (const Edit& e : c.edits) {
       SCOPED_TRACE(++step);
-      auto apply = [&](const ProfileText& t) {
-        return e.kind == Edit::Set         ? t.SetString(e.section, e.key, e.value)
-               : e.kind == Edit::DeleteKey ? t.DeleteKey(e.section, e.key)
-                                           : t.DeleteSection(e.section);
+      auto apply = [&](const ProfileText& t, size_t* at = nullptr) {
+        return e.kind == Edit::Set         ? t.SetString(e.section, e.key, e.value, at)
+               : e.kind == Edit::DeleteKey ? t.DeleteKey(e.section, e.key, at)
+                                           : t.DeleteSection(e.section, at);
       };
       const std::optional<std::string> a = apply(*whole), b = apply(*fromEdit);
       ASSERT_EQ(a, b);
       if (!a) continue;
       whole = std::make_unique<ProfileText>(*a);
       fromEdit = std::make_unique<ProfileText>(*fromEdit, *b);
-      const std::optional<std::string> t = apply(*takenOver);
+      size_t at = std::string::npos;  // where the edit says its change begins
+      const std::optional<std::string> t = apply(*takenOver, &at);
       ASSERT_EQ(t, a);
-      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *t);
+      ASSERT_LE(at, a->size());
+      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *t, at);
       ASSERT_EQ(fromEdit->Bytes(), whole->Bytes());
+      ASSERT_EQ(takenOver->Bytes(), whole->Bytes());
       EXPECT_EQ(fromEdit->SectionNames(), whole->SectionNames());
       for (const std::string& section : probeSections) {
         EXPECT_EQ(fromEdit->HasSection(section), whole->HasSection(section)) << section;
