@@ -126,7 +126,7 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, si
     index_ = before.index_;
     lineSection_ = before.lineSection_;
   }
-  lines_.reserve(keep + tail);
+  if (lines_.capacity() < keep + tail) lines_.reserve(std::max(keep + tail, lines_.capacity() * 2));
   if (const char* newData = bytes_.data(); newData != oldData) {
     for (Line& l : lines_) {
       l.name = Rebased(l.name, oldData, newData);
