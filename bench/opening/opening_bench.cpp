@@ -142,7 +142,7 @@ double GenerateOnce() {
 }
 
 struct Ratio {
-  double min = 0, median = 0;  // of the ratio per round
+  double min = 0, median = 0;         // of the ratio per round
   double measured = 0, baseline = 0;  // medians of the two times
   size_t bytes = 0;
 };

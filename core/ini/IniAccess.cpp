@@ -59,8 +59,8 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     FlushPendingWritesFor(path);
     if (CollectedText(path)) {
       char buffer[256];
-      uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255,
-                                                      path.c_str());
+      uint32_t n =
+          platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
       const std::string value(buffer, n);
       return value == "NotFound" ? std::string() : value;
     }

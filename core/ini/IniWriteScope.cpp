@@ -16,8 +16,8 @@ IniWriteScope::~IniWriteScope() {
     platform::WriteOutProfileWrites(path_);
   } catch (const RuntimeError& e) {
     platform::DiscardProfileWrites(path_);
-    MsgBox("Unexpected error in WriteINIString for file: " + file_ + "  \n" + e.description() + " (" +
-           Str(e.number()) + ")");
+    MsgBox("Unexpected error in WriteINIString for file: " + file_ + "  \n" + e.description() + " (" + Str(e.number()) +
+           ")");
   }
   platform::EndProfileWrites(path_);
 }

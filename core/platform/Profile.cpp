@@ -73,8 +73,8 @@ std::shared_ptr<const ProfileText> LoadAt(std::string_view path, const WatchedFi
 struct Collected {
   std::string path;
   int depth = 0;
-  std::shared_ptr<ProfileText> text;  ///< the file's text for this process; null: the file on disk
-  std::optional<RuntimeError> failed;       ///< a write-out a file operation asked for failed
+  std::shared_ptr<ProfileText> text;   ///< the file's text for this process; null: the file on disk
+  std::optional<RuntimeError> failed;  ///< a write-out a file operation asked for failed
   /// The file was found writable since the last write-out: a file made read-only meanwhile
   /// fails the write-out, which is reported.
   bool writable = false;

@@ -80,10 +80,9 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, si
   const size_t changed = from != std::string::npos ? from : CommonPrefixUpTo(before.bytes_, bytes_, from);
   // Lines that end before the first changed byte read the same (a line's end and its kind
   // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
-  const auto keep = static_cast<size_t>(
-      std::partition_point(before.lines_.begin(), before.lines_.end(),
-                           [&](const Line& l) { return l.next < changed; }) -
-      before.lines_.begin());
+  const auto keep = static_cast<size_t>(std::partition_point(before.lines_.begin(), before.lines_.end(),
+                                                             [&](const Line& l) { return l.next < changed; }) -
+                                        before.lines_.begin());
   if (changed < 3 || keep == 0) {
     Parse();
     return;
@@ -101,10 +100,10 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, si
     ++sectionsKept;
   // Room for the lines parsed again, so that adding them does not move the kept ones.
   const size_t tailStart = before.lines_[keep - 1].next;
-  const auto tail = static_cast<size_t>(
-                        std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\n') +
-                        std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
-                    1;
+  const auto tail =
+      static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\n') +
+                          std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
+      1;
   if (owned) {
     // The text goes on in before's buffer: the kept lines still point into it unless it grows.
     std::string incoming = std::move(bytes_);

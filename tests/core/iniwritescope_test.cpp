@@ -1,7 +1,6 @@
 #include "ini/IniWriteScope.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,7 +58,8 @@ std::string Filler(size_t length) {
   std::string text;
   for (int s = 1; text.size() < length; ++s) {
     text += "[Fill" + std::to_string(s) + "]\r\n";
-    for (int k = 1; k <= 20 && text.size() < length; ++k) text += "Line" + std::to_string(k) + "=" + std::string(30, 'x') + "\r\n";
+    for (int k = 1; k <= 20 && text.size() < length; ++k)
+      text += "Line" + std::to_string(k) + "=" + std::string(30, 'x') + "\r\n";
   }
   text.resize(length - 2);
   return text + "\r\n";
@@ -131,8 +131,9 @@ Outcome RunSteps(const std::optional<std::string>& start, bool readOnly, const s
 }
 
 TEST(IniWriteScope, ARunOfWritesGivesTheBytesOfTheKeyByKeyWrites) {
-  const std::string existing = "; made by hand\r\n[Sounds]\r\nNumStaticSounds = 2\r\n\r\n[StaticSound1]\r\n"
-                               "SoundType=Emitter\r\nSoundLooping=T\r\n\r\n[StaticSound2]\r\nSoundType=Ambient\r\n";
+  const std::string existing =
+      "; made by hand\r\n[Sounds]\r\nNumStaticSounds = 2\r\n\r\n[StaticSound1]\r\n"
+      "SoundType=Emitter\r\nSoundLooping=T\r\n\r\n[StaticSound2]\r\nSoundType=Ambient\r\n";
   struct Case {
     const char* name;
     std::optional<std::string> start;
@@ -147,7 +148,8 @@ TEST(IniWriteScope, ARunOfWritesGivesTheBytesOfTheKeyByKeyWrites) {
            Keys("StaticSound1", 5, 8)},
       {"writes crossing the write switch and the read switch", Filler(63700),
        Keys("Fill2", 3, 10) + std::vector<Step>{Look(Step::Length), Look(Step::Read, "Fill2", "Key2")} +
-           Keys("StaticSound1", 80, 30) + std::vector<Step>{Look(Step::Read, "StaticSound1", "Key70"), Look(Step::Length)} +
+           Keys("StaticSound1", 80, 30) +
+           std::vector<Step>{Look(Step::Read, "StaticSound1", "Key70"), Look(Step::Length)} +
            Keys("StaticSound1", 5, 2, 200)},
       {"the switch reached exactly", Filler(63999 - 12), Keys("Fill1", 1, 4, 90) + Keys("Fill1", 3, 4, 91), false,
        false},
@@ -157,11 +159,11 @@ TEST(IniWriteScope, ARunOfWritesGivesTheBytesOfTheKeyByKeyWrites) {
            std::vector<Step>{Step{Step::DeleteKey, "Fill9", "Key3", ""}, Look(Step::Read, "Fill9", "Key4")}},
       {"deletes of keys and sections mixed in", existing,
        Keys("StaticSound3", 4, 5) +
-           std::vector<Step>{Step{Step::DeleteKey, "StaticSound1", "SoundLooping", ""},
-                             Step{Step::DeleteKey, "StaticSound1", "NoSuchKey", ""},
-                             Step{Step::DeleteSection, "StaticSound2", "", ""},
-                             Step{Step::DeleteSection, "NoSuchSection", "", ""}, SetKey("StaticSound2", "SoundType", "X"),
-                             Step{Step::DeleteKey, "StaticSound3", "Key2", ""}} +
+           std::vector<Step>{
+               Step{Step::DeleteKey, "StaticSound1", "SoundLooping", ""},
+               Step{Step::DeleteKey, "StaticSound1", "NoSuchKey", ""},
+               Step{Step::DeleteSection, "StaticSound2", "", ""}, Step{Step::DeleteSection, "NoSuchSection", "", ""},
+               SetKey("StaticSound2", "SoundType", "X"), Step{Step::DeleteKey, "StaticSound3", "Key2", ""}} +
            Keys("StaticSound3", 2, 5, 7)},
       {"reads in the middle", existing,
        Keys("StaticSound1", 3, 6) +
@@ -170,10 +172,11 @@ TEST(IniWriteScope, ARunOfWritesGivesTheBytesOfTheKeyByKeyWrites) {
                              Look(Step::Text)} +
            Keys("StaticSound1", 3, 6, 4) + std::vector<Step>{Look(Step::Text)}},
       {"file operations in the middle", existing,
-       Keys("StaticSound1", 3, 6) + std::vector<Step>{Look(Step::Length), Look(Step::Copy)} + Keys("StaticSound2", 3, 6) +
-           std::vector<Step>{Look(Step::Copy), Look(Step::Length)} + Keys("StaticSound2", 3, 6, 4)},
-      {"a read-only file", existing, Keys("StaticSound1", 3, 6) + std::vector<Step>{Look(Step::Read, "StaticSound1", "Key1")},
-       true, false},
+       Keys("StaticSound1", 3, 6) + std::vector<Step>{Look(Step::Length), Look(Step::Copy)} +
+           Keys("StaticSound2", 3, 6) + std::vector<Step>{Look(Step::Copy), Look(Step::Length)} +
+           Keys("StaticSound2", 3, 6, 4)},
+      {"a read-only file", existing,
+       Keys("StaticSound1", 3, 6) + std::vector<Step>{Look(Step::Read, "StaticSound1", "Key1")}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +231,8 @@ TEST(IniWriteScope, EveryOtherLookAtTheFileSeesTheCollectedWrites) {
          WithIniFileText(f, [&](std::string_view t) { text = t; });
          return text;
        }},
-      {"GetINIString", [](const test::TempDir&, const std::string& f) { return GetINIString("StaticSound1", "SoundType", f); }},
+      {"GetINIString",
+       [](const test::TempDir&, const std::string& f) { return GetINIString("StaticSound1", "SoundType", f); }},
       {"the profile cache dropped",
        [](const test::TempDir& d, const std::string& f) {
          platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, f.c_str());
@@ -310,11 +314,11 @@ TEST(IniWriteScope, TheEndOfTheProcessWritesTheCollectedText) {
 TEST(IniWriteScope, AFailedWriteOutIsReported) {
   struct Case {
     const char* name;
-    bool finish;        // Finish called (else the scope just ends)
-    bool lookFirst;     // a file operation writes out first (and fails), Finish then succeeds in writing
-    bool finished;      // what Finish gives
-    size_t messages;    // messages shown
-    bool written;       // the change on disk at the end
+    bool finish;      // Finish called (else the scope just ends)
+    bool lookFirst;   // a file operation writes out first (and fails), Finish then succeeds in writing
+    bool finished;    // what Finish gives
+    size_t messages;  // messages shown
+    bool written;     // the change on disk at the end
   } cases[] = {
       {"Finish", true, false, false, 0, false},
       {"the end of the scope", false, false, false, 1, false},
@@ -349,6 +353,26 @@ TEST(IniWriteScope, AFailedWriteOutIsReported) {
     EXPECT_EQ(HasLine(dir.Read("Dune_Sound.ini"), "SoundType=Collected"), c.written);
     EXPECT_EQ(GetINIString("StaticSound1", "SoundType", file), c.written ? "Collected" : "") << "read after the scope";
   }
+}
+
+// A file made read-only by someone else inside the scope: the writes collected before cannot
+// reach it, and Finish says so instead of taking them for written.
+TEST(IniWriteScope, AFileMadeReadOnlyInsideTheScopeIsNotTakenForWritten) {
+  test::TempDir dir;
+  dir.Write("Dune_Sound.ini", kStart);
+  const std::string file = dir.Win("Dune_Sound.ini");
+  {
+    IniWriteScope scope(file);
+    ASSERT_TRUE(WriteINIString("StaticSound1", "SoundType", "Collected", file));
+    std::filesystem::permissions(dir.Native("Dune_Sound.ini"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    WriteINIString("StaticSound1", "SoundLooping", "T", file);
+    EXPECT_FALSE(scope.Finish());
+  }
+  std::filesystem::permissions(dir.Native("Dune_Sound.ini"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(dir.Read("Dune_Sound.ini"), kStart);
+  EXPECT_EQ(GetINIString("StaticSound1", "SoundType", file), "");
 }
 
 }  // namespace

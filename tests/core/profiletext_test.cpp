@@ -1,11 +1,11 @@
+#include "platform/ProfileText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/ProfileText.h"
 
 using vpm::platform::ProfileText;
 using namespace std::string_literals;
@@ -192,7 +192,8 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
   auto set = [](std::string s, std::string k, std::string v) { return Edit{Edit::Set, s, k, v}; };
   auto keys = [&](const std::string& section, int from, int count) {
     std::vector<Edit> out;
-    for (int i = from; i < from + count; ++i) out.push_back(set(section, "Key" + std::to_string(i), std::to_string(i * 7)));
+    for (int i = from; i < from + count; ++i)
+      out.push_back(set(section, "Key" + std::to_string(i), std::to_string(i * 7)));
     return out;
   };
   auto join = [](std::vector<std::vector<Edit>> parts) {
@@ -210,19 +211,21 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
       {"appends to a new file", "", join({keys("S1", 1, 30), keys("S2", 1, 30), keys("S1", 31, 3)})},
       {"appends after a last line without an end", "[A]\r\nx=1", join({keys("A", 1, 5), keys("B", 1, 5)})},
       {"a text ending in a lone CR", "[A]\r\nx=1\r", join({keys("A", 1, 3), {set("A", "x", "2")}})},
-      {"a lone CR that a deletion joins to a LF", "[A]\r\nk=1\rdel=1\n\n[B]\r\nz=1\r\n",
+      {"a lone CR that a deletion joins to a LF",
+       "[A]\r\nk=1\rdel=1\n\n[B]\r\nz=1\r\n",
        {Edit{Edit::DeleteKey, "A", "del", ""}, set("A", "new", "v"), set("B", "y", "2")}},
       {"LF and CR line ends", "[A]\nx=1\n[B]\rKey1=2\r\r", join({keys("B", 2, 4), keys("A", 1, 4)})},
       {"a byte-order mark and lines before the first header", "\xEF\xBB\xBFtop=1\r\n[S1]\r\n",
        join({{set("", "Key1", "u")}, keys("S1", 1, 4), {set("", "Key2", "v")}})},
       {"inserts in the middle and trailing blank lines", "[S1]\r\nKey1=1\r\n\r\n\r\n[S2]\r\nKey1=2\r\n\r\n",
        join({keys("S1", 2, 5), keys("S2", 2, 5), keys("S3", 1, 2), keys("S1", 8, 2)})},
-      {"replacements, deletes and sections again",
-       "[S1]\r\nKey1=1\r\nKey2=2\r\n[Dup]\r\nSame=1\r\n[dup]\r\nSame=2\r\n",
+      {"replacements, deletes and sections again", "[S1]\r\nKey1=1\r\nKey2=2\r\n[Dup]\r\nSame=1\r\n[dup]\r\nSame=2\r\n",
        join({{set("S1", "Key1", "one"), set("s1", "KEY2", "two"), Edit{Edit::DeleteKey, "S1", "Key1", ""},
               set("Dup", "same", "3"), Edit{Edit::DeleteSection, "DUP", "", ""}, set("Dup", "Same", "4"),
               Edit{Edit::DeleteKey, "Dup", "Same", ""}},
-             keys("S2", 1, 20), {Edit{Edit::DeleteSection, "S1", "", ""}}, keys("S1", 1, 3)})},
+             keys("S2", 1, 20),
+             {Edit{Edit::DeleteSection, "S1", "", ""}},
+             keys("S1", 1, 3)})},
       {"a NUL in a line and a header without its bracket", std::string("[S1]\r\nKey1=a\0b\r\n[S2\r\n", 17),
        join({keys("S1", 2, 3), keys("S2", 1, 2)})},
   };
