@@ -236,6 +236,7 @@ void ReportGeneration(int rounds) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   if (argc > 2 && std::string(argv[2]) == "generate") {  // the Sound INI generation rows alone
+    std::printf("opening that generates the Sound INI file from 500 sounds (1 run): %.0f ms\n", GenerateOnce() * 1000);
     ReportGeneration(runs);
     return 0;
   }

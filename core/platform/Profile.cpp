@@ -286,11 +286,10 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     const bool exists = (collected && collected->text) || CheckFile(path).exists;
     std::shared_ptr<const ProfileText> text = exists ? Load(path) : std::make_shared<const ProfileText>("");
     if (!text) return 0;  // there, but unreadable
-    size_t at = std::string::npos;
-    std::optional<std::string> changed = !key     ? text->DeleteSection(section, &at)
-                                         : !value ? text->DeleteKey(section, key, &at)
-                                                  : text->SetString(section, key, value, &at);
-    if (!changed) return 1;
+    std::optional<ProfileText::Splice> edit = !key     ? text->DeleteSectionSplice(section)
+                                              : !value ? text->DeleteKeySplice(section, key)
+                                                       : text->SetStringSplice(section, key, value);
+    if (!edit) return 1;
     if (exists && !(collected && collected->writable) && (GetAttr(path) & kAttrReadOnly)) return 0;
     if (collected && exists) {
       collected->writable = true;
@@ -303,12 +302,12 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
       // The next text takes over the lines of the one before, whole when nobody else holds it.
       std::shared_ptr<ProfileText> own = std::move(collected->text);
       if (own) text.reset();
-      collected->text = own && own.use_count() == 1
-                            ? std::make_shared<ProfileText>(std::move(*own), std::move(*changed), at)
-                            : std::make_shared<ProfileText>(own ? *own : *text, std::move(*changed), at);
+      const ProfileText& base = own ? *own : *text;
+      collected->text = own && own.use_count() == 1 ? std::make_shared<ProfileText>(std::move(*own), *edit)
+                                                    : std::make_shared<ProfileText>(base, base.Spliced(*edit), edit->at);
       return 1;
     }
-    WriteWhole(path, std::make_shared<const ProfileText>(std::move(*changed)));
+    WriteWhole(path, std::make_shared<const ProfileText>(text->Spliced(*edit)));
     return 1;
   } catch (const RuntimeError&) {
     Forget(path);

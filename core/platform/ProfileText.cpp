@@ -69,21 +69,28 @@ std::string_view Rebased(std::string_view v, const char* from, const char* to) {
 }  // namespace
 
 ProfileText::ProfileText(const ProfileText& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
-  ContinueFrom(before, nullptr, from);
+  ContinueFrom(before, nullptr, from, nullptr);
 }
 
 ProfileText::ProfileText(ProfileText&& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
-  ContinueFrom(before, &before, from);
+  ContinueFrom(before, &before, from, nullptr);
 }
 
-void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from) {
-  const size_t changed = from != std::string::npos ? from : CommonPrefixUpTo(before.bytes_, bytes_, from);
+ProfileText::ProfileText(ProfileText&& before, const Splice& splice) {
+  ContinueFrom(before, &before, splice.at, &splice);
+}
+
+void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from, const Splice* splice) {
+  const size_t changed = splice                        ? splice->at
+                         : from != std::string::npos ? from
+                                                     : CommonPrefixUpTo(before.bytes_, bytes_, from);
   // Lines that end before the first changed byte read the same (a line's end and its kind
   // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
   const auto keep = static_cast<size_t>(std::partition_point(before.lines_.begin(), before.lines_.end(),
                                                              [&](const Line& l) { return l.next < changed; }) -
                                         before.lines_.begin());
   if (changed < 3 || keep == 0) {
+    if (splice) bytes_ = before.Spliced(*splice);
     Parse();
     return;
   }
@@ -98,17 +105,22 @@ void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, si
   while (sectionsKept < beforeSections &&
          !(before.sections_[sectionsKept].named && before.sections_[sectionsKept].header >= keep))
     ++sectionsKept;
-  // Room for the lines parsed again, so that adding them does not move the kept ones.
   const size_t tailStart = before.lines_[keep - 1].next;
+  if (splice) {
+    // The text goes on in before's buffer: the kept lines still point into it unless it grows.
+    bytes_ = std::move(owned->bytes_);
+    bytes_.replace(splice->at, splice->erase, splice->insert);
+  } else if (owned) {
+    std::string incoming = std::move(bytes_);
+    bytes_ = std::move(owned->bytes_);
+    bytes_.replace(changed, std::string::npos, incoming, changed, std::string::npos);
+  }
+  // Room for the lines parsed again, so that adding them does not move the kept ones.
   const auto tail =
       static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\n') +
                           std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
       1;
   if (owned) {
-    // The text goes on in before's buffer: the kept lines still point into it unless it grows.
-    std::string incoming = std::move(bytes_);
-    bytes_ = std::move(owned->bytes_);
-    bytes_.replace(changed, std::string::npos, incoming, changed, std::string::npos);
     lines_ = std::move(owned->lines_);
     sections_ = std::move(owned->sections_);
     lines_.resize(keep);
@@ -357,23 +369,17 @@ std::vector<std::vector<std::string>> ProfileText::EachSectionLines(std::string_
   return out;
 }
 
-std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
-                                                  std::string_view value, size_t* at) const {
-  size_t ignored = 0;
-  size_t& where = at ? *at : ignored;
+std::optional<ProfileText::Splice> ProfileText::SetStringSplice(std::string_view section, std::string_view key,
+                                                               std::string_view value) const {
   const std::string_view written = ProfileLTrim(value);
   const std::string newLine = std::string(ProfileLTrim(key)) + "=" + std::string(written);
   const Section* s = Find(section);
-  std::string out;
   if (s) {
     if (const Line* line = FindKey(*s, key)) {
       if (line->value == written) return std::nullopt;
       std::string replacement = std::string(line->name) + "=" + std::string(written);
       if (bytes_.compare(line->start, line->end - line->start, replacement) == 0) return std::nullopt;
-      out = bytes_;
-      out.replace(line->start, line->end - line->start, replacement);
-      where = line->start;
-      return out;
+      return Splice{line->start, line->end - line->start, std::move(replacement)};
     }
     // A new key goes after the section's last non-blank line (its header when it has none).
     size_t after = std::string::npos;
@@ -383,47 +389,62 @@ std::optional<std::string> ProfileText::SetString(std::string_view section, std:
         break;
       }
     if (after == std::string::npos && s->named) after = s->header;
-    out = bytes_;
-    if (after == std::string::npos) {
-      out.insert(bodyStart_, newLine + std::string(kCrLf));
-      where = bodyStart_;
-    } else if (const Line& l = lines_[after]; l.next > l.end) {
-      out.insert(l.next, newLine + std::string(kCrLf));
-      where = l.next;
-    } else {
-      out.insert(l.end, std::string(kCrLf) + newLine + std::string(kCrLf));
-      where = l.end;
-    }
-    return out;
+    if (after == std::string::npos) return Splice{bodyStart_, 0, newLine + std::string(kCrLf)};
+    if (const Line& l = lines_[after]; l.next > l.end) return Splice{l.next, 0, newLine + std::string(kCrLf)};
+    const Line& l = lines_[after];
+    return Splice{l.end, 0, std::string(kCrLf) + newLine + std::string(kCrLf)};
   }
-  out = bytes_;
-  where = bytes_.size();
-  if (out.size() > bodyStart_ && out.back() != '\r' && out.back() != '\n') out += kCrLf;
-  out += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
-  return out;
+  std::string added;
+  if (bytes_.size() > bodyStart_ && bytes_.back() != '\r' && bytes_.back() != '\n') added = kCrLf;
+  added += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
+  return Splice{bytes_.size(), 0, std::move(added)};
 }
 
-std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key, size_t* at) const {
+std::optional<ProfileText::Splice> ProfileText::DeleteKeySplice(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   const Line* line = FindKey(*s, key);
   if (!line) return std::nullopt;
-  std::string out = bytes_;
-  out.erase(line->start, line->next - line->start);
-  if (at) *at = line->start;
-  return out;
+  return Splice{line->start, line->next - line->start, ""};
 }
 
-std::optional<std::string> ProfileText::DeleteSection(std::string_view section, size_t* at) const {
+std::optional<ProfileText::Splice> ProfileText::DeleteSectionSplice(std::string_view section) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   size_t from = s->named ? lines_[s->header].start : bodyStart_;
   size_t to = s->end < lines_.size() ? lines_[s->end].start : bytes_.size();
   if (to <= from) return std::nullopt;
+  return Splice{from, to - from, ""};
+}
+
+std::string ProfileText::Spliced(const Splice& splice) const {
   std::string out = bytes_;
-  out.erase(from, to - from);
-  if (at) *at = from;
+  out.replace(splice.at, splice.erase, splice.insert);
   return out;
+}
+
+namespace {
+
+std::optional<std::string> SplicedText(const ProfileText& text, const std::optional<ProfileText::Splice>& splice,
+                                       size_t* at) {
+  if (!splice) return std::nullopt;
+  if (at) *at = splice->at;
+  return text.Spliced(*splice);
+}
+
+}  // namespace
+
+std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
+                                                  std::string_view value, size_t* at) const {
+  return SplicedText(*this, SetStringSplice(section, key, value), at);
+}
+
+std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key, size_t* at) const {
+  return SplicedText(*this, DeleteKeySplice(section, key), at);
+}
+
+std::optional<std::string> ProfileText::DeleteSection(std::string_view section, size_t* at) const {
+  return SplicedText(*this, DeleteSectionSplice(section), at);
 }
 
 }  // namespace vpm::platform

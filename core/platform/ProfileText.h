@@ -34,6 +34,15 @@ class ProfileText {
   /// The same, taking what it keeps from before (its text's buffer included), which is left for
   /// destruction only.
   ProfileText(ProfileText&& before, std::string bytes, size_t from = std::string::npos);
+
+  /// One edit as a change of bytes: `erase` bytes at `at` replaced by `insert`.
+  struct Splice {
+    size_t at = 0, erase = 0;
+    std::string insert;
+  };
+  /// The text after a splice of before's, made in before's own buffer (before is left for
+  /// destruction only).
+  ProfileText(ProfileText&& before, const Splice& splice);
   ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
   ProfileText& operator=(const ProfileText&) = delete;
 
@@ -62,6 +71,13 @@ class ProfileText {
   /// given, receives where the change begins (here and in the deletions below).
   std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value,
                                        size_t* at = nullptr) const;
+  /// The edits below as splices (SetString is Spliced(SetStringSplice) and so on), and a splice
+  /// made in a copy of the text.
+  std::optional<Splice> SetStringSplice(std::string_view section, std::string_view key, std::string_view value) const;
+  std::optional<Splice> DeleteKeySplice(std::string_view section, std::string_view key) const;
+  std::optional<Splice> DeleteSectionSplice(std::string_view section) const;
+  std::string Spliced(const Splice& splice) const;
+
   /// The text without the first matching key line of the first matching section; nullopt when
   /// there is no such key.
   std::optional<std::string> DeleteKey(std::string_view section, std::string_view key, size_t* at = nullptr) const;
@@ -87,7 +103,7 @@ class ProfileText {
 
   void Parse();
   void ParseFrom(size_t pos);
-  void ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from);
+  void ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from, const Splice* splice);
   void BuildIndex();
   bool IndexAdded(size_t firstLine, size_t firstSection);
   const Section* Find(std::string_view section) const;

@@ -233,7 +233,9 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
     SCOPED_TRACE(c.name);
     auto whole = std::make_unique<ProfileText>(c.start);
     auto fromEdit = std::make_unique<ProfileText>(c.start);
-    // Each text made from the one before, taken whole, told where the edit began.
+    // Made from the one before told where the edit began; and made from the one before taken
+    // whole, in its buffer, by the edit's splice.
+    auto hinted = std::make_unique<ProfileText>(c.start);
     auto takenOver = std::make_unique<ProfileText>(c.start);
     int step = 0;
     for (const Edit& e : c.edits) {
@@ -243,26 +245,41 @@ TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
                : e.kind == Edit::DeleteKey ? t.DeleteKey(e.section, e.key, at)
                                            : t.DeleteSection(e.section, at);
       };
+      auto splice = [&](const ProfileText& t) {
+        return e.kind == Edit::Set         ? t.SetStringSplice(e.section, e.key, e.value)
+               : e.kind == Edit::DeleteKey ? t.DeleteKeySplice(e.section, e.key)
+                                           : t.DeleteSectionSplice(e.section);
+      };
       const std::optional<std::string> a = apply(*whole), b = apply(*fromEdit);
       ASSERT_EQ(a, b);
-      if (!a) continue;
+      if (!a) {
+        EXPECT_FALSE(splice(*takenOver));
+        continue;
+      }
       whole = std::make_unique<ProfileText>(*a);
       fromEdit = std::make_unique<ProfileText>(*fromEdit, *b);
       size_t at = std::string::npos;  // where the edit says its change begins
-      const std::optional<std::string> t = apply(*takenOver, &at);
-      ASSERT_EQ(t, a);
+      const std::optional<std::string> h = apply(*hinted, &at);
+      ASSERT_EQ(h, a);
       ASSERT_LE(at, a->size());
-      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *t, at);
-      ASSERT_EQ(fromEdit->Bytes(), whole->Bytes());
+      hinted = std::make_unique<ProfileText>(*hinted, *h, at);
+      const std::optional<ProfileText::Splice> sp = splice(*takenOver);
+      ASSERT_TRUE(sp);
+      ASSERT_EQ(takenOver->Spliced(*sp), *a);
+      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *sp);
+      ASSERT_EQ(hinted->Bytes(), whole->Bytes());
       ASSERT_EQ(takenOver->Bytes(), whole->Bytes());
+      ASSERT_EQ(fromEdit->Bytes(), whole->Bytes());
       EXPECT_EQ(fromEdit->SectionNames(), whole->SectionNames());
       for (const std::string& section : probeSections) {
         EXPECT_EQ(fromEdit->HasSection(section), whole->HasSection(section)) << section;
         EXPECT_EQ(fromEdit->KeyNames(section), whole->KeyNames(section)) << section;
         EXPECT_EQ(fromEdit->EachSectionLines(section), whole->EachSectionLines(section)) << section;
+        EXPECT_EQ(hinted->EachSectionLines(section), whole->EachSectionLines(section)) << section;
         EXPECT_EQ(takenOver->EachSectionLines(section), whole->EachSectionLines(section)) << section;
         for (const std::string& key : probeKeys) {
           EXPECT_EQ(fromEdit->Value(section, key), whole->Value(section, key));
+          EXPECT_EQ(hinted->Value(section, key), whole->Value(section, key));
           EXPECT_EQ(takenOver->Value(section, key), whole->Value(section, key));
         }
       }
