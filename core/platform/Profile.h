@@ -5,7 +5,8 @@
 // folder means the Windows folder (WindowsFolder()). Parsed files are cached and checked against
 // the file's size, inode and nanosecond modification time on every call, so a change made by
 // anyone else is seen at once. Writes reach the disk before the call returns, through a
-// temporary file in the same folder and a rename.
+// temporary file in the same folder and a rename (unless the file's writes are being collected
+// for an operation, see BeginProfileWrites).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,11 +77,11 @@ void DiscardProfileWrites(const std::string& file);
 /// For the file operations (platform/AccessHook.h): writes out what is collected for any
 /// spelling of winPath (same last path component without regard to case), or for every file.
 /// A failure keeps the text collected and is given by the next WriteOutProfileWrites.
-/// WriteOutProfileWritesFor returns true when it wrote a file out.
+/// WriteOutProfileWritesFor returns true when it wrote (or tried to write) a file out.
 bool WriteOutProfileWritesFor(const std::string& winPath);
 void WriteOutAllProfileWrites();
 
-/// Forgets every cached file (tests).
+/// Forgets every cached file (tests); collected text is written out first.
 void ClearProfileCache();
 /// How many times a file's text has been parsed since the start (tests and benchmarks).
 size_t ProfileParseCount();
