@@ -1,21 +1,28 @@
 // Opening a generated project through the real Browse button (validation, scene settings, the
 // Sound INI update, the backup count), timed from the click until the window is ready, against
 // one plain read of the project's SCN file in the same run; how the time grows from 1,250 to
-// 5,000 static models; and, once, an opening that has to generate the Sound INI file from 500
-// sounds of the scene. Reports ratios; never passes or fails on time.
+// 5,000 static models; once, an opening that has to generate the Sound INI file from 500
+// sounds of the scene; and openings that generate it from 400 static sounds against one plain
+// write of the generated file, with the keys of 400 and 500 static sounds written one by one
+// against the same keys collected in one write. Reports ratios; never passes or fails on time.
 //
-// Usage: opening_bench [runs]   (default 7; the median of the runs is reported, and the min and
-// median of the ratio per run)
+// Usage: opening_bench [runs] [generate]   (default 7; the median of the runs is reported, and
+// the min and median of the ratio per run; "generate": the Sound INI generation rows alone)
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "ini/IniWriteScope.h"
 #include "platform/Faults.h"
+#include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
@@ -134,8 +141,105 @@ double GenerateOnce() {
   return Seconds(Clock::now() - t0);
 }
 
+struct Ratio {
+  double min = 0, median = 0;         // of the ratio per round
+  double measured = 0, baseline = 0;  // medians of the two times
+  size_t bytes = 0;
+};
+
+Ratio RatioOf(const std::vector<double>& measured, const std::vector<double>& baseline, size_t bytes) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < measured.size(); ++i) ratios.push_back(measured[i] / baseline[i]);
+  return {*std::min_element(ratios.begin(), ratios.end()), Median(ratios), Median(measured), Median(baseline), bytes};
+}
+
+// Openings of a project without a Sound INI file whose scene has `staticSounds` static sounds
+// (the file is generated at each opening), each against one plain write of the generated file
+// (a temporary and a rename, as platform::WriteFileAtomic writes) in the same round.
+Ratio GenerateRounds(int staticSounds, int rounds) {
+  vpm::test::TempDir dir;
+  vpm::test::ProjectFixture p(dir, "Generate");
+  for (int i = 1; i <= staticSounds; ++i) p.StaticSound(i, "crowd" + std::to_string(i % 7));
+  const std::string prj = p.Write();
+  const std::string plain = dir.Win("plain.ini");
+  std::vector<double> opens, writes;
+  size_t bytes = 0;
+  for (int r = 0; r < rounds; ++r) {
+    std::remove(p.Native("_Sound.ini").c_str());
+    vpm::test::ProjectSession s;
+    const auto t0 = Clock::now();
+    s.Open(prj);
+    opens.push_back(Seconds(Clock::now() - t0));
+    const std::string text = p.Read("_Sound.ini");
+    bytes = text.size();
+    const auto t1 = Clock::now();
+    vpm::platform::WriteFileAtomic(plain, text);
+    writes.push_back(Seconds(Clock::now() - t1));
+  }
+  return RatioOf(opens, writes, bytes);
+}
+
+// The keys of a Sound INI file for `staticSounds` static sounds written into a new file one by one
+// (each write a whole rewrite of the file below the IniStore's switch: how the generation wrote
+// before its writes were collected) against the same keys written inside one IniWriteScope.
+Ratio KeyByKeyRounds(int staticSounds, int rounds) {
+  vpm::test::TempDir dir;
+  std::vector<std::array<std::string, 3>> keys{{"Sounds", "NumStaticSounds", std::to_string(staticSounds)}};
+  for (int i = 1; i <= staticSounds; ++i) {
+    const std::string sec = "StaticSound" + std::to_string(i);
+    const std::string n = std::to_string(i);
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"SoundType", "Emitter"},
+                                                          {"Position", n + "00.0,20.0," + n + "50.0"},
+                                                          {"SoundResourceFile", "crowd" + std::to_string(i % 7)},
+                                                          {"SoundMaxDistance", "200.0"},
+                                                          {"SoundMinDistance", "20.0"},
+                                                          {"SoundLooping", "T"},
+                                                          {"SoundForce2D", "F"}})
+      keys.push_back({sec, key, value});
+  }
+  auto writeAll = [&](const std::string& file, bool collected) {
+    std::remove(dir.Native(file.substr(file.find_last_of('\\') + 1)).c_str());
+    const auto t0 = Clock::now();
+    {
+      std::optional<vpm::IniWriteScope> scope;
+      if (collected) scope.emplace(file);
+      for (const auto& [section, key, value] : keys) vpm::WriteINIString(section, key, value, file);
+    }
+    vpm::FlushIniWrites();
+    return Seconds(Clock::now() - t0);
+  };
+  std::vector<double> oneByOne, collected;
+  for (int r = 0; r < rounds; ++r) {
+    oneByOne.push_back(writeAll(dir.Win("one.ini"), false));
+    collected.push_back(writeAll(dir.Win("collected.ini"), true));
+  }
+  if (dir.Read("one.ini") != dir.Read("collected.ini")) std::printf("!! the two files differ\n");
+  return RatioOf(oneByOne, collected, dir.Read("one.ini").size());
+}
+
+void ReportGeneration(int rounds) {
+  const Ratio g = GenerateRounds(400, rounds);
+  std::printf(
+      "opening that generates the Sound INI file from 400 static sounds (%zu bytes) / one plain write of it "
+      "(temp + rename): min %.1fx  median %.1fx (%d rounds; open %.1f ms, write %.2f ms)\n",
+      g.bytes, g.min, g.median, rounds, g.measured * 1000, g.baseline * 1000);
+  for (int sounds : {400, 500}) {
+    const Ratio k = KeyByKeyRounds(sounds, std::max(3, rounds / 2));
+    std::printf(
+        "%d static sounds' keys written one by one / collected in one scope: min %.1fx  median %.1fx "
+        "(%zu bytes; one by one %.1f ms, collected %.1f ms)\n",
+        sounds, k.min, k.median, k.bytes, k.measured * 1000, k.baseline * 1000);
+  }
+}
+
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  if (argc > 2 && std::string(argv[2]) == "generate") {  // the Sound INI generation rows alone
+    std::printf("opening that generates the Sound INI file from 500 sounds (1 run): %.0f ms\n", GenerateOnce() * 1000);
+    ReportGeneration(runs);
+    return 0;
+  }
   const Measure small = Run(1250, runs);
   const Measure large = Run(5000, runs);
   std::printf("models  SCN bytes  open (ms, median [min-max])  plain SCN read (ms)  open / read\n");
@@ -149,5 +253,6 @@ int main(int argc, char** argv) {
         models, m.ratioMin, m.ratioMedian, runs, m.soundReads);
   std::printf("growth 1250 -> 5000 models: %.2fx (median of %d runs each)\n", large.open / small.open, runs);
   std::printf("opening that generates the Sound INI file from 500 sounds (1 run): %.0f ms\n", GenerateOnce() * 1000);
+  ReportGeneration(runs);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "ini/IniAccess.h"
 
+#include <memory>
+
 #include "ini/IniStore.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
@@ -14,6 +16,25 @@ namespace {
 void ReportError(const char* procedure, const std::string& file, const RuntimeError& e) {
   MsgBox(std::string("Unexpected error in ") + procedure + " for file: " + file + "  \n" + e.description() + " (" +
          Str(e.number()) + ")");
+}
+
+// The text collected for a file whose profile writes are being collected (ini/IniWriteScope.h)
+// when the profile functions read it; nullptr when nothing is collected. Collected text that the
+// IniStore would read is written out first, so the IniStore reads it from the file.
+std::shared_ptr<const std::string> CollectedText(const std::string& path) {
+  auto text = platform::CollectedProfileText(path);
+  if (text && ReadsThroughStore(static_cast<int64_t>(text->size()))) {
+    platform::WriteOutProfileWrites(path);
+    return nullptr;
+  }
+  return text;
+}
+
+// The length a file has now for the write switch: the collected text's when its writes are being
+// collected. Throws as FileLen when the file is missing.
+int64_t WriteLength(const std::string& path) {
+  if (const auto text = platform::CollectedProfileText(path)) return static_cast<int64_t>(text->size());
+  return platform::FileLen(path);
 }
 
 }  // namespace
@@ -36,6 +57,13 @@ std::string GetINIString(const std::string& section, const std::string& key, con
   try {
     const std::string path = platform::ProfilePath(file);
     FlushPendingWritesFor(path);
+    if (CollectedText(path)) {
+      char buffer[256];
+      uint32_t n =
+          platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
+      const std::string value(buffer, n);
+      return value == "NotFound" ? std::string() : value;
+    }
     // One check gives the length for the switch and the version that tells the IniStore
     // whether its cached copy is still the file on disk.
     const auto stamp = platform::StampFile(path);
@@ -71,7 +99,12 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
     if (CurrentIniEngine() != IniEngine::Profile && pending.PendingDirty && pending.PendingFile == path)
       return WriteINIStringEm(section, key, value, path);
     bool store;
-    if (!platform::FileExists(path)) {
+    if (platform::CollectedProfileText(path)) {
+      // Collected writes: the length the file would have now decides, and a file that reaches
+      // the switch is written out for the IniStore to go on from.
+      store = WritesThroughStore(WriteLength(path));
+      if (store) platform::WriteOutProfileWrites(path);
+    } else if (!platform::FileExists(path)) {
       platform::WriteFileAtomic(path, "");
       store = CurrentIniEngine() == IniEngine::Store;
     } else {
@@ -89,6 +122,7 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
 void WithIniFileText(const std::string& file, const std::function<void(std::string_view)>& fn) {
   const std::string path = platform::ProfilePath(file);
   FlushPendingWritesFor(path);
+  if (const auto text = CollectedText(path)) return fn(*text);
   if (const auto stamp = platform::StampFile(path)) {
     if (ReadsThroughStore(stamp->size)) {
       const std::string& text = CachedFileText(path);
@@ -104,9 +138,11 @@ namespace {
 
 bool Delete(const std::string& section, const std::string* key, const std::string& file) {
   const std::string path = platform::ProfilePath(file);
-  if (!platform::FileExists(path)) return true;
-  if (WritesThroughStore(platform::FileLen(path)))
+  if (!platform::CollectedProfileText(path) && !platform::FileExists(path)) return true;
+  if (WritesThroughStore(WriteLength(path))) {
+    platform::WriteOutProfileWrites(path);
     return key ? DeleteINIKeyEm(section, *key, path) : DeleteINISectionEm(section, path);
+  }
   FlushPendingWritesFor(path);
   return platform::WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr, nullptr, path.c_str()) !=
          0;

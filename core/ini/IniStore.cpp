@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
 #include "platform/IniWriteBehind.h"
+#include "platform/Profile.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
@@ -91,9 +92,10 @@ bool PendingFor(const std::string& file) {
 }
 
 void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
+  const bool wroteOut = platform::WriteOutProfileWritesFor(file);  // profile writes collected for it
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
-  const uint64_t version = flushed || !knownVersion ? VersionOf(file) : *knownVersion;
+  const uint64_t version = flushed || wroteOut || !knownVersion ? VersionOf(file) : *knownVersion;
   if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
 }
 

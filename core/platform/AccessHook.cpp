@@ -1,14 +1,17 @@
 #include "platform/AccessHook.h"
 
 #include "platform/IniWriteBehind.h"
+#include "platform/Profile.h"
 
 namespace vpm::platform {
 
 void BeforeAccess(const std::string& winPath) {
+  WriteOutProfileWritesFor(winPath);
   if (!ApplyingIniWrites()) FlushIniWriteBehindFor(winPath);
 }
 
 void BeforeProgramStart() {
+  WriteOutAllProfileWrites();
   if (!ApplyingIniWrites() && IniWriteBehind().Dirty) FlushIniWriteBehind();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A file's collected changes reach the disk before anyone looks at the file: every platform
 // operation that reads, measures, stamps, copies, renames, replaces or deletes a file first
-// writes out the INI changes collected for it (platform/IniWriteBehind.h), and a start of an
-// outside program writes out every collected change, since the program may read any file.
+// writes out the INI changes collected for it (platform/IniWriteBehind.h and the profile writes
+// collected in platform/Profile.h), and a start of an outside program writes out every collected
+// change, since the program may read any file.
 #include <string>
 
 namespace vpm::platform {

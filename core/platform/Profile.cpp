@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -11,7 +12,10 @@
 #include "platform/ProfileText.h"
 #include "platform/WinPath.h"
 #include "platform/WindowsFolder.h"
+#include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
+#include "runtime/Services.h"
 
 namespace vpm::platform {
 namespace {
@@ -65,8 +69,91 @@ std::shared_ptr<const ProfileText> LoadAt(std::string_view path, const WatchedFi
   return text;
 }
 
-// The parsed text of a file as it is on disk now; nullptr when it is missing or unreadable.
+// A file whose writes are being collected (BeginProfileWrites).
+struct Collected {
+  std::string path;
+  int depth = 0;
+  std::shared_ptr<ProfileText> text;   ///< the file's text for this process; null: the file on disk
+  std::optional<RuntimeError> failed;  ///< a write-out a file operation asked for failed
+  /// The file was found writable since the last write-out: a file made read-only meanwhile
+  /// fails the write-out, which is reported.
+  bool writable = false;
+};
+std::vector<Collected> gCollected;
+bool gWritingOut = false;  // the write-out's own file operations must not write out again
+size_t gWrites = 0;
+
+Collected* CollectedAt(std::string_view path) {
+  for (Collected& c : gCollected)
+    if (c.path == path) return &c;
+  return nullptr;
+}
+
+// The text of the last path component, for deciding whether two spellings may name one file.
+std::string_view LastComponent(std::string_view path) {
+  size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Writes the text of a file whole through a temporary file and a rename (no flush to disk per
+// key: a run of key writes would otherwise wait on the disk thousands of times) and keeps it
+// cached: the events of this write are not a change made by anyone else.
+void WriteWhole(const std::string& path, std::shared_ptr<const ProfileText> text) {
+  try {
+    WriteFileAtomic(path, text->Bytes(), /*sync=*/false);
+  } catch (const RuntimeError&) {
+    Forget(path);
+    FileChangedHere(path);  // a failed replacement may still have changed the file
+    throw;
+  }
+  ++gWrites;
+  Remember(path, FileChangedHere(path).version, std::move(text));
+}
+
+// Writes out the collected text of c; throws RuntimeError and keeps the text when it fails.
+void WriteOut(Collected& c) {
+  if (!c.text) return;
+  struct WritingOut {
+    bool previous = gWritingOut;
+    WritingOut() { gWritingOut = true; }
+    ~WritingOut() { gWritingOut = previous; }
+  } writingOut;
+  WriteWhole(c.path, c.text);
+  c.text.reset();
+  c.writable = false;
+}
+
+// A write-out asked for by a file operation: a failure is kept for the collection's owner.
+void WriteOutQuietly(Collected& c) {
+  try {
+    WriteOut(c);
+  } catch (const RuntimeError& e) {
+    if (!c.failed) c.failed = e;
+  }
+}
+
+// The last resort for text still collected when the process ends through exit(): the windows
+// are gone by then, so a failure goes to standard error.
+void WriteOutAtExit() {
+  ScopedServices quiet;
+  quiet->messenger = nullptr;
+  for (Collected& c : gCollected) {
+    try {
+      WriteOut(c);
+    } catch (const RuntimeError& e) {
+      MsgBox("Unexpected error in WriteINIString for file: " + c.path + "  \n" + e.description() + " (" +
+             Str(e.number()) + ")");
+    }
+  }
+}
+
+// The parsed text of a file as this process has it: collected text first, then the file as it
+// is on disk now; nullptr when it is missing or unreadable.
 std::shared_ptr<const ProfileText> Load(std::string_view path) {
+  if (!gCollected.empty()) {
+    if (const Collected* c = CollectedAt(path); c && c->text) return c->text;
+    if (!gWritingOut) WriteOutProfileWritesFor(std::string(path));  // another spelling of a collected file
+  }
   return LoadAt(path, CheckFile(path));
 }
 
@@ -169,6 +256,7 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
 uint32_t GetPrivateProfileStringAt(const char* section, const char* key, const char* defaultValue, char* buffer,
                                    uint32_t size, const std::string& file, uint64_t version) {
   if (!buffer) return 0;
+  if (!gCollected.empty()) return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, file.c_str());
   WatchedFile now;
   now.exists = version != 0;
   now.version = version;
@@ -179,30 +267,47 @@ uint32_t GetPrivateProfileStringAt(const char* section, const char* key, const c
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file) {
   if (!section) {
     if (!key && !value) {
-      if (file)
+      // The next read sees the file as it is on disk: collected text reaches it first.
+      if (file) {
+        WriteOutProfileWritesFor(std::string(PathOf(file).view));
         Forget(PathOf(file).view);
-      else
+      } else {
+        WriteOutAllProfileWrites();
         gCache.clear();
+      }
     }
     return 0;
   }
   if (!file || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return 0;
   if (key && value && !IsWritableKey(key)) return 0;
   const std::string path = ProfilePath(file);
+  Collected* collected = gCollected.empty() ? nullptr : CollectedAt(path);
   try {
-    const bool exists = CheckFile(path).exists;
+    const bool exists = (collected && collected->text) || CheckFile(path).exists;
     std::shared_ptr<const ProfileText> text = exists ? Load(path) : std::make_shared<const ProfileText>("");
     if (!text) return 0;  // there, but unreadable
-    std::optional<std::string> changed = !key     ? text->DeleteSection(section)
-                                         : !value ? text->DeleteKey(section, key)
-                                                  : text->SetString(section, key, value);
-    if (!changed) return 1;
-    if (exists && (GetAttr(path) & kAttrReadOnly)) return 0;
-    // Replaced whole through a rename, without a flush to disk per key: a run of key writes
-    // (a Sound INI file made from a scene) would otherwise wait on the disk thousands of times.
-    WriteFileAtomic(path, *changed, /*sync=*/false);
-    // The events of this write are not a change made by anyone else: the text stays cached.
-    Remember(path, FileChangedHere(path).version, std::make_shared<const ProfileText>(std::move(*changed)));
+    std::optional<ProfileText::Splice> edit = !key     ? text->DeleteSectionSplice(section)
+                                              : !value ? text->DeleteKeySplice(section, key)
+                                                       : text->SetStringSplice(section, key, value);
+    if (!edit) return 1;
+    if (exists && !(collected && collected->writable) && (GetAttr(path) & kAttrReadOnly)) return 0;
+    if (collected && exists) {
+      collected->writable = true;
+      // Written out when the collection is: the file on disk keeps its text until then. The
+      // last resort at exit is registered after the file layer's own state is made, so that it
+      // runs before that state is gone.
+      static const bool registered = (std::atexit(WriteOutAtExit), true);
+      (void)registered;
+      Forget(path);
+      // The next text takes over the lines of the one before, whole when nobody else holds it.
+      std::shared_ptr<ProfileText> own = std::move(collected->text);
+      if (own) text.reset();
+      const ProfileText& base = own ? *own : *text;
+      collected->text = own && own.use_count() == 1 ? std::make_shared<ProfileText>(std::move(*own), *edit)
+                                                    : std::make_shared<ProfileText>(base, base.Spliced(*edit), edit->at);
+      return 1;
+    }
+    WriteWhole(path, std::make_shared<const ProfileText>(text->Spliced(*edit)));
     return 1;
   } catch (const RuntimeError&) {
     Forget(path);
@@ -234,12 +339,73 @@ std::shared_ptr<const std::string> ProfileFileText(const std::string& file) {
   return std::shared_ptr<const std::string>(text, &text->Bytes());
 }
 
+void BeginProfileWrites(const std::string& file) {
+  if (Collected* c = CollectedAt(file)) {
+    ++c->depth;
+    return;
+  }
+  gCollected.push_back({file, 1, nullptr, std::nullopt, false});
+}
+
+void EndProfileWrites(const std::string& file) {
+  auto it = std::find_if(gCollected.begin(), gCollected.end(), [&](const Collected& c) { return c.path == file; });
+  if (it == gCollected.end() || --it->depth > 0) return;
+  if (it->text) Forget(file);  // not written: the cache must not hold what the file does not
+  gCollected.erase(it);
+}
+
+std::shared_ptr<const std::string> CollectedProfileText(const std::string& file) {
+  const Collected* c = gCollected.empty() ? nullptr : CollectedAt(file);
+  if (!c || !c->text) return nullptr;
+  return std::shared_ptr<const std::string>(c->text, &c->text->Bytes());
+}
+
+void WriteOutProfileWrites(const std::string& file) {
+  Collected* c = CollectedAt(file);
+  if (!c) return;
+  WriteOut(*c);
+  if (c->failed) {
+    const RuntimeError e = *c->failed;
+    c->failed.reset();
+    throw e;
+  }
+}
+
+void DiscardProfileWrites(const std::string& file) {
+  if (Collected* c = CollectedAt(file)) {
+    if (c->text) Forget(file);
+    c->text.reset();
+    c->failed.reset();
+  }
+}
+
+bool WriteOutProfileWritesFor(const std::string& winPath) {
+  if (gWritingOut || gCollected.empty()) return false;
+  bool wrote = false;
+  for (Collected& c : gCollected)
+    if (c.text && EqualsNoCase(LastComponent(c.path), LastComponent(winPath))) {
+      WriteOutQuietly(c);
+      wrote = true;
+    }
+  return wrote;
+}
+
+void WriteOutAllProfileWrites() {
+  if (gWritingOut) return;
+  for (Collected& c : gCollected) WriteOutQuietly(c);
+}
+
 void ClearProfileCache() {
+  WriteOutAllProfileWrites();
   gCache.clear();
 }
 
 size_t ProfileParseCount() {
   return gParses;
+}
+
+size_t ProfileWriteCount() {
+  return gWrites;
 }
 
 }  // namespace vpm::platform

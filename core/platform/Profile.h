@@ -5,7 +5,8 @@
 // folder means the Windows folder (WindowsFolder()). Parsed files are cached and checked against
 // the file's size, inode and nanosecond modification time on every call, so a change made by
 // anyone else is seen at once. Writes reach the disk before the call returns, through a
-// temporary file in the same folder and a rename.
+// temporary file in the same folder and a rename (unless the file's writes are being collected
+// for an operation, see BeginProfileWrites).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,9 +53,39 @@ std::string ProfilePath(const std::string& file);
 /// not current; nullptr when the file is missing or unreadable.
 std::shared_ptr<const std::string> ProfileFileText(const std::string& file);
 
-/// Forgets every cached file (tests).
+// Collecting the writes of one file for the length of an operation (ini/IniWriteScope.h owns
+// the scope). While a file is collected, a write to it that the file already exists for changes
+// the text in memory exactly as the write-through would (same edits, same order, same refusals)
+// and the file is written whole once, through a temporary file and a rename, when the collection
+// is written out. Every reader in this process sees the collected text: the profile functions
+// read it from memory, and every platform file operation on the file (BeforeAccess) and every
+// start of an outside program write it out first; so does the end of the process through exit().
+
+/// Starts collecting the writes of file (a path as ProfilePath gives it); calls nest.
+void BeginProfileWrites(const std::string& file);
+/// Ends one BeginProfileWrites of file; the last one forgets what is still collected (the
+/// caller has written it out or reported that it could not).
+void EndProfileWrites(const std::string& file);
+/// The text collected for file and not written yet; nullptr when there is none.
+std::shared_ptr<const std::string> CollectedProfileText(const std::string& file);
+/// Writes out what is collected for file. Throws RuntimeError when it cannot be written (the
+/// text stays collected), and also when an earlier write-out of it made by a file operation or a
+/// program start failed since the last call (the file then missed changes for a while).
+void WriteOutProfileWrites(const std::string& file);
+/// Forgets what is collected for file without writing it (after a failure was reported).
+void DiscardProfileWrites(const std::string& file);
+/// For the file operations (platform/AccessHook.h): writes out what is collected for any
+/// spelling of winPath (same last path component without regard to case), or for every file.
+/// A failure keeps the text collected and is given by the next WriteOutProfileWrites.
+/// WriteOutProfileWritesFor returns true when it wrote (or tried to write) a file out.
+bool WriteOutProfileWritesFor(const std::string& winPath);
+void WriteOutAllProfileWrites();
+
+/// Forgets every cached file (tests); collected text is written out first.
 void ClearProfileCache();
 /// How many times a file's text has been parsed since the start (tests and benchmarks).
 size_t ProfileParseCount();
+/// How many whole-file writes the profile functions have made since the start (tests).
+size_t ProfileWriteCount();
 
 }  // namespace vpm::platform

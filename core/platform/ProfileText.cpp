@@ -1,6 +1,7 @@
 #include "platform/ProfileText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/Conversions.h"
 
@@ -49,12 +50,127 @@ ProfileText::ProfileText(std::string bytes) : bytes_(std::move(bytes)) {
   Parse();
 }
 
+namespace {
+
+// The length of the common start of two texts, looked for up to `limit` bytes.
+size_t CommonPrefixUpTo(std::string_view a, std::string_view b, size_t limit) {
+  const size_t n = std::min({a.size(), b.size(), limit});
+  size_t i = 0;
+  for (size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::string_view Rebased(std::string_view v, const char* from, const char* to) {
+  return v.data() ? std::string_view(to + (v.data() - from), v.size()) : v;
+}
+
+}  // namespace
+
+ProfileText::ProfileText(const ProfileText& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, nullptr, from, nullptr);
+}
+
+ProfileText::ProfileText(ProfileText&& before, std::string bytes, size_t from) : bytes_(std::move(bytes)) {
+  ContinueFrom(before, &before, from, nullptr);
+}
+
+ProfileText::ProfileText(ProfileText&& before, const Splice& splice) {
+  ContinueFrom(before, &before, splice.at, &splice);
+}
+
+void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from, const Splice* splice) {
+  const size_t changed = splice                        ? splice->at
+                         : from != std::string::npos ? from
+                                                     : CommonPrefixUpTo(before.bytes_, bytes_, from);
+  // Lines that end before the first changed byte read the same (a line's end and its kind
+  // depend only on its own bytes and the byte after a CR, which lies before `changed` too).
+  const auto keep = static_cast<size_t>(std::partition_point(before.lines_.begin(), before.lines_.end(),
+                                                             [&](const Line& l) { return l.next < changed; }) -
+                                        before.lines_.begin());
+  if (changed < 3 || keep == 0) {
+    if (splice) bytes_ = before.Spliced(*splice);
+    Parse();
+    return;
+  }
+  bodyStart_ = before.bodyStart_;
+  const char* oldData = before.bytes_.data();
+  const size_t beforeLines = before.lines_.size(), beforeSections = before.sections_.size();
+  // Before's lines from `keep` on, to tell whether its index still fits.
+  std::vector<std::pair<Kind, std::string>> reparsed;
+  for (size_t i = keep; i < beforeLines; ++i)
+    reparsed.emplace_back(before.lines_[i].kind, std::string(before.lines_[i].name));
+  size_t sectionsKept = 0;
+  while (sectionsKept < beforeSections &&
+         !(before.sections_[sectionsKept].named && before.sections_[sectionsKept].header >= keep))
+    ++sectionsKept;
+  const size_t tailStart = before.lines_[keep - 1].next;
+  if (splice) {
+    // The text goes on in before's buffer: the kept lines still point into it unless it grows.
+    bytes_ = std::move(owned->bytes_);
+    bytes_.replace(splice->at, splice->erase, splice->insert);
+  } else if (owned) {
+    std::string incoming = std::move(bytes_);
+    bytes_ = std::move(owned->bytes_);
+    bytes_.replace(changed, std::string::npos, incoming, changed, std::string::npos);
+  }
+  // Room for the lines parsed again, so that adding them does not move the kept ones.
+  const auto tail =
+      static_cast<size_t>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\n') +
+                          std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(tailStart), bytes_.end(), '\r')) +
+      1;
+  if (owned) {
+    lines_ = std::move(owned->lines_);
+    sections_ = std::move(owned->sections_);
+    lines_.resize(keep);
+    sections_.resize(sectionsKept);
+    keyIndex_ = std::move(owned->keyIndex_);
+    index_ = std::move(owned->index_);
+    lineSection_ = std::move(owned->lineSection_);
+  } else {
+    lines_.reserve(keep + tail);
+    sections_.reserve(beforeSections + tail);
+    lines_.assign(before.lines_.begin(), before.lines_.begin() + static_cast<std::ptrdiff_t>(keep));
+    sections_.assign(before.sections_.begin(), before.sections_.begin() + static_cast<std::ptrdiff_t>(sectionsKept));
+    keyIndex_ = before.keyIndex_;
+    index_ = before.index_;
+    lineSection_ = before.lineSection_;
+  }
+  if (lines_.capacity() < keep + tail) lines_.reserve(std::max(keep + tail, lines_.capacity() * 2));
+  if (const char* newData = bytes_.data(); newData != oldData) {
+    for (Line& l : lines_) {
+      l.name = Rebased(l.name, oldData, newData);
+      l.value = Rebased(l.value, oldData, newData);
+    }
+    for (Section& sec : sections_) sec.name = Rebased(sec.name, oldData, newData);
+  }
+  ParseFrom(lines_.back().next);
+  // The index goes on from before's when the lines parsed again are before's own followed by
+  // new ones; otherwise it is built again.
+  bool same = lines_.size() >= beforeLines && sections_.size() >= beforeSections;
+  for (size_t i = keep; same && i < beforeLines; ++i)
+    same = lines_[i].kind == reparsed[i - keep].first && lines_[i].name == reparsed[i - keep].second;
+  if (same) {
+    lineSection_.resize(lines_.size(), 0);
+    keyLines_ = before.keyLines_;
+    if (IndexAdded(beforeLines, beforeSections)) return;
+  }
+  BuildIndex();
+}
+
 void ProfileText::Parse() {
   const std::string& b = bytes_;
   size_t pos = b.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bodyStart_ = pos;
   sections_.push_back(Section{});
   lines_.reserve(static_cast<size_t>(std::count(b.begin(), b.end(), '\n')) + 1);
+  ParseFrom(pos);
+  BuildIndex();
+}
+
+void ProfileText::ParseFrom(size_t pos) {
+  const std::string& b = bytes_;
   while (pos < b.size()) {
     Line line;
     line.start = pos;
@@ -96,13 +212,50 @@ void ProfileText::Parse() {
     pos = lines_.back().next;
   }
   sections_.back().end = lines_.size();
-  BuildIndex();
+}
+
+// Adds the key lines from firstLine on and the sections from firstSection on to the index taken
+// over from the text before, as BuildIndex would have them; false when the tables would be more
+// than half full (BuildIndex then sizes them again).
+bool ProfileText::IndexAdded(size_t firstLine, size_t firstSection) {
+  size_t keys = keyLines_;
+  for (size_t i = firstLine; i < lines_.size(); ++i) keys += lines_[i].kind == Kind::Key;
+  if (keyIndex_.empty() || keys * 2 > keyIndex_.size() || sections_.size() * 2 > index_.size()) return false;
+  keyLines_ = keys;
+  const size_t keyMask = keyIndex_.size() - 1;
+  for (size_t si = 0; si < sections_.size(); ++si) {
+    const Section& sec = sections_[si];
+    for (size_t i = std::max(sec.first, firstLine); i < sec.end; ++i) {
+      const Line& l = lines_[i];
+      if (l.kind != Kind::Key || l.name.empty()) continue;
+      lineSection_[i] = static_cast<uint32_t>(si);
+      for (size_t slot = KeyHash(si, l.name) & keyMask;; slot = (slot + 1) & keyMask) {
+        const uint32_t at = keyIndex_[slot];
+        if (at == 0) {
+          keyIndex_[slot] = static_cast<uint32_t>(i + 1);
+          break;
+        }
+        if (lineSection_[at - 1] == si && EqualsNoCase(lines_[at - 1].name, l.name)) break;
+      }
+    }
+  }
+  const size_t mask = index_.size() - 1;
+  for (size_t i = firstSection; i < sections_.size(); ++i)
+    for (size_t slot = NameHash(sections_[i].name) & mask;; slot = (slot + 1) & mask) {
+      if (index_[slot] == 0) {
+        index_[slot] = static_cast<uint32_t>(i + 1);
+        break;
+      }
+      if (EqualsNoCase(sections_[index_[slot] - 1].name, sections_[i].name)) break;
+    }
+  return true;
 }
 
 void ProfileText::BuildIndex() {
   // Keys: every key line under its section; the first of equal names in a section counts.
   size_t keys = 0;
   for (const Line& l : lines_) keys += l.kind == Kind::Key;
+  keyLines_ = keys;
   size_t keyCapacity = 16;
   while (keyCapacity < keys * 2) keyCapacity *= 2;
   keyIndex_.assign(keyCapacity, 0);
@@ -216,20 +369,17 @@ std::vector<std::vector<std::string>> ProfileText::EachSectionLines(std::string_
   return out;
 }
 
-std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
-                                                  std::string_view value) const {
+std::optional<ProfileText::Splice> ProfileText::SetStringSplice(std::string_view section, std::string_view key,
+                                                               std::string_view value) const {
   const std::string_view written = ProfileLTrim(value);
   const std::string newLine = std::string(ProfileLTrim(key)) + "=" + std::string(written);
   const Section* s = Find(section);
-  std::string out;
   if (s) {
     if (const Line* line = FindKey(*s, key)) {
       if (line->value == written) return std::nullopt;
       std::string replacement = std::string(line->name) + "=" + std::string(written);
       if (bytes_.compare(line->start, line->end - line->start, replacement) == 0) return std::nullopt;
-      out = bytes_;
-      out.replace(line->start, line->end - line->start, replacement);
-      return out;
+      return Splice{line->start, line->end - line->start, std::move(replacement)};
     }
     // A new key goes after the section's last non-blank line (its header when it has none).
     size_t after = std::string::npos;
@@ -239,41 +389,62 @@ std::optional<std::string> ProfileText::SetString(std::string_view section, std:
         break;
       }
     if (after == std::string::npos && s->named) after = s->header;
-    out = bytes_;
-    if (after == std::string::npos) {
-      out.insert(bodyStart_, newLine + std::string(kCrLf));
-    } else if (const Line& l = lines_[after]; l.next > l.end) {
-      out.insert(l.next, newLine + std::string(kCrLf));
-    } else {
-      out.insert(l.end, std::string(kCrLf) + newLine + std::string(kCrLf));
-    }
-    return out;
+    if (after == std::string::npos) return Splice{bodyStart_, 0, newLine + std::string(kCrLf)};
+    if (const Line& l = lines_[after]; l.next > l.end) return Splice{l.next, 0, newLine + std::string(kCrLf)};
+    const Line& l = lines_[after];
+    return Splice{l.end, 0, std::string(kCrLf) + newLine + std::string(kCrLf)};
   }
-  out = bytes_;
-  if (out.size() > bodyStart_ && out.back() != '\r' && out.back() != '\n') out += kCrLf;
-  out += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
-  return out;
+  std::string added;
+  if (bytes_.size() > bodyStart_ && bytes_.back() != '\r' && bytes_.back() != '\n') added = kCrLf;
+  added += "[" + std::string(ProfileTrim(section)) + "]" + std::string(kCrLf) + newLine + std::string(kCrLf);
+  return Splice{bytes_.size(), 0, std::move(added)};
 }
 
-std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key) const {
+std::optional<ProfileText::Splice> ProfileText::DeleteKeySplice(std::string_view section, std::string_view key) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   const Line* line = FindKey(*s, key);
   if (!line) return std::nullopt;
-  std::string out = bytes_;
-  out.erase(line->start, line->next - line->start);
-  return out;
+  return Splice{line->start, line->next - line->start, ""};
 }
 
-std::optional<std::string> ProfileText::DeleteSection(std::string_view section) const {
+std::optional<ProfileText::Splice> ProfileText::DeleteSectionSplice(std::string_view section) const {
   const Section* s = Find(section);
   if (!s) return std::nullopt;
   size_t from = s->named ? lines_[s->header].start : bodyStart_;
   size_t to = s->end < lines_.size() ? lines_[s->end].start : bytes_.size();
   if (to <= from) return std::nullopt;
+  return Splice{from, to - from, ""};
+}
+
+std::string ProfileText::Spliced(const Splice& splice) const {
   std::string out = bytes_;
-  out.erase(from, to - from);
+  out.replace(splice.at, splice.erase, splice.insert);
   return out;
+}
+
+namespace {
+
+std::optional<std::string> SplicedText(const ProfileText& text, const std::optional<ProfileText::Splice>& splice,
+                                       size_t* at) {
+  if (!splice) return std::nullopt;
+  if (at) *at = splice->at;
+  return text.Spliced(*splice);
+}
+
+}  // namespace
+
+std::optional<std::string> ProfileText::SetString(std::string_view section, std::string_view key,
+                                                  std::string_view value, size_t* at) const {
+  return SplicedText(*this, SetStringSplice(section, key, value), at);
+}
+
+std::optional<std::string> ProfileText::DeleteKey(std::string_view section, std::string_view key, size_t* at) const {
+  return SplicedText(*this, DeleteKeySplice(section, key), at);
+}
+
+std::optional<std::string> ProfileText::DeleteSection(std::string_view section, size_t* at) const {
+  return SplicedText(*this, DeleteSectionSplice(section), at);
 }
 
 }  // namespace vpm::platform

@@ -25,6 +25,24 @@ std::string_view ProfileTrim(std::string_view s);
 class ProfileText {
  public:
   explicit ProfileText(std::string bytes);
+  /// The same as ProfileText(bytes) for bytes made from before's by one of the edits below:
+  /// the lines ahead of the first changed byte are taken from before instead of parsed again,
+  /// so a run of edits near the end of a long text costs what the changed lines cost.
+  /// `from`, when given, is where the edit's change begins (no byte ahead of it differs), as the
+  /// edits below give it.
+  ProfileText(const ProfileText& before, std::string bytes, size_t from = std::string::npos);
+  /// The same, taking what it keeps from before (its text's buffer included), which is left for
+  /// destruction only.
+  ProfileText(ProfileText&& before, std::string bytes, size_t from = std::string::npos);
+
+  /// One edit as a change of bytes: `erase` bytes at `at` replaced by `insert`.
+  struct Splice {
+    size_t at = 0, erase = 0;
+    std::string insert;
+  };
+  /// The text after a splice of before's, made in before's own buffer (before is left for
+  /// destruction only).
+  ProfileText(ProfileText&& before, const Splice& splice);
   ProfileText(const ProfileText&) = delete;  // the parsed lines point into bytes_
   ProfileText& operator=(const ProfileText&) = delete;
 
@@ -49,14 +67,23 @@ class ProfileText {
 
   /// The text after setting a key: an existing key's line becomes "<key as spelled>=<value>", a
   /// new key goes after the last non-blank line of its section, a new section goes at the end.
-  /// The value loses its leading blanks. nullopt when the text would not change.
-  std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value) const;
+  /// The value loses its leading blanks. nullopt when the text would not change. `at`, when
+  /// given, receives where the change begins (here and in the deletions below).
+  std::optional<std::string> SetString(std::string_view section, std::string_view key, std::string_view value,
+                                       size_t* at = nullptr) const;
+  /// The edits below as splices (SetString is Spliced(SetStringSplice) and so on), and a splice
+  /// made in a copy of the text.
+  std::optional<Splice> SetStringSplice(std::string_view section, std::string_view key, std::string_view value) const;
+  std::optional<Splice> DeleteKeySplice(std::string_view section, std::string_view key) const;
+  std::optional<Splice> DeleteSectionSplice(std::string_view section) const;
+  std::string Spliced(const Splice& splice) const;
+
   /// The text without the first matching key line of the first matching section; nullopt when
   /// there is no such key.
-  std::optional<std::string> DeleteKey(std::string_view section, std::string_view key) const;
+  std::optional<std::string> DeleteKey(std::string_view section, std::string_view key, size_t* at = nullptr) const;
   /// The text without the first matching section (header up to the next header); nullopt when
   /// there is no such section.
-  std::optional<std::string> DeleteSection(std::string_view section) const;
+  std::optional<std::string> DeleteSection(std::string_view section, size_t* at = nullptr) const;
 
  private:
   enum class Kind { Blank, Header, Key, Other };
@@ -75,7 +102,10 @@ class ProfileText {
   };
 
   void Parse();
+  void ParseFrom(size_t pos);
+  void ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from, const Splice* splice);
   void BuildIndex();
+  bool IndexAdded(size_t firstLine, size_t firstSection);
   const Section* Find(std::string_view section) const;
   const Line* FindKey(const Section& s, std::string_view key) const;
   std::vector<std::string> LinesOf(const Section& s) const;
@@ -89,6 +119,7 @@ class ProfileText {
   // Open hash of (section, key name) -> the first key line of that name in the section + 1.
   std::vector<uint32_t> keyIndex_;
   std::vector<uint32_t> lineSection_;  // section of each key line (only key lines are read)
+  size_t keyLines_ = 0;                // key lines counted in the index's size
 };
 
 }  // namespace vpm::platform

@@ -4,6 +4,7 @@
 #include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/IniWriteScope.h"
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
@@ -33,10 +34,12 @@ void WriteJobFile(const AppState& s) {
                                                           {"FileSet_1", "*.tga"},
                                                           {"OutputFormat_1", "CompressedLZW555MM"},
                                                           {"OutputTexFilename_1", s.TEXfileName}};
+  IniWriteScope writes(job);  // the keys reach the file in one write
   for (const auto& [key, value] : palette)
     if (!WriteINIString("CreatePalette", key, value, job)) throw RuntimeError(75);
   for (const auto& [key, value] : textures)
     if (!WriteINIString("TextureMap", key, value, job)) throw RuntimeError(75);
+  if (!writes.Finish()) throw RuntimeError(75);
   FlushProfileCache(job);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "ini/IniWriteScope.h"
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
@@ -115,11 +116,16 @@ void Generate(const AppState& s) {
     // Only the generated file loses by the cut (the empty sections past the last one); an update
     // never writes empty values.
     if (!scene.cut.empty()) MsgBox(scene.cut, MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
-    if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, temp);
-    for (size_t i = 0; i < scene.values.size(); ++i) {
-      if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(temp);
-      const SoundValue& v = scene.values[i];
-      Put(v.section, v.key, v.value, temp);
+    {
+      // The keys are collected and written to the temporary in one go.
+      IniWriteScope writes(temp);
+      if (!scene.count.empty()) Put("Sounds", "NumStaticSounds", scene.count, temp);
+      for (size_t i = 0; i < scene.values.size(); ++i) {
+        if (i == scene.firstModelValue && !scene.count.empty()) FlushProfileCache(temp);
+        const SoundValue& v = scene.values[i];
+        Put(v.section, v.key, v.value, temp);
+      }
+      if (!writes.Finish()) SoundINIWriteRefused(temp);
     }
     FlushProfileCache(temp);
     if (!FlushPendingWritesFor(temp)) throw RuntimeError(kErrPathFileAccess);

@@ -51,6 +51,7 @@ SoundIniEdit::SoundIniEdit(const std::string& soundINI)
     } else {
       platform::WriteFileAtomic(copy_, "");
     }
+    writes_.emplace(copy_);
   } catch (const RuntimeError&) {
     RemoveQuietly(copy_);
     SoundINIWriteRefused(file_);
@@ -59,6 +60,7 @@ SoundIniEdit::SoundIniEdit(const std::string& soundINI)
 
 SoundIniEdit::~SoundIniEdit() {
   if (committed_) return;
+  platform::DiscardProfileWrites(copy_);  // the copy goes: what was collected for it goes with it
   try {
     FlushPendingWritesFor(copy_);
     FlushProfileCache(copy_);
@@ -69,6 +71,7 @@ SoundIniEdit::~SoundIniEdit() {
 }
 
 void SoundIniEdit::Commit() {
+  if (writes_ && !writes_->Finish()) SoundINIWriteRefused(copy_);
   if (!FlushPendingWritesFor(copy_)) throw RuntimeError(kErrPathFileAccess);
   FlushProfileCache(copy_);
   if (throughStore_)

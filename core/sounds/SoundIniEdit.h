@@ -6,9 +6,12 @@
 // beside the file instead, written by the same engine call by call (the copy has the file's size
 // at every step, so the same engine serves it and it ends with exactly the bytes the file would),
 // and puts it in place of the file with one rename: the file is at every moment wholly old or
-// wholly new. A copy left by a run killed midway is one of our temporaries
-// (platform::IsOurTemporaryName), removed by the next run on the folder.
+// wholly new. The writes of the copy are collected (IniWriteScope) and reach it in one write. A copy left by a run
+// killed midway is one of our temporaries (platform::IsOurTemporaryName), removed by the next run on the folder.
+#include <optional>
 #include <string>
+
+#include "ini/IniWriteScope.h"
 
 namespace vpm {
 
@@ -34,6 +37,7 @@ class SoundIniEdit {
 
  private:
   std::string file_, copy_;
+  std::optional<IniWriteScope> writes_;  ///< the copy's collected writes
   bool throughStore_ = false;
   bool committed_ = false;
 };

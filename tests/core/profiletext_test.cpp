@@ -1,10 +1,11 @@
+#include "platform/ProfileText.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/ProfileText.h"
 
 using vpm::platform::ProfileText;
 using namespace std::string_literals;
@@ -176,6 +177,114 @@ TEST(ProfileText, Deletions) {
   EXPECT_EQ(text.DeleteSection("missing"), std::nullopt);
   EXPECT_EQ(ProfileText("[S]\r\na=1").DeleteKey("S", "a"), "[S]\r\n");
   EXPECT_EQ(ProfileText("[A]\r\n[S]\r\na=1").DeleteSection("S"), "[A]\r\n");
+}
+
+// A text made by an edit of another and parsed from it (only the lines from the first changed
+// byte on parsed again) reads and edits exactly as the same bytes parsed whole: every listing,
+// every value asked for, and the bytes of the next edit, along runs of edits that append, insert
+// in the middle, replace, delete, and meet CR, LF, a last line without an end, a byte-order mark,
+// duplicates and names differing in case.
+TEST(ProfileText, ATextParsedFromItsEditReadsAsTheSameTextParsedWhole) {
+  struct Edit {
+    enum Kind { Set, DeleteKey, DeleteSection } kind;
+    std::string section, key, value;
+  };
+  auto set = [](std::string s, std::string k, std::string v) { return Edit{Edit::Set, s, k, v}; };
+  auto keys = [&](const std::string& section, int from, int count) {
+    std::vector<Edit> out;
+    for (int i = from; i < from + count; ++i)
+      out.push_back(set(section, "Key" + std::to_string(i), std::to_string(i * 7)));
+    return out;
+  };
+  auto join = [](std::vector<std::vector<Edit>> parts) {
+    std::vector<Edit> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Strings probeSections = {"", "A", "a", "B", "S1", "S2", "S3", "Dup", "none"};
+  const Strings probeKeys = {"Key1", "KEY2", "Key3", "Key20", "x", "Same", "none"};
+  struct Case {
+    const char* name;
+    std::string start;
+    std::vector<Edit> edits;
+  } cases[] = {
+      {"appends to a new file", "", join({keys("S1", 1, 30), keys("S2", 1, 30), keys("S1", 31, 3)})},
+      {"appends after a last line without an end", "[A]\r\nx=1", join({keys("A", 1, 5), keys("B", 1, 5)})},
+      {"a text ending in a lone CR", "[A]\r\nx=1\r", join({keys("A", 1, 3), {set("A", "x", "2")}})},
+      {"a lone CR that a deletion joins to a LF",
+       "[A]\r\nk=1\rdel=1\n\n[B]\r\nz=1\r\n",
+       {Edit{Edit::DeleteKey, "A", "del", ""}, set("A", "new", "v"), set("B", "y", "2")}},
+      {"LF and CR line ends", "[A]\nx=1\n[B]\rKey1=2\r\r", join({keys("B", 2, 4), keys("A", 1, 4)})},
+      {"a byte-order mark and lines before the first header", "\xEF\xBB\xBFtop=1\r\n[S1]\r\n",
+       join({{set("", "Key1", "u")}, keys("S1", 1, 4), {set("", "Key2", "v")}})},
+      {"inserts in the middle and trailing blank lines", "[S1]\r\nKey1=1\r\n\r\n\r\n[S2]\r\nKey1=2\r\n\r\n",
+       join({keys("S1", 2, 5), keys("S2", 2, 5), keys("S3", 1, 2), keys("S1", 8, 2)})},
+      {"replacements, deletes and sections again", "[S1]\r\nKey1=1\r\nKey2=2\r\n[Dup]\r\nSame=1\r\n[dup]\r\nSame=2\r\n",
+       join({{set("S1", "Key1", "one"), set("s1", "KEY2", "two"), Edit{Edit::DeleteKey, "S1", "Key1", ""},
+              set("Dup", "same", "3"), Edit{Edit::DeleteSection, "DUP", "", ""}, set("Dup", "Same", "4"),
+              Edit{Edit::DeleteKey, "Dup", "Same", ""}},
+             keys("S2", 1, 20),
+             {Edit{Edit::DeleteSection, "S1", "", ""}},
+             keys("S1", 1, 3)})},
+      {"a NUL in a line and a header without its bracket", std::string("[S1]\r\nKey1=a\0b\r\n[S2\r\n", 17),
+       join({keys("S1", 2, 3), keys("S2", 1, 2)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto whole = std::make_unique<ProfileText>(c.start);
+    auto fromEdit = std::make_unique<ProfileText>(c.start);
+    // Made from the one before told where the edit began; and made from the one before taken
+    // whole, in its buffer, by the edit's splice.
+    auto hinted = std::make_unique<ProfileText>(c.start);
+    auto takenOver = std::make_unique<ProfileText>(c.start);
+    int step = 0;
+    for (const Edit& e : c.edits) {
+      SCOPED_TRACE(++step);
+      auto apply = [&](const ProfileText& t, size_t* at = nullptr) {
+        return e.kind == Edit::Set         ? t.SetString(e.section, e.key, e.value, at)
+               : e.kind == Edit::DeleteKey ? t.DeleteKey(e.section, e.key, at)
+                                           : t.DeleteSection(e.section, at);
+      };
+      auto splice = [&](const ProfileText& t) {
+        return e.kind == Edit::Set         ? t.SetStringSplice(e.section, e.key, e.value)
+               : e.kind == Edit::DeleteKey ? t.DeleteKeySplice(e.section, e.key)
+                                           : t.DeleteSectionSplice(e.section);
+      };
+      const std::optional<std::string> a = apply(*whole), b = apply(*fromEdit);
+      ASSERT_EQ(a, b);
+      if (!a) {
+        EXPECT_FALSE(splice(*takenOver));
+        continue;
+      }
+      whole = std::make_unique<ProfileText>(*a);
+      fromEdit = std::make_unique<ProfileText>(*fromEdit, *b);
+      size_t at = std::string::npos;  // where the edit says its change begins
+      const std::optional<std::string> h = apply(*hinted, &at);
+      ASSERT_EQ(h, a);
+      ASSERT_LE(at, a->size());
+      hinted = std::make_unique<ProfileText>(*hinted, *h, at);
+      const std::optional<ProfileText::Splice> sp = splice(*takenOver);
+      ASSERT_TRUE(sp);
+      ASSERT_EQ(takenOver->Spliced(*sp), *a);
+      takenOver = std::make_unique<ProfileText>(std::move(*takenOver), *sp);
+      ASSERT_EQ(hinted->Bytes(), whole->Bytes());
+      ASSERT_EQ(takenOver->Bytes(), whole->Bytes());
+      ASSERT_EQ(fromEdit->Bytes(), whole->Bytes());
+      EXPECT_EQ(fromEdit->SectionNames(), whole->SectionNames());
+      for (const std::string& section : probeSections) {
+        EXPECT_EQ(fromEdit->HasSection(section), whole->HasSection(section)) << section;
+        EXPECT_EQ(fromEdit->KeyNames(section), whole->KeyNames(section)) << section;
+        EXPECT_EQ(fromEdit->EachSectionLines(section), whole->EachSectionLines(section)) << section;
+        EXPECT_EQ(hinted->EachSectionLines(section), whole->EachSectionLines(section)) << section;
+        EXPECT_EQ(takenOver->EachSectionLines(section), whole->EachSectionLines(section)) << section;
+        for (const std::string& key : probeKeys) {
+          EXPECT_EQ(fromEdit->Value(section, key), whole->Value(section, key));
+          EXPECT_EQ(hinted->Value(section, key), whole->Value(section, key));
+          EXPECT_EQ(takenOver->Value(section, key), whole->Value(section, key));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "controls/Main.h"
 #include "ini/IniAccess.h"
+#include "ini/IniStore.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "support/ProjectFixture.h"
@@ -177,8 +178,27 @@ TEST(CheckForSound, AProjectFolderThatCannotBeWrittenIsReported) {
 // The first generation is written whole or not at all: a write that fails midway (as a run killed
 // there would stop) leaves no part of a Sound INI file, which the next opening would take for a
 // finished one, and no temporary; the next opening generates the whole file.
+// Every write the generation makes is tried as the failing one (a clean opening counts them).
 TEST(CheckForSound, AGenerationStoppedMidwayLeavesNoPartialFile) {
-  for (int failAt : {1, 2, 3, 5, 8}) {
+  int generationWrites = 0;
+  {
+    TempDir dir;
+    ProjectFixture p(dir);
+    p.StaticSound(1, "crowd1").StaticSound(2, "horn").ModelSound(2, "engine1");
+    const std::string prj = p.Write();
+    const std::string folder = p.FolderWin();
+    auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+      if (op == platform::FileOp::Write && path.rfind(folder, 0) == 0) ++generationWrites;
+      return 0;
+    });
+    ProjectSession s;
+    const bool opened = s.Open(prj);
+    platform::SetFaultHook(previous);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(s.Texts(), std::vector<std::string>{kNoSoundFile});
+  }
+  ASSERT_GE(generationWrites, 2);  // the temporary made, then its keys written
+  for (int failAt = 1; failAt <= generationWrites; ++failAt) {
     SCOPED_TRACE(failAt);
     TempDir dir;
     ProjectFixture p(dir);
@@ -204,6 +224,52 @@ TEST(CheckForSound, AGenerationStoppedMidwayLeavesNoPartialFile) {
     EXPECT_EQ(again.Texts(), std::vector<std::string>{kNoSoundFile});
     EXPECT_EQ(Lines(p.Read("_Sound.ini")).size(), 24u);
   }
+}
+
+// A Sound INI file made from 400 static sounds (past the IniStore's write switch) has the bytes
+// the same keys written one by one give, and is written whole a few times, not once per key.
+TEST(CheckForSound, AGenerationFromManySoundsWritesItsKeysInOneGo) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  for (int i = 1; i <= 400; ++i) p.StaticSound(i, "crowd" + std::to_string(i % 7));
+  const std::string prj = p.Write();
+  // Writes of files whose Windows path starts with `folder`.
+  auto countWrites = [](int& count, const std::string& folder) {
+    return platform::SetFaultHook([&count, folder](platform::FileOp op, const std::string& path) {
+      if (op == platform::FileOp::Write && path.rfind(folder, 0) == 0) ++count;
+      return 0;
+    });
+  };
+  int generated = 0;
+  auto previous = countWrites(generated, p.Win("_Sound.ini.vpm-tmp"));
+  ProjectSession s;
+  const bool opened = s.Open(prj);
+  platform::SetFaultHook(previous);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{kNoSoundFile});
+
+  // The same keys in the same order, written one by one into a file of their own.
+  TempDir other;
+  const std::string keyByKey = other.Win("Dune_Sound.ini");
+  const std::string scn = p.Win(".scn");
+  int written = 0;
+  previous = countWrites(written, other.Win());
+  ASSERT_TRUE(WriteINIString("Sounds", "NumStaticSounds", GetINIString("Sounds", "NumStaticSounds", scn), keyByKey));
+  for (int i = 1; i <= 400; ++i)
+    for (const char* key : kStaticSoundKeys) {
+      const std::string section = "StaticSound" + std::to_string(i);
+      ASSERT_TRUE(WriteINIString(section, key, GetINIString(section, key, scn), keyByKey));
+    }
+  EXPECT_TRUE(FlushIniWrites());
+  platform::SetFaultHook(previous);
+
+  const std::string bytes = p.Read("_Sound.ini");
+  ASSERT_GT(bytes.size(), 65535u);
+  EXPECT_EQ(bytes, other.Read("Dune_Sound.ini"));
+  // The generation's temporary: made, then its collected keys written out at the switch (the
+  // rest goes through the IniStore's one rewrite).
+  EXPECT_LE(generated, 2);
+  EXPECT_GT(written, 100);
 }
 
 }  // namespace
