@@ -60,7 +60,7 @@ bool HasLineBreak(const std::string& s) {
 // A key whose line reads back as that key: no "=", and not starting like a header or comment.
 // An empty key names no key; it is allowed only as the section deletion's key and value "".
 bool IsWritableKey(const std::string& key, const std::string& value) {
-  const std::string k = Trim(key);
+  const std::string_view k = TrimSpaces(key);
   if (key.find_first_not_of(" \t") == std::string::npos) return key.empty() && value.empty();
   return k.find('=') == std::string::npos && k[0] != '[' && k[0] != ';';
 }
@@ -90,11 +90,20 @@ bool PendingFor(const std::string& file) {
   return S.PendingDirty && EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile));
 }
 
+// Whether S.FileText (the text a flush just wrote) still waits for its sections to be indexed:
+// done at the first read that needs them, so an operation that only writes never pays for it.
+bool gIndexPending = false;
+
+void IndexPendingText();
+
 void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
   const uint64_t version = flushed || !knownVersion ? VersionOf(file) : *knownVersion;
-  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
+  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile))
+    BuildSectionsCache(file);
+  else
+    IndexPendingText();
 }
 
 // The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
@@ -211,6 +220,7 @@ void IndexFileText(const std::string& file, uint64_t stamp);
 }  // namespace
 
 const IniStoreState& IniStore() {
+  IndexPendingText();
   return S;
 }
 
@@ -223,6 +233,7 @@ std::string RewriteBackupFile(const std::string& file) {
 }
 
 void ClearSectionsCache() {
+  gIndexPending = false;
   ClearKeyIndex();
   gCacheWhole = false;
   S.CachedFile.clear();
@@ -257,16 +268,20 @@ void BuildSectionsCache(const std::string& file) {
 
 namespace {
 
+void IndexPendingText() {
+  if (!gIndexPending) return;
+  const std::string file = S.CachedFile;
+  IndexFileText(file, S.CachedStamp);
+}
+
 void IndexFileText(const std::string& file, uint64_t stamp) {
+  gIndexPending = false;
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
   do {
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
-    if (!line.empty() && line[0] == '[') {
-      std::string key = UCase(line);
-      if (S.SectionIndex.emplace(key, S.Sections.size()).second)
-        S.Sections.push_back({std::move(key), S.ScanPos, std::string(line)});
-    }
+    if (!line.empty() && line[0] == '[' && S.SectionIndex.emplace(line, S.Sections.size()).second)
+      S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
   } while (S.ScanPos < n);
   IndexSectionNames();
   S.CachedFile = file;
@@ -418,7 +433,9 @@ bool FlushPendingWrites() {
       ClearSectionsCache();
       S.FileText = std::move(*text);
       gCacheWhole = true;
-      IndexFileText(file, version);
+      S.CachedFile = file;  // indexed when a read needs it
+      S.CachedStamp = version;
+      gIndexPending = true;
     }
   }
   return ok;
