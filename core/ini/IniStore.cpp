@@ -133,12 +133,41 @@ struct KeyIndex {
 };
 KeyIndex gKeys;
 
+// Every section of the cached text by name (between the brackets of a header ending in "]",
+// without regard to case; views into S.FileText) -> the scan position after each of its headers,
+// in file order. Built at the first read of sections of one name.
+struct EveryHeader {
+  std::unordered_map<std::string_view, std::vector<int32_t>, NoCaseHash, NoCaseEqual> positions;
+  bool built = false;
+};
+EveryHeader gEveryHeader;
+
 // Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
 bool gCacheWhole = false;
 
 void ClearKeyIndex() {
   gKeys.lines.clear();
   gKeys.indexed.clear();
+  gEveryHeader.positions.clear();
+  gEveryHeader.built = false;
+}
+
+// The positions of every header named `name` (trimmed), scanning as the section readers do.
+const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
+  if (!gEveryHeader.built) {
+    gEveryHeader.built = true;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    int32_t pos = 1;
+    while (pos < n) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (!IsHeaderLine(line)) continue;
+      const std::string_view header = TrimSpaces(line);
+      if (header.size() >= 2 && header.back() == ']')
+        gEveryHeader.positions[header.substr(1, header.size() - 2)].push_back(pos);
+    }
+  }
+  auto it = gEveryHeader.positions.find(name);
+  return it == gEveryHeader.positions.end() ? nullptr : &it->second;
 }
 
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
@@ -344,21 +373,19 @@ std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& sectio
   std::vector<std::vector<std::string>> out;
   EnsureCache(file);
   if (!FindSection(section)) return out;
-  const std::string_view wanted = TrimSpaces(section);
+  // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
+  // section's lines run up to the next header line or the end of what the scan reads.
   const auto n = static_cast<int32_t>(S.FileText.size());
-  bool inside = false;
-  S.ScanPos = 1;
-  while (S.ScanPos < n) {
-    const std::string_view line = NextLine(S.FileText, S.ScanPos);
-    if (IsHeaderLine(line)) {
-      // A header names a section as the cache does: "[" name "]", blanks around it trimmed.
-      const std::string_view header = TrimSpaces(line);
-      inside = header.size() >= 2 && header.back() == ']' && EqualsNoCase(header.substr(1, header.size() - 2), wanted);
-      if (inside) out.emplace_back();
-    } else if (inside) {
-      out.back().emplace_back(line);
+  if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
+    for (const int32_t start : *starts) {
+      std::vector<std::string>& lines = out.emplace_back();
+      for (int32_t pos = start; pos < n;) {
+        const std::string_view line = NextLine(S.FileText, pos);
+        if (IsHeaderLine(line)) break;
+        lines.emplace_back(line);
+      }
     }
-  }
+  S.ScanPos = n;  // where the scan of the whole text ends
   return out;
 }
 

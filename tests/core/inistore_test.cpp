@@ -172,6 +172,39 @@ TEST_F(IniStoreTest, SectionsAndNames) {
   EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "a", "C"}));
 }
 
+// Every section of one name, in file order, each with its lines as the section reader scans them.
+TEST_F(IniStoreTest, EverySectionOfANameIsReadInFileOrder) {
+  using Lists = std::vector<std::vector<std::string>>;
+  const struct Case {
+    const char* what;
+    std::string text, section;
+    Lists expected;
+  } cases[] = {
+      {"equal names without regard to case", "[A]\r\nx=1\r\n[B]\r\ny=1\r\n[a]\r\nz=2\r\n", "A", {{"x=1"}, {"z=2"}}},
+      {"blanks around a header do not count, blanks inside do", "  [A]  \r\nx=1\r\n[ A ]\r\ny\r\n", " A ", {{"x=1"}}},
+      {"a line starting with \"[\" ends a section", "[A]\r\nx=1\r\n[k]=1\r\ny=2\r\n", "A", {{"x=1"}}},
+      {"comments and blank lines are lines", "[A]\r\n;c\r\n\r\nx=1\r\n", "A", {{";c", "", "x=1"}}},
+      {"an empty section, then one with lines", "[A]\r\n[A]\r\nx=1\r\n", "A", {{}, {"x=1"}}},
+      {"a header on the last line", "[B]\r\nx\r\n[A]", "A", {{}}},
+      {"a last line of two characters without CR LF", "[A]\r\nx=1\r\nyz", "A", {{"x=1", "yz"}}},
+      {"a last line of one character without CR LF is beyond the scan", "[A]\r\nx=1\r\ny", "A", {{"x=1"}}},
+      {"no section of that name", "[A]\r\nx=1\r\n", "C", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string f = File(c.text);
+    EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what;
+    EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what << " (read again)";
+  }
+  // The file changes between two reads: the second one reads the new sections.
+  const std::string f = File("[A]\r\nx=1\r\n[A]\r\nx=2\r\n");
+  EXPECT_EQ(GetINISectionsEm("A", f), (Lists{{"x=1"}, {"x=2"}}));
+  dir.Write("big.scn", "[B]\r\n[A]\r\nx=3\r\n");
+  EXPECT_EQ(GetINISectionsEm("A", f), (Lists{{"x=3"}}));
+  // Collected writes are applied first.
+  ASSERT_TRUE(WriteINIStringEm("A", "y", "4", f));
+  EXPECT_EQ(GetINISectionsEm("a", f), (Lists{{"x=3", "y=4"}}));
+}
+
 TEST_F(IniStoreTest, TheCacheFollowsTheFile) {
   const std::string f = File("[S]\r\nk=1\r\n");
   EXPECT_EQ(Get("S", "k", f), "1");
