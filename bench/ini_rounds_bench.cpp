@@ -2,7 +2,9 @@
 // prints the ratio per round as min and median (never passes or fails on time):
 //   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]
 // - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), and
-//   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed;
+//   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed (a
+//   small C program reading through GetPrivateProfileStringA, built with mingw and run under Wine
+//   in a private prefix; skipped with a message otherwise);
 // - GetINIString on that file through the profile functions, against the same call checking the
 //   file twice per read as it used to (a stamp, then the profile function's own check);
 // - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it;
@@ -83,6 +85,85 @@ std::string GetINIStringCheckingTwice(const std::string& section, const std::str
   return value == "NotFound" ? std::string() : value;
 }
 
+// The Windows side of the Wine comparison: `reads` reads of the names the benchmark reads, made
+// before timing, timed with QueryPerformanceCounter; prints the microseconds per read and the
+// total length read.
+const char* const kWineReader = R"(#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const char* file = argv[1];
+  const int reads = atoi(argv[2]);
+  char (*sections)[16] = malloc(sizeof *sections * reads);
+  char (*keys)[8] = malloc(sizeof *keys * reads);
+  char buffer[256];
+  unsigned long total = 0;
+  LARGE_INTEGER frequency, start, end;
+  for (int i = 0; i < reads; ++i) {
+    sprintf(sections[i], "Model%d", (i * 7919) % 300);
+    sprintf(keys[i], "Key%d", i % 8);
+  }
+  GetPrivateProfileStringA("SceneInfo", "Name", "", buffer, 255, file);
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < reads; ++i)
+    total += GetPrivateProfileStringA(sections[i], keys[i], "NotFound", buffer, 255, file);
+  QueryPerformanceCounter(&end);
+  printf("%.6f %lu\n", (double)(end.QuadPart - start.QuadPart) * 1e6 / (double)frequency.QuadPart / reads, total);
+  return 0;
+}
+)";
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) out += line;
+    pclose(p);
+  }
+  return out;
+}
+
+bool Installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Builds the Windows reader in folder and prepares a Wine prefix there; returns the command that
+// runs it on the native file (reached through Wine's Z: drive) with the number of reads as its
+// last argument, or "" with the reason in `why`; `stopServer` ends the prefix's wineserver.
+std::string PrepareWineReader(const std::string& folder, const std::string& nativeFile, std::string& why,
+                              std::string& stopServer) {
+  const char* compiler = Installed("x86_64-w64-mingw32-gcc") ? "x86_64-w64-mingw32-gcc"
+                         : Installed("i686-w64-mingw32-gcc") ? "i686-w64-mingw32-gcc"
+                                                             : nullptr;
+  const char* wine = Installed("wine") ? "wine" : Installed("wine64") ? "wine64" : nullptr;
+  if (!compiler || !wine) {
+    why = "skipped: needs wine (or wine64) and a mingw compiler (x86_64-w64-mingw32-gcc)";
+    return "";
+  }
+  const std::string source = folder + "/reader.c", exe = folder + "/reader.exe";
+  vpm::platform::WriteFileAtomic(*vpm::platform::ToWindows(source), kWineReader);
+  if (std::system((std::string(compiler) + " -O2 -o '" + exe + "' '" + source + "' >/dev/null 2>&1").c_str()) != 0) {
+    why = std::string("skipped: ") + compiler + " could not build the reader";
+    return "";
+  }
+  std::string zPath = "Z:" + nativeFile;
+  std::replace(zPath.begin(), zPath.end(), '/', '\\');
+  const std::string prefix = "WINEPREFIX='" + folder + "/prefix' WINEDEBUG=-all ";
+  const std::string command = prefix + wine + " '" + exe + "' '" + zPath + "' ";
+  // Ends the prefix's wineserver after each run, so that it takes no time from our side's reads.
+  stopServer = Installed("wineserver") ? prefix + "wineserver -k >/dev/null 2>&1" : "";
+  // The first start in a new prefix sets it up: untimed, as is a warm-up run.
+  const bool ran = !Shell(command + "100 2>/dev/null").empty();
+  if (!stopServer.empty()) std::system(stopServer.c_str());
+  if (!ran) {
+    why = std::string("skipped: the reader did not run under ") + wine;
+    return "";
+  }
+  return command;
+}
+
 std::string ModelOf(int i, int sections) {
   return "Model" + std::to_string((i * 7919) % sections);
 }
@@ -146,11 +227,41 @@ int main(int argc, char** argv) {
   Report("GetINIString, profile functions (CPU per read)", usGet, " us");
   Report("  the same checking the file twice (CPU per read)", usTwice, " us");
   Report("  once / twice (CPU, same round)", onceOverTwice);
-  if (std::system("command -v wine >/dev/null 2>&1 && command -v i686-w64-mingw32-gcc >/dev/null 2>&1") != 0)
-    std::printf("%-58s skipped: needs wine and i686-w64-mingw32-gcc\n", "profile read against Wine's kernel32");
-  else
-    std::printf("%-58s not built into this benchmark: run the wbench loop by hand\n",
-                "profile read against Wine's kernel32");
+  // Wine's kernel32 on the same file: its 10,000 reads against ours (wall, same round), in fewer
+  // rounds (each Wine run takes seconds).
+  std::string whyNot, stopWineServer;
+  const std::string wineReader = PrepareWineReader(native, native + "/small.ini", whyNot, stopWineServer);
+  if (wineReader.empty()) {
+    std::printf("%-58s %s\n", "profile read against Wine's kernel32", whyNot.c_str());
+  } else {
+    std::vector<double> usOurs, usWine, wineOverOurs;
+    for (int r = 0; r < std::min(rounds, 5); ++r) {
+      unsigned long ourTotal = 0;
+      Spent ours = Time([&] {
+        for (int i = 0; i < 10000; ++i)
+          ourTotal += vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound",
+                                                              buf, 255, small.c_str());
+      });
+      double wineUs = 0;
+      unsigned long wineTotal = 0;
+      const std::string printed = Shell(wineReader + "10000 2>/dev/null");
+      if (!stopWineServer.empty()) std::system(stopWineServer.c_str());
+      if (std::sscanf(printed.c_str(), "%lf %lu", &wineUs, &wineTotal) != 2 || wineUs <= 0) {
+        std::printf("the reader under Wine printed no time\n");
+        break;
+      }
+      if (wineTotal != ourTotal)
+        std::printf("Wine read other values: %lu characters against our %lu\n", wineTotal, ourTotal);
+      usOurs.push_back(ours.wall / 10000 * 1e6);
+      usWine.push_back(wineUs);
+      wineOverOurs.push_back(wineUs / usOurs.back());
+    }
+    if (!usWine.empty()) {
+      Report("profile read, ours (wall per read, same rounds as Wine)", usOurs, " us");
+      Report("  Wine's GetPrivateProfileStringA (wall per read)", usWine, " us");
+      Report("  Wine / ours: times faster than Wine's kernel32", wineOverOurs);
+    }
+  }
 
   // IniStore reads against one plain read.
   vpm::CurrentServices().iniEngine = vpm::IniEngine::Auto;

@@ -5,7 +5,10 @@
 //     program's own copy: a temporary file, a rename, the data on disk), wall and CPU time;
 //   - the 4,000-model time against the 1,000-model time;
 //   - the whole `vpm process` command (start-up and opening included), and the Process click
-//     with the file checker on (it makes every numbered SLT copy, one file each).
+//     with the file checker on (it makes every numbered SLT copy, one file each);
+//   - the whole command against `cp -r` of the project folder, alternating in each round (min and
+//     median of the ratio per round), and the command's 4,000-model time against its 1,000-model
+//     time.
 // A plain timing program, not a Google Benchmark (each run needs a fresh project):
 //   cmake --build build --target process_bench && build/bench/process_bench [--without-checker]
 #include <unistd.h>
@@ -279,6 +282,41 @@ int main(int argc, char** argv) {
   }
   std::printf("\n4,000 models against 1,000 (Process click): wall %.2fx, CPU %.2fx\n", click[1].wall / click[0].wall,
               click[1].cpu / click[0].cpu);
+
+  // The whole command against `cp -r` of the project folder, side by side in each round.
+  const int rounds = 5;
+  std::printf("\nvpm process --no-textures (every option) against cp -r of the project folder, %d rounds\n", rounds);
+  std::vector<double> commandWall[2];
+  for (int k = 0; k < 2; ++k) {
+    const int models = sizes[k];
+    const std::string name = "Bench" + std::to_string(models);
+    const std::string folder = base + "/" + name, copyTo = base + "/cp-copy";
+    std::vector<double> overCp, cpMs;
+    for (int r = 0; r < rounds; ++r) {
+      WriteProject(folder, name, models, userModels, false);
+      fs::remove_all(copyTo);
+      const Spent cp = Time([&] { (void)std::system(("cp -r '" + folder + "' '" + copyTo + "'").c_str()); });
+      WriteProject(folder, name, models, userModels, false);
+      std::ostringstream out, err;
+      const Spent command = Time([&] {
+        std::vector<std::string> args = {folder + "/" + name + ".prj"};
+        args.insert(args.end(), kEveryOption.begin(), kEveryOption.end());
+        vpm::RunProcessCommand(args, out, err);
+      });
+      if (out.str() != "VPM Processing Complete!\n") std::printf("  (NOT COMPLETE) %s", err.str().c_str());
+      overCp.push_back(command.wall / cp.wall);
+      cpMs.push_back(cp.wall * 1e3);
+      commandWall[k].push_back(command.wall);
+    }
+    std::sort(overCp.begin(), overCp.end());
+    std::sort(cpMs.begin(), cpMs.end());
+    std::sort(commandWall[k].begin(), commandWall[k].end());
+    std::printf("%-8d command / cp -r (wall)             min %8.1fx  median %8.1fx   (cp -r median %.1f ms)\n", models,
+                overCp.front(), overCp[overCp.size() / 2], cpMs[cpMs.size() / 2]);
+  }
+  std::printf("4,000 models against 1,000 (whole command, wall)   min %.2fx  median %.2fx\n",
+              commandWall[1].front() / commandWall[0].front(),
+              commandWall[1][commandWall[1].size() / 2] / commandWall[0][commandWall[0].size() / 2]);
   fs::remove_all(base);
   return 0;
 }

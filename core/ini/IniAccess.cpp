@@ -5,6 +5,7 @@
 #include "ini/IniStore.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
+#include "platform/IniWriteBehind.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
@@ -95,8 +96,8 @@ bool WriteINIString(const std::string& section, const std::string& key, const st
     const std::string path = platform::ProfilePath(file);
     // While changes for this file are being collected it is a large file: collect this one too
     // (they all reach the disk in the same rewrite).
-    const IniStoreState& pending = IniStore();
-    if (CurrentIniEngine() != IniEngine::Profile && pending.PendingDirty && pending.PendingFile == path)
+    const platform::IniWriteBehindState& pending = platform::IniWriteBehind();
+    if (CurrentIniEngine() != IniEngine::Profile && pending.Dirty && pending.File == path)
       return WriteINIStringEm(section, key, value, path);
     bool store;
     if (platform::CollectedProfileText(path)) {

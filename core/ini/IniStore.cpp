@@ -61,7 +61,7 @@ bool HasLineBreak(const std::string& s) {
 // A key whose line reads back as that key: no "=", and not starting like a header or comment.
 // An empty key names no key; it is allowed only as the section deletion's key and value "".
 bool IsWritableKey(const std::string& key, const std::string& value) {
-  const std::string k = Trim(key);
+  const std::string_view k = TrimSpaces(key);
   if (key.find_first_not_of(" \t") == std::string::npos) return key.empty() && value.empty();
   return k.find('=') == std::string::npos && k[0] != '[' && k[0] != ';';
 }
@@ -91,12 +91,21 @@ bool PendingFor(const std::string& file) {
   return S.PendingDirty && EqualsNoCase(LastComponent(file), LastComponent(S.PendingFile));
 }
 
+// Whether S.FileText (the text a flush just wrote) still waits for its sections to be indexed:
+// done at the first read that needs them, so an operation that only writes never pays for it.
+bool gIndexPending = false;
+
+void IndexPendingText();
+
 void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
   const bool wroteOut = platform::WriteOutProfileWritesFor(file);  // profile writes collected for it
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
   const uint64_t version = flushed || wroteOut || !knownVersion ? VersionOf(file) : *knownVersion;
-  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
+  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile))
+    BuildSectionsCache(file);
+  else
+    IndexPendingText();
 }
 
 // The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
@@ -126,12 +135,41 @@ struct KeyIndex {
 };
 KeyIndex gKeys;
 
+// Every section of the cached text by name (between the brackets of a header ending in "]",
+// without regard to case; views into S.FileText) -> the scan position after each of its headers,
+// in file order. Built at the first read of sections of one name.
+struct EveryHeader {
+  std::unordered_map<std::string_view, std::vector<int32_t>, NoCaseHash, NoCaseEqual> positions;
+  bool built = false;
+};
+EveryHeader gEveryHeader;
+
 // Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
 bool gCacheWhole = false;
 
 void ClearKeyIndex() {
   gKeys.lines.clear();
   gKeys.indexed.clear();
+  gEveryHeader.positions.clear();
+  gEveryHeader.built = false;
+}
+
+// The positions of every header named `name` (trimmed), scanning as the section readers do.
+const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
+  if (!gEveryHeader.built) {
+    gEveryHeader.built = true;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    int32_t pos = 1;
+    while (pos < n) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (!IsHeaderLine(line)) continue;
+      const std::string_view header = TrimSpaces(line);
+      if (header.size() >= 2 && header.back() == ']')
+        gEveryHeader.positions[header.substr(1, header.size() - 2)].push_back(pos);
+    }
+  }
+  auto it = gEveryHeader.positions.find(name);
+  return it == gEveryHeader.positions.end() ? nullptr : &it->second;
 }
 
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
@@ -213,6 +251,7 @@ void IndexFileText(const std::string& file, uint64_t stamp);
 }  // namespace
 
 const IniStoreState& IniStore() {
+  IndexPendingText();
   return S;
 }
 
@@ -225,6 +264,7 @@ std::string RewriteBackupFile(const std::string& file) {
 }
 
 void ClearSectionsCache() {
+  gIndexPending = false;
   ClearKeyIndex();
   gCacheWhole = false;
   S.CachedFile.clear();
@@ -259,16 +299,20 @@ void BuildSectionsCache(const std::string& file) {
 
 namespace {
 
+void IndexPendingText() {
+  if (!gIndexPending) return;
+  const std::string file = S.CachedFile;
+  IndexFileText(file, S.CachedStamp);
+}
+
 void IndexFileText(const std::string& file, uint64_t stamp) {
+  gIndexPending = false;
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
   do {
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
-    if (!line.empty() && line[0] == '[') {
-      std::string key = UCase(line);
-      if (S.SectionIndex.emplace(key, S.Sections.size()).second)
-        S.Sections.push_back({std::move(key), S.ScanPos, std::string(line)});
-    }
+    if (!line.empty() && line[0] == '[' && S.SectionIndex.emplace(line, S.Sections.size()).second)
+      S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
   } while (S.ScanPos < n);
   IndexSectionNames();
   S.CachedFile = file;
@@ -331,21 +375,19 @@ std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& sectio
   std::vector<std::vector<std::string>> out;
   EnsureCache(file);
   if (!FindSection(section)) return out;
-  const std::string_view wanted = TrimSpaces(section);
+  // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
+  // section's lines run up to the next header line or the end of what the scan reads.
   const auto n = static_cast<int32_t>(S.FileText.size());
-  bool inside = false;
-  S.ScanPos = 1;
-  while (S.ScanPos < n) {
-    const std::string_view line = NextLine(S.FileText, S.ScanPos);
-    if (IsHeaderLine(line)) {
-      // A header names a section as the cache does: "[" name "]", blanks around it trimmed.
-      const std::string_view header = TrimSpaces(line);
-      inside = header.size() >= 2 && header.back() == ']' && EqualsNoCase(header.substr(1, header.size() - 2), wanted);
-      if (inside) out.emplace_back();
-    } else if (inside) {
-      out.back().emplace_back(line);
+  if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
+    for (const int32_t start : *starts) {
+      std::vector<std::string>& lines = out.emplace_back();
+      for (int32_t pos = start; pos < n;) {
+        const std::string_view line = NextLine(S.FileText, pos);
+        if (IsHeaderLine(line)) break;
+        lines.emplace_back(line);
+      }
     }
-  }
+  S.ScanPos = n;  // where the scan of the whole text ends
   return out;
 }
 
@@ -420,7 +462,9 @@ bool FlushPendingWrites() {
       ClearSectionsCache();
       S.FileText = std::move(*text);
       gCacheWhole = true;
-      IndexFileText(file, version);
+      S.CachedFile = file;  // indexed when a read needs it
+      S.CachedStamp = version;
+      gIndexPending = true;
     }
   }
   return ok;

@@ -43,7 +43,8 @@ struct IniStoreState {
   std::string CachedFile;              ///< file the section cache describes; "" = no cache
   uint64_t CachedStamp = 0;            ///< that file's version (platform::CheckFile) when the cache was built
   std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
-  std::unordered_map<std::string, size_t> SectionIndex;  ///< key -> entry
+  /// Trimmed header line -> entry, without regard to case; the views point into FileText.
+  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionIndex;
   /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
   /// case; the views point into Sections.
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionNames;

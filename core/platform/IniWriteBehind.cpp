@@ -30,8 +30,18 @@ struct Rewritten {
 };
 std::optional<Rewritten> gRewritten;
 
-std::string SectionKey(const std::string& section) {
-  return UCase("[" + Trim(section) + "]");
+// Sections with up to this many collected keys find a key by looking along them.
+constexpr size_t kKeysLookedAlong = 16;
+
+// The entry of `changes` whose trimmed name is `name` (without regard to case), or npos.
+size_t FindEntry(const IniWriteBehindState& S, const PendingIniSection& changes, std::string_view name) {
+  if (!changes.keys.empty()) {
+    auto it = changes.keys.find(name);
+    return it == changes.keys.end() ? std::string::npos : it->second;
+  }
+  for (size_t i = changes.first; i != SIZE_MAX; i = S.Writes[i].next)
+    if (EqualsNoCase(TrimBlanks(S.Writes[i].name), name)) return i;
+  return std::string::npos;
 }
 
 // The text of the last path component, for deciding whether two spellings may name one file.
@@ -70,7 +80,9 @@ std::string BaseNameOf(const std::string& path) {
 }
 
 // Rewrites the file with the collected changes: changed keys keep their place and take the
-// caller's key text, new keys join the end of their section, new sections go to the end.
+// caller's key text, new keys join the end of their section, new sections go to the end. Only the
+// first header of a collected section takes changes (its entries are all written by its end).
+// Unchanged stretches of the text are copied whole; a last line without CR LF gets one.
 void Apply(KnownIniText* known) {
   IniWriteBehindState& S = State();
   const std::string file = S.File;
@@ -82,8 +94,6 @@ void Apply(KnownIniText* known) {
     knownVersion = known->version;
   std::string text = knownVersion != 0 ? std::move(known->text) : FileExists(file) ? ReadFile(file) : std::string();
   std::vector<bool> done(S.Writes.size(), false);
-  std::vector<std::string> trimmedNames(S.Writes.size());
-  for (size_t i = 0; i < S.Writes.size(); ++i) trimmedNames[i] = Trim(S.Writes[i].name);
   std::string out;
   out.reserve(text.size() + S.Writes.size() * 32 + 2);
   auto writeEntry = [&](size_t i) {
@@ -94,42 +104,59 @@ void Apply(KnownIniText* known) {
     out += kIniLineEnd;
     done[i] = true;
   };
-  const std::vector<size_t>* current = nullptr;  // entries of the section being copied
-  auto writeRest = [&](const std::vector<size_t>* entries) {
-    if (entries)
-      for (size_t i : *entries)
+  const PendingIniSection* current = nullptr;  // the changes of the section being copied
+  auto writeRest = [&](const PendingIniSection* section) {
+    if (section)
+      for (size_t i = section->first; i != SIZE_MAX; i = S.Writes[i].next)
         if (!done[i]) writeEntry(i);
   };
-  std::string probe;  // reused: looking a header up allocates nothing once it has grown
-  auto entriesOf = [&](std::string_view name) -> const std::vector<size_t>* {
-    probe.assign(name);
-    auto it = S.Sections.find(probe);
+  auto changesOf = [&](std::string_view name) -> const PendingIniSection* {
+    auto it = S.Sections.find(name);
     return it == S.Sections.end() ? nullptr : &it->second;
   };
-  ForEachIniLine(text, [&](std::string_view line) {
+  size_t copied = 0;  // text before this position is in `out` or replaced
+  auto copyUpTo = [&](size_t pos) {
+    out.append(text, copied, pos - copied);
+    copied = pos;
+  };
+  const std::string_view all(text);
+  for (size_t pos = 0; pos < all.size();) {
+    const size_t e = all.find(kIniLineEnd, pos);
+    const size_t end = e == std::string_view::npos ? all.size() : e;
+    const size_t next = e == std::string_view::npos ? all.size() : e + 2;
+    const std::string_view line = all.substr(pos, end - pos);
     if (!line.empty() && line[0] == ';') {
       // a comment: copied as it stands
     } else if (IsIniHeaderLine(line)) {
-      writeRest(current);  // new keys join the end of their section
+      if (current) {
+        copyUpTo(pos);
+        writeRest(current);  // new keys join the end of their section
+      }
       const std::string_view trimmed = TrimBlanks(line);
       // Collected sections are named "[" & name & "]": only a header ending in "]" can match.
-      current = trimmed.back() == ']' ? entriesOf(trimmed.substr(1, trimmed.size() - 2)) : nullptr;
+      current = trimmed.back() == ']' ? changesOf(trimmed.substr(1, trimmed.size() - 2)) : nullptr;
     } else if (current && line.find('=') != std::string_view::npos) {
-      const std::string_view name = TrimBlanks(IniField(line, 0));
-      for (size_t i : *current)
-        if (!done[i] && EqualsNoCase(name, trimmedNames[i])) {
-          writeEntry(i);  // a changed key keeps its place and takes the caller's key text
-          return;
-        }
+      const size_t i = FindEntry(S, *current, TrimBlanks(IniField(line, 0)));
+      if (i != std::string::npos && !done[i]) {
+        copyUpTo(pos);
+        writeEntry(i);  // a changed key keeps its place and takes the caller's key text
+        copied = next;
+      }
     }
-    out.append(line);
-    out += kIniLineEnd;
-  });
+    pos = next;
+  }
+  if (copied < text.size()) {
+    copyUpTo(text.size());
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, kIniLineEnd) != 0) out += kIniLineEnd;
+  }
   writeRest(current);
   for (size_t i = 0; i < S.Writes.size(); ++i) {
     if (done[i]) continue;
-    out += "[" + Trim(S.Writes[i].section) + "]" + kIniLineEnd;  // a new section at the end
-    writeRest(entriesOf(TrimBlanks(S.Writes[i].section)));
+    out += '[';
+    out += TrimBlanks(S.Writes[i].section);  // a new section at the end
+    out += ']';
+    out += kIniLineEnd;
+    writeRest(changesOf(TrimBlanks(S.Writes[i].section)));
   }
   if (Unchanged(text, out) && FileExists(file)) {
     if (knownVersion != 0) gRewritten = Rewritten{file, knownVersion, std::move(text)};  // still the file's text
@@ -171,17 +198,27 @@ void CollectIniWrite(const std::string& section, const std::string& key, const s
   static const bool registered = (std::atexit(FlushAtExit), true);
   (void)registered;
   IniWriteBehindState& S = State();
-  std::string pendingKey = SectionKey(section) + "#!#" + UCase(Trim(key));
-  auto [it, added] = S.Index.emplace(pendingKey, S.Writes.size());
-  if (added) {
-    S.Sections[Trim(section)].push_back(S.Writes.size());
-    S.Writes.push_back({std::move(pendingKey), section, key, value});
-  } else {
-    PendingIniEntry& e = S.Writes[it->second];  // the last value written wins
+  const std::string_view sectionName = TrimBlanks(section), keyName = TrimBlanks(key);
+  auto group = S.Sections.find(sectionName);
+  if (group == S.Sections.end()) group = S.Sections.emplace(std::string(sectionName), PendingIniSection{}).first;
+  PendingIniSection& changes = group->second;
+  if (const size_t known = FindEntry(S, changes, keyName); known != std::string::npos) {
+    PendingIniEntry& e = S.Writes[known];  // the last value written wins
     e.section = section;
     e.name = key;
     e.value = value;
+    return;
   }
+  const size_t added = S.Writes.size();
+  S.Writes.push_back({section, key, value});
+  (changes.first == SIZE_MAX ? changes.first : S.Writes[changes.last].next) = added;
+  changes.last = added;
+  ++changes.count;
+  if (!changes.keys.empty())
+    changes.keys.emplace(keyName, added);
+  else if (changes.count > kKeysLookedAlong)
+    for (size_t i = changes.first; i != SIZE_MAX; i = S.Writes[i].next)
+      changes.keys.emplace(TrimBlanks(S.Writes[i].name), i);
 }
 
 bool FlushIniWriteBehind(KnownIniText* known) {
@@ -207,7 +244,6 @@ bool FlushIniWriteBehind(KnownIniText* known) {
     }
   }
   S.Writes.clear();
-  S.Index.clear();
   S.Sections.clear();
   S.File.clear();
   S.Dirty = false;

@@ -27,17 +27,25 @@ namespace vpm::platform {
 
 /// One collected change: the section and key as the caller gave them, and the value.
 struct PendingIniEntry {
-  std::string key;  ///< upper case of "[" & section & "]#!#" & key (blanks around names removed)
   std::string section, name, value;
+  size_t next = SIZE_MAX;  ///< the next entry of the same section in Writes, SIZE_MAX for none
+};
+
+/// The changes collected for one section (its name trimmed, without regard to case).
+struct PendingIniSection {
+  size_t first = SIZE_MAX, last = SIZE_MAX;  ///< its entries in Writes, linked in the order first written
+  size_t count = 0;
+  /// Trimmed key name -> its entry in Writes, without regard to case; kept once the section has
+  /// more entries than a look along them costs.
+  std::unordered_map<std::string, size_t, NoCaseHash, NoCaseEqual> keys;
 };
 
 /// The changes being collected (one file at a time).
 struct IniWriteBehindState {
   std::string File;                     ///< the file whose changes are being collected
   std::vector<PendingIniEntry> Writes;  ///< in the order first written
-  std::unordered_map<std::string, size_t> Index;
-  /// Trimmed section name -> its entries in Writes, in the order first written.
-  std::unordered_map<std::string, std::vector<size_t>, NoCaseHash, NoCaseEqual> Sections;
+  /// Trimmed section name -> its changes, grouped as they are collected.
+  std::unordered_map<std::string, PendingIniSection, NoCaseHash, NoCaseEqual> Sections;
   bool Dirty = false;  ///< true once a change for File has been collected
 };
 

@@ -61,9 +61,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 size_t HashNoCase(std::string_view s);
 /// Hash and equality for containers keyed by names that compare without regard to case.
 struct NoCaseHash {
+  using is_transparent = void;  ///< looks names up by string_view without building a string
   size_t operator()(std::string_view s) const { return HashNoCase(s); }
 };
 struct NoCaseEqual {
+  using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
 };
 /// InStr(start, text, search) with 1-based positions; 0 when not found. start < 1 is taken as 1.

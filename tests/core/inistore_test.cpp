@@ -172,6 +172,39 @@ TEST_F(IniStoreTest, SectionsAndNames) {
   EXPECT_EQ(ReadINISectionNames(f), (std::vector<std::string>{"A", "B", "a", "C"}));
 }
 
+// Every section of one name, in file order, each with its lines as the section reader scans them.
+TEST_F(IniStoreTest, EverySectionOfANameIsReadInFileOrder) {
+  using Lists = std::vector<std::vector<std::string>>;
+  const struct Case {
+    const char* what;
+    std::string text, section;
+    Lists expected;
+  } cases[] = {
+      {"equal names without regard to case", "[A]\r\nx=1\r\n[B]\r\ny=1\r\n[a]\r\nz=2\r\n", "A", {{"x=1"}, {"z=2"}}},
+      {"blanks around a header do not count, blanks inside do", "  [A]  \r\nx=1\r\n[ A ]\r\ny\r\n", " A ", {{"x=1"}}},
+      {"a line starting with \"[\" ends a section", "[A]\r\nx=1\r\n[k]=1\r\ny=2\r\n", "A", {{"x=1"}}},
+      {"comments and blank lines are lines", "[A]\r\n;c\r\n\r\nx=1\r\n", "A", {{";c", "", "x=1"}}},
+      {"an empty section, then one with lines", "[A]\r\n[A]\r\nx=1\r\n", "A", {{}, {"x=1"}}},
+      {"a header on the last line", "[B]\r\nx\r\n[A]", "A", {{}}},
+      {"a last line of two characters without CR LF", "[A]\r\nx=1\r\nyz", "A", {{"x=1", "yz"}}},
+      {"a last line of one character without CR LF is beyond the scan", "[A]\r\nx=1\r\ny", "A", {{"x=1"}}},
+      {"no section of that name", "[A]\r\nx=1\r\n", "C", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string f = File(c.text);
+    EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what;
+    EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what << " (read again)";
+  }
+  // The file changes between two reads: the second one reads the new sections.
+  const std::string f = File("[A]\r\nx=1\r\n[A]\r\nx=2\r\n");
+  EXPECT_EQ(GetINISectionsEm("A", f), (Lists{{"x=1"}, {"x=2"}}));
+  dir.Write("big.scn", "[B]\r\n[A]\r\nx=3\r\n");
+  EXPECT_EQ(GetINISectionsEm("A", f), (Lists{{"x=3"}}));
+  // Collected writes are applied first.
+  ASSERT_TRUE(WriteINIStringEm("A", "y", "4", f));
+  EXPECT_EQ(GetINISectionsEm("a", f), (Lists{{"x=3", "y=4"}}));
+}
+
 TEST_F(IniStoreTest, TheCacheFollowsTheFile) {
   const std::string f = File("[S]\r\nk=1\r\n");
   EXPECT_EQ(Get("S", "k", f), "1");
@@ -267,6 +300,77 @@ TEST_F(IniStoreTest, WriterFindsKeysAsTheReaderDoes) {
   EXPECT_EQ(dir.Read("big.scn"), "[S]\r\nk=5\r\n  [T]\r\nk=6\r\n");
   EXPECT_EQ(Get("S", "k", f), "5");
   EXPECT_EQ(Get("T", "k", f), "6");
+}
+
+// The rewrite of collected writes, line by line: which header takes a key, where a new key goes,
+// and what is copied as it stands. Each case is flushed once from a file just read by the
+// reader (the cached text) and once from the file alone.
+TEST_F(IniStoreTest, ARewritePlacesEachCollectedWriteByTheLineRules) {
+  struct Write {
+    const char *section, *key, *value;
+  };
+  const struct Case {
+    const char* what;
+    std::string before;
+    std::vector<Write> writes;
+    std::string after;
+  } cases[] = {
+      {"only the first of two equal sections takes changes; a new key joins its end",
+       "[A]\r\nx=1\r\n[B]\r\ny=1\r\n[a]\r\nx=2\r\nz=3\r\n",
+       {{"A", "x", "9"}, {"a", "z", "8"}},
+       "[A]\r\nx=9\r\nz=8\r\n[B]\r\ny=1\r\n[a]\r\nx=2\r\nz=3\r\n"},
+      {"blanks around a header are not part of its name; blanks inside the brackets are",
+       "  [A]  \r\nk=1\r\n[ B ]\r\nk=2\r\n",
+       {{" A ", "k", "5"}, {"B", "k", "6"}},
+       "  [A]  \r\nk=5\r\n[ B ]\r\nk=2\r\n[B]\r\nk=6\r\n"},
+      {"a line starting with \"[\" ends the section even when it holds \"=\"",
+       "[A]\r\n[k]=1\r\nk=2\r\n",
+       {{"A", "k", "7"}},
+       "[A]\r\nk=7\r\n[k]=1\r\nk=2\r\n"},
+      {"a header not ending in \"]\" names no section",
+       "[A] x\r\nk=1\r\n",
+       {{"A", "k", "2"}},
+       "[A] x\r\nk=1\r\n[A]\r\nk=2\r\n"},
+      {"a last line without CR LF, changed", "[A]\r\nk=1", {{"A", "k", "2"}}, "[A]\r\nk=2\r\n"},
+      {"a last line without CR LF, kept, a key added after it",
+       "[A]\r\nk=1",
+       {{"A", "j", "3"}},
+       "[A]\r\nk=1\r\nj=3\r\n"},
+      {"a last line without CR LF in another section",
+       "[A]\r\nk=1\r\n[B]\r\nx=1",
+       {{"A", "k", "2"}},
+       "[A]\r\nk=2\r\n[B]\r\nx=1\r\n"},
+      {"comments are copied, never changed",
+       "[A]\r\n;k=1\r\nk=1\r\n; [A]\r\n",
+       {{"A", "k", "2"}},
+       "[A]\r\n;k=1\r\nk=2\r\n; [A]\r\n"},
+      {"a key line takes the caller's spelling; a lone CR stays inside its line",
+       "[A]\r\n  K = 1 \r\nj=1\rk=2\r\n",
+       {{"a", "k", "5"}, {"A", "j", "6"}},
+       "[A]\r\nk=5\r\nj=6\r\n"},
+      {"the first of two equal key lines changes", "[A]\r\nk=1\r\nK=2\r\n", {{"A", "k", "3"}}, "[A]\r\nk=3\r\nK=2\r\n"},
+      {"new sections in the order first written, named as last written",
+       "[A]\r\n",
+       {{"N", "a", "1"}, {"M", "b", "2"}, {" n ", "c", "3"}, {"n", "A", "4"}},
+       "[A]\r\n[n]\r\nA=4\r\nc=3\r\n[M]\r\nb=2\r\n"},
+      {"names that would read alike when joined stay two changes",
+       "[X]\r\n",
+       {{"X]#!#Y", "Z", "1"}, {"X", "Y]#!#Z", "2"}},
+       "[X]\r\nY]#!#Z=2\r\n[X]#!#Y]\r\nZ=1\r\n"},
+      {"an empty file", "", {{"A", "k", "1"}}, "[A]\r\nk=1\r\n"},
+  };
+  for (const Case& c : cases)
+    for (const bool cached : {true, false}) {
+      ClearSectionsCache();
+      const std::string f = File(c.before);
+      if (cached) Get("A", "k", f);
+      for (const Write& w : c.writes) ASSERT_TRUE(WriteINIStringEm(w.section, w.key, w.value, f)) << c.what;
+      ASSERT_TRUE(FlushIniWrites());
+      EXPECT_EQ(dir.Read("big.scn"), c.after) << c.what << (cached ? " (from the cached text)" : "");
+      const Write& last = c.writes.back();
+      EXPECT_EQ(Get(last.section, last.key, f), last.value) << c.what;
+    }
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 TEST_F(IniStoreTest, AWriteForAnotherFileAppliesTheCollectedOnes) {
