@@ -1,11 +1,13 @@
 // INI engine figures against their baselines, measured side by side in alternating rounds; each
 // prints the ratio per round as min and median (never passes or fails on time):
 //   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]
-// - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), and
-//   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed;
+// - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), outside
+//   and inside an operation scope (platform/FileCheckScope.h), and against Wine's kernel32 on the
+//   same file when `wine` and a mingw compiler are installed;
 // - GetINIString on that file through the profile functions, against the same call checking the
 //   file twice per read as it used to (a stamp, then the profile function's own check);
-// - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it;
+// - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it, outside and
+//   inside an operation scope;
 // - IniStore writes: 10,000 collected writes and their flush against one plain copy of the file
 //   (temporary file, sync, rename).
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "platform/FileCheckScope.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
@@ -125,6 +128,25 @@ int main(int argc, char** argv) {
     usPerRead.push_back(s.cpu / 10000 * 1e6);
   }
   Report("profile read, cached 60 KB file (CPU per read)", usPerRead, " us");
+  // The same reads inside an operation scope: the file is checked at the first read only.
+  std::vector<double> usPerScopedRead, scopedOverPlain;
+  for (int r = 0; r < rounds; ++r) {
+    Spent plain = Time([&] {
+      for (int i = 0; i < 10000; ++i)
+        vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                small.c_str());
+    });
+    Spent scoped = Time([&] {
+      const vpm::platform::FileCheckScope scope;
+      for (int i = 0; i < 10000; ++i)
+        vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                small.c_str());
+    });
+    usPerScopedRead.push_back(scoped.cpu / 10000 * 1e6);
+    scopedOverPlain.push_back(scoped.cpu / plain.cpu);
+  }
+  Report("profile read in an operation scope (CPU per read)", usPerScopedRead, " us");
+  Report("  in a scope / outside (CPU, same round)", scopedOverPlain);
   // GetINIString through the profile functions (the file is above the switch to the IniStore:
   // the engine is chosen by hand), against the same call checking the file twice, alternating
   // within each round.
@@ -175,6 +197,26 @@ int main(int argc, char** argv) {
   Report("IniStore 10,000 reads / one plain read (CPU)", readCpuRatios);
   Report("  IniStore read (CPU per read)", usPerStoreRead, " us");
   Report("  one plain read of the file (CPU)", plainMs, " ms");
+  // The same reads inside an operation scope, against one plain read in the same round.
+  std::vector<double> scopedRatios, scopedCpuRatios, usPerScopedStoreRead;
+  uint64_t scopedLooks = 0;
+  for (int r = 0; r < rounds; ++r) {
+    const uint64_t before = vpm::platform::EventQueueLooks();
+    Spent reads = Time([&] {
+      const vpm::platform::FileCheckScope scope;
+      for (int i = 0; i < 10000; ++i) vpm::GetINIString(largeSections[i], keys[i], large);
+    });
+    scopedLooks += vpm::platform::EventQueueLooks() - before;
+    Spent plain = Time([&] { vpm::platform::ReadFile(large); });
+    scopedRatios.push_back(reads.wall / plain.wall);
+    scopedCpuRatios.push_back(reads.cpu / plain.cpu);
+    usPerScopedStoreRead.push_back(reads.cpu / 10000 * 1e6);
+  }
+  std::printf("IniStore reads in a scope: %llu looks at the event queue in %d rounds of 10,000 reads\n",
+              static_cast<unsigned long long>(scopedLooks), rounds);
+  Report("IniStore 10,000 reads in a scope / one plain read (wall)", scopedRatios);
+  Report("IniStore 10,000 reads in a scope / one plain read (CPU)", scopedCpuRatios);
+  Report("  IniStore read in a scope (CPU per read)", usPerScopedStoreRead, " us");
 
   // IniStore collected writes + flush against one plain copy (temporary, sync, rename).
   std::vector<double> writeRatios;

@@ -1,5 +1,6 @@
 #include "platform/AccessHook.h"
 
+#include "platform/FileCheckScope.h"
 #include "platform/IniWriteBehind.h"
 
 namespace vpm::platform {
@@ -9,6 +10,7 @@ void BeforeAccess(const std::string& winPath) {
 }
 
 void BeforeProgramStart() {
+  ForgetScopedFileChecks();  // the program may change any file
   if (!ApplyingIniWrites() && IniWriteBehind().Dirty) FlushIniWriteBehind();
 }
 
