@@ -94,7 +94,8 @@ void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
   const uint64_t version = flushed || !knownVersion ? VersionOf(file) : *knownVersion;
-  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile)) BuildSectionsCache(file);
+  if (version == 0 || version != S.CachedStamp || (file != S.CachedFile && !EqualsNoCase(file, S.CachedFile)))
+    BuildSectionsCache(file);
 }
 
 // The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
@@ -105,36 +106,65 @@ const SectionEntry* FindSection(std::string_view section) {
 
 // The key lines of the cached sections read so far: (entry, trimmed key name without regard to
 // case) -> the first line of the scan a key read makes from that entry whose name it is. The
-// views point into S.FileText; a section's keys are indexed at its first key read.
-struct KeyRef {
-  size_t section = 0;
-  std::string_view name;
-};
-struct KeyRefHash {
-  size_t operator()(const KeyRef& k) const { return HashNoCase(k.name) ^ (k.section * 0x9E3779B97F4A7C15ull); }
-};
-struct KeyRefEqual {
-  bool operator()(const KeyRef& a, const KeyRef& b) const {
-    return a.section == b.section && EqualsNoCase(a.name, b.name);
-  }
+// views point into S.FileText; a section's keys are indexed at its first key read. The lines lie
+// in one array and an open hash table points into it, so indexing a section allocates nothing
+// per key and a read follows no chain of nodes.
+struct KeyLine {
+  size_t hash = 0;  // of the section and the name
+  uint32_t section = 0;
+  std::string_view name, line;
 };
 struct KeyIndex {
-  std::unordered_map<KeyRef, std::string_view, KeyRefHash, KeyRefEqual> lines;
-  std::vector<bool> indexed;  // per entry of S.Sections
+  std::vector<KeyLine> lines;   // the first line of each name, section after section
+  std::vector<uint32_t> slots;  // open hash of lines: index + 1, 0 = free
+  std::vector<bool> indexed;    // per entry of S.Sections
 };
 KeyIndex gKeys;
+
+size_t KeyHash(size_t section, std::string_view name) {
+  return HashNoCase(name) ^ (section * 0x9E3779B97F4A7C15ull);
+}
+
+// The slot holding the line of that name in the section, or the free slot where it would go.
+uint32_t& KeySlot(size_t hash, size_t section, std::string_view name) {
+  const size_t mask = gKeys.slots.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    uint32_t& at = gKeys.slots[slot];
+    if (at == 0) return at;
+    const KeyLine& k = gKeys.lines[at - 1];
+    if (k.hash == hash && k.section == section && EqualsNoCase(k.name, name)) return at;
+  }
+}
+
+// Adds a key line unless its section has a line of that name already (the first one stays).
+void AddKeyLine(size_t section, std::string_view name, std::string_view line) {
+  if ((gKeys.lines.size() + 1) * 2 > gKeys.slots.size()) {
+    gKeys.slots.assign(std::max<size_t>(64, gKeys.slots.size() * 2), 0);
+    for (size_t i = 0; i < gKeys.lines.size(); ++i) {
+      const KeyLine& k = gKeys.lines[i];
+      KeySlot(k.hash, k.section, k.name) = static_cast<uint32_t>(i + 1);
+    }
+  }
+  const size_t hash = KeyHash(section, name);
+  uint32_t& slot = KeySlot(hash, section, name);
+  if (slot != 0) return;
+  gKeys.lines.push_back({hash, static_cast<uint32_t>(section), name, line});
+  slot = static_cast<uint32_t>(gKeys.lines.size());
+}
 
 // Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
 bool gCacheWhole = false;
 
 void ClearKeyIndex() {
   gKeys.lines.clear();
+  gKeys.slots.clear();
   gKeys.indexed.clear();
 }
 
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
 // its lines finds it: the lines after the header up to and including the next header line (or
-// the end of what the scan reads); the first line holding "=" whose trimmed name matches.
+// the end of what the scan reads); the first line holding "=" whose trimmed name matches. The
+// pointer is valid until the next call.
 const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
   const auto section = static_cast<size_t>(&entry - S.Sections.data());
   if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
@@ -144,13 +174,13 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
     const auto n = static_cast<int32_t>(S.FileText.size());
     while (pos < n) {
       const std::string_view line = NextLine(S.FileText, pos);
-      if (line.find('=') != std::string_view::npos)
-        gKeys.lines.emplace(KeyRef{section, TrimSpaces(Field(line, 0))}, line);  // the first of a name stays
+      if (line.find('=') != std::string_view::npos) AddKeyLine(section, TrimSpaces(Field(line, 0)), line);
       if (pos >= n || IsHeaderLine(line)) break;
     }
   }
-  auto it = gKeys.lines.find(KeyRef{section, wanted});
-  return it == gKeys.lines.end() ? nullptr : &it->second;
+  if (gKeys.slots.empty()) return nullptr;
+  const uint32_t at = KeySlot(KeyHash(section, wanted), section, wanted);
+  return at == 0 ? nullptr : &gKeys.lines[at - 1].line;
 }
 
 // Indexes the finished Sections list by name (the list must not change while indexed).

@@ -349,7 +349,7 @@ std::string LCase(std::string_view s) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (UpperByte(a[i]) != UpperByte(b[i])) return false;
+    if (a[i] != b[i] && UpperByte(a[i]) != UpperByte(b[i])) return false;
   return true;
 }
 
