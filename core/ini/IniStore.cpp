@@ -118,6 +118,7 @@ struct KeyIndex {
   std::vector<KeyLine> lines;   // the first line of each name, section after section
   std::vector<uint32_t> slots;  // open hash of lines: index + 1, 0 = free
   std::vector<bool> indexed;    // per entry of S.Sections
+  size_t fileLines = 0;         // lines of S.FileText: no more key lines than that
 };
 KeyIndex gKeys;
 
@@ -139,7 +140,12 @@ uint32_t& KeySlot(size_t hash, size_t section, std::string_view name) {
 // Adds a key line unless its section has a line of that name already (the first one stays).
 void AddKeyLine(size_t section, std::string_view name, std::string_view line) {
   if ((gKeys.lines.size() + 1) * 2 > gKeys.slots.size()) {
-    gKeys.slots.assign(std::max<size_t>(64, gKeys.slots.size() * 2), 0);
+    // Room for every line of the file at once (reading a few keys of each of thousands of
+    // sections indexes most of them), so the table grows at most once.
+    size_t size = std::max<size_t>(64, gKeys.slots.size() * 2);
+    while (gKeys.slots.empty() && size < gKeys.fileLines * 2) size *= 2;
+    gKeys.lines.reserve(size / 2);
+    gKeys.slots.assign(size, 0);
     for (size_t i = 0; i < gKeys.lines.size(); ++i) {
       const KeyLine& k = gKeys.lines[i];
       KeySlot(k.hash, k.section, k.name) = static_cast<uint32_t>(i + 1);
@@ -159,6 +165,7 @@ void ClearKeyIndex() {
   gKeys.lines.clear();
   gKeys.slots.clear();
   gKeys.indexed.clear();
+  gKeys.fileLines = 0;
 }
 
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
@@ -290,7 +297,9 @@ namespace {
 void IndexFileText(const std::string& file, uint64_t stamp) {
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
+  size_t lines = 0;
   do {
+    ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
     if (!line.empty() && line[0] == '[') {
       std::string key = UCase(line);
@@ -299,6 +308,7 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
     }
   } while (S.ScanPos < n);
   IndexSectionNames();
+  gKeys.fileLines = lines;
   S.CachedFile = file;
   S.CachedStamp = stamp;
 }
