@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/Pause.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "platform/Faults.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
 #include "platform/Profile.h"
@@ -280,6 +282,35 @@ TEST(FileCheckScopeOpening, OpeningChecksEachFileAFewTimesNotOncePerValue) {
   const uint64_t looks = EventQueueLooks();
   ASSERT_TRUE(s.Open(prj));
   EXPECT_LT(EventQueueLooks() - looks, 100u) << "an opening of 300 models looked at the event queue per value";
+}
+
+// Opening answers the release check's scene-name line and the NUL check from the text the INI
+// engines hold, and brings the Sound INI file into line from one reading of it.
+TEST(FileCheckScopeOpening, OpeningReadsEachProjectFileOnce) {
+  // 20 models: an SCN file the profile functions read; 300: one the IniStore reads.
+  for (const int models : {20, 300}) {
+    SCOPED_TRACE(std::to_string(models) + " models");
+    TempDir dir;
+    test::ProjectFixture p(dir, "Once");
+    p.Models(models, "Rock.slt,Tree.slt,Hay.x");
+    for (int i = 1; i <= 5; ++i) p.StaticSound(i);
+    p.Sound("Sounds", "NumStaticSounds", "5");
+    const std::string prj = p.Write();
+    EXPECT_EQ(ReadsThroughStore(FileLen(p.Win(".scn"))), models == 300);
+    test::ProjectSession s;
+    std::map<std::string, int> reads;
+    const auto previous = SetFaultHook([&](FileOp op, const std::string& path) {
+      if (op == FileOp::Read) ++reads[path];
+      return 0;
+    });
+    const bool opened = s.Open(prj);
+    SetFaultHook(previous);
+    ASSERT_TRUE(opened) << ::testing::PrintToString(s.Texts());
+    for (const char* suffix : {".scn", ".ini", "_Sound.ini"}) {
+      SCOPED_TRACE(suffix);
+      EXPECT_EQ(reads[p.Win(suffix)], 1);
+    }
+  }
 }
 
 }  // namespace
