@@ -106,9 +106,10 @@ const SectionEntry* FindSection(std::string_view section) {
 
 // The key lines of the cached sections read so far: (entry, trimmed key name without regard to
 // case) -> the first line of the scan a key read makes from that entry whose name it is. The
-// views point into S.FileText; a section's keys are indexed at its first key read. The lines lie
-// in one array and an open hash table points into it, so indexing a section allocates nothing
-// per key and a read follows no chain of nodes.
+// views point into S.FileText. A read scans its section's lines in the text (they lie together and
+// a section of a scene holds a dozen keys); a section whose scan passes more than kScanKeys key
+// lines is indexed instead, so reading every key of a long section costs no scan each. The
+// indexed lines lie in one array and an open hash table points into it.
 struct KeyLine {
   size_t hash = 0;  // of the section and the name
   uint32_t section = 0;
@@ -120,6 +121,7 @@ struct KeyIndex {
   std::vector<bool> indexed;    // per entry of S.Sections
   size_t fileLines = 0;         // lines of S.FileText: no more key lines than that
 };
+constexpr size_t kScanKeys = 16;
 KeyIndex gKeys;
 
 size_t KeyHash(size_t section, std::string_view name) {
@@ -175,6 +177,24 @@ void ClearKeyIndex() {
 const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
   const auto section = static_cast<size_t>(&entry - S.Sections.data());
   if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
+  if (!gKeys.indexed[section]) {
+    static std::string_view found;
+    int32_t pos = entry.pos;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    size_t keys = 0;
+    while (pos < n && keys <= kScanKeys) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (line.find('=') != std::string_view::npos) {
+        ++keys;
+        if (EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
+          found = line;
+          return &found;
+        }
+      }
+      if (pos >= n || IsHeaderLine(line)) return nullptr;
+    }
+    if (keys <= kScanKeys) return nullptr;  // the end of the text
+  }
   if (!gKeys.indexed[section]) {
     gKeys.indexed[section] = true;
     int32_t pos = entry.pos;
