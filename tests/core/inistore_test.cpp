@@ -127,7 +127,7 @@ TEST_F(IniStoreTest, LongAndShortSectionsFindTheSameLines) {
     ClearSectionsCache();
     const std::string f = File(a);
     for (int pass = 0; pass < 2; ++pass) {  // the second pass reads what the first one may have indexed
-      EXPECT_EQ(Get("a", " K ", f), "1");    // the first of equal names
+      EXPECT_EQ(Get("a", " K ", f), "1");   // the first of equal names
       EXPECT_EQ(Get("A", ";c", f), "comment");
       EXPECT_EQ(Get("A", "Last", f), "a");
       EXPECT_EQ(Get("A", "[B", f), "x]");  // the header that ends [A] holds "="
