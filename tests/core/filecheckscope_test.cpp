@@ -101,7 +101,7 @@ TEST_F(FileCheckScopeTest, ReadsInAScopeCheckEachFileOnce) {
   }
 }
 
-TEST_F(FileCheckScopeTest, ScopesNestAndTheOutermostEndForgets) {
+TEST_F(FileCheckScopeTest, AnInnerScopeEndingKeepsWhatTheOuterOneRemembers) {
   EXPECT_EQ(Value(), "1");
   const FileCheckScope outer;
   {
