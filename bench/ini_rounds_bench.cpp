@@ -1,13 +1,15 @@
 // INI engine figures against their baselines, measured side by side in alternating rounds; each
 // prints the ratio per round as min and median (never passes or fails on time):
 //   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]
-// - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), and
-//   against Wine's kernel32 on the same file when `wine` and a mingw compiler are installed (a
-//   small C program reading through GetPrivateProfileStringA, built with mingw and run under Wine
-//   in a private prefix; skipped with a message otherwise);
+// - profile reads: 10,000 cached reads of a 60 KB / 300-section file, µs per read (CPU), outside
+//   and inside an operation scope (platform/FileCheckScope.h), and against Wine's kernel32 on the
+//   same file when `wine` and a mingw compiler are installed (a small C program reading through
+//   GetPrivateProfileStringA, built with mingw and run under Wine in a private prefix; skipped
+//   with a message otherwise);
 // - GetINIString on that file through the profile functions, against the same call checking the
 //   file twice per read as it used to (a stamp, then the profile function's own check);
-// - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it;
+// - IniStore reads: 10,000 key reads of a 3.5 MB file against one plain read of it, outside and
+//   inside an operation scope;
 // - IniStore writes: 10,000 collected writes and their flush against one plain copy of the file
 //   (temporary file, sync, rename).
 #include <sys/stat.h>
@@ -23,6 +25,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "platform/FileCheckScope.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
@@ -206,6 +209,25 @@ int main(int argc, char** argv) {
     usPerRead.push_back(s.cpu / 10000 * 1e6);
   }
   Report("profile read, cached 60 KB file (CPU per read)", usPerRead, " us");
+  // The same reads inside an operation scope: the file is checked at the first read only.
+  std::vector<double> usPerScopedRead, scopedOverPlain;
+  for (int r = 0; r < rounds; ++r) {
+    Spent plain = Time([&] {
+      for (int i = 0; i < 10000; ++i)
+        vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                small.c_str());
+    });
+    Spent scoped = Time([&] {
+      const vpm::platform::FileCheckScope scope;
+      for (int i = 0; i < 10000; ++i)
+        vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                small.c_str());
+    });
+    usPerScopedRead.push_back(scoped.cpu / 10000 * 1e6);
+    scopedOverPlain.push_back(scoped.cpu / plain.cpu);
+  }
+  Report("profile read in an operation scope (CPU per read)", usPerScopedRead, " us");
+  Report("  in a scope / outside (CPU, same round)", scopedOverPlain);
   // GetINIString through the profile functions (the file is above the switch to the IniStore:
   // the engine is chosen by hand), against the same call checking the file twice, alternating
   // within each round.
@@ -234,13 +256,19 @@ int main(int argc, char** argv) {
   if (wineReader.empty()) {
     std::printf("%-58s %s\n", "profile read against Wine's kernel32", whyNot.c_str());
   } else {
-    std::vector<double> usOurs, usWine, wineOverOurs;
+    std::vector<double> usOurs, usScoped, usWine, wineOverOurs, wineOverScoped;
     for (int r = 0; r < std::min(rounds, 5); ++r) {
       unsigned long ourTotal = 0;
       Spent ours = Time([&] {
         for (int i = 0; i < 10000; ++i)
           ourTotal += vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound",
                                                               buf, 255, small.c_str());
+      });
+      Spent scoped = Time([&] {
+        const vpm::platform::FileCheckScope scope;
+        for (int i = 0; i < 10000; ++i)
+          vpm::platform::GetPrivateProfileStringA(smallSections[i].c_str(), keys[i].c_str(), "NotFound", buf, 255,
+                                                  small.c_str());
       });
       double wineUs = 0;
       unsigned long wineTotal = 0;
@@ -253,13 +281,17 @@ int main(int argc, char** argv) {
       if (wineTotal != ourTotal)
         std::printf("Wine read other values: %lu characters against our %lu\n", wineTotal, ourTotal);
       usOurs.push_back(ours.wall / 10000 * 1e6);
+      usScoped.push_back(scoped.wall / 10000 * 1e6);
       usWine.push_back(wineUs);
       wineOverOurs.push_back(wineUs / usOurs.back());
+      wineOverScoped.push_back(wineUs / usScoped.back());
     }
     if (!usWine.empty()) {
       Report("profile read, ours (wall per read, same rounds as Wine)", usOurs, " us");
+      Report("  ours in an operation scope (wall per read)", usScoped, " us");
       Report("  Wine's GetPrivateProfileStringA (wall per read)", usWine, " us");
       Report("  Wine / ours: times faster than Wine's kernel32", wineOverOurs);
+      Report("  Wine / ours in a scope: times faster than Wine's kernel32", wineOverScoped);
     }
   }
 
@@ -286,6 +318,26 @@ int main(int argc, char** argv) {
   Report("IniStore 10,000 reads / one plain read (CPU)", readCpuRatios);
   Report("  IniStore read (CPU per read)", usPerStoreRead, " us");
   Report("  one plain read of the file (CPU)", plainMs, " ms");
+  // The same reads inside an operation scope, against one plain read in the same round.
+  std::vector<double> scopedRatios, scopedCpuRatios, usPerScopedStoreRead;
+  uint64_t scopedLooks = 0;
+  for (int r = 0; r < rounds; ++r) {
+    const uint64_t before = vpm::platform::EventQueueLooks();
+    Spent reads = Time([&] {
+      const vpm::platform::FileCheckScope scope;
+      for (int i = 0; i < 10000; ++i) vpm::GetINIString(largeSections[i], keys[i], large);
+    });
+    scopedLooks += vpm::platform::EventQueueLooks() - before;
+    Spent plain = Time([&] { vpm::platform::ReadFile(large); });
+    scopedRatios.push_back(reads.wall / plain.wall);
+    scopedCpuRatios.push_back(reads.cpu / plain.cpu);
+    usPerScopedStoreRead.push_back(reads.cpu / 10000 * 1e6);
+  }
+  std::printf("IniStore reads in a scope: %llu looks at the event queue in %d rounds of 10,000 reads\n",
+              static_cast<unsigned long long>(scopedLooks), rounds);
+  Report("IniStore 10,000 reads in a scope / one plain read (wall)", scopedRatios);
+  Report("IniStore 10,000 reads in a scope / one plain read (CPU)", scopedCpuRatios);
+  Report("  IniStore read in a scope (CPU per read)", usPerScopedStoreRead, " us");
 
   // IniStore collected writes + flush against one plain copy (temporary, sync, rename).
   std::vector<double> writeRatios;

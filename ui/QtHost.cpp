@@ -16,6 +16,7 @@
 #include "QtMessenger.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
+#include "runtime/OutsideWaits.h"
 #include "shell/Events.h"
 
 namespace vpm::ui {
@@ -82,6 +83,7 @@ void QtHost::Show(const std::string& formName) {
 }
 
 void QtHost::ShowModal(const std::string& formName) {
+  const vpm::OutsideWait waiting;  // the user may change files while the window is up
   Loaded& l = Ensure(formName);
   QWidget* w = l.widget;
   QWidget* main = Widget(vpm::forms::kMain);
@@ -190,6 +192,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
+  const vpm::OutsideWait waiting;  // the user may change files while the dialog is up
   if (fileDialogOverride) return fileDialogOverride(r);
   WinPathFileDialog dialog(Widget(vpm::forms::kMain), FromAnsi(r.title));
   auto native = vpm::platform::ToNative(r.initialFolder);

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include "runtime/OutsideWaits.h"
 #include "runtime/Services.h"
 
 namespace vpm {
 
 void Pause(int milliseconds) {
+  const OutsideWait waiting;  // others may change files meanwhile
   if (const PauseHook& pause = CurrentServices().pause) return pause(milliseconds);
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

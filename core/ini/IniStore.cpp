@@ -102,7 +102,7 @@ void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr
   const bool flushed = PendingFor(file);
   if (flushed) FlushPendingWrites();
   const uint64_t version = flushed || wroteOut || !knownVersion ? VersionOf(file) : *knownVersion;
-  if (version == 0 || version != S.CachedStamp || !EqualsNoCase(file, S.CachedFile))
+  if (version == 0 || version != S.CachedStamp || (file != S.CachedFile && !EqualsNoCase(file, S.CachedFile)))
     BuildSectionsCache(file);
   else
     IndexPendingText();
@@ -116,23 +116,22 @@ const SectionEntry* FindSection(std::string_view section) {
 
 // The key lines of the cached sections read so far: (entry, trimmed key name without regard to
 // case) -> the first line of the scan a key read makes from that entry whose name it is. The
-// views point into S.FileText; a section's keys are indexed at its first key read.
-struct KeyRef {
-  size_t section = 0;
-  std::string_view name;
-};
-struct KeyRefHash {
-  size_t operator()(const KeyRef& k) const { return HashNoCase(k.name) ^ (k.section * 0x9E3779B97F4A7C15ull); }
-};
-struct KeyRefEqual {
-  bool operator()(const KeyRef& a, const KeyRef& b) const {
-    return a.section == b.section && EqualsNoCase(a.name, b.name);
-  }
+// views point into S.FileText. A read scans its section's lines in the text (they lie together and
+// a section of a scene holds a dozen keys); a section whose scan passes more than kScanKeys key
+// lines is indexed instead, so reading every key of a long section costs no scan each. The
+// indexed lines lie in one array and an open hash table points into it.
+struct KeyLine {
+  size_t hash = 0;  // of the section and the name
+  uint32_t section = 0;
+  std::string_view name, line;
 };
 struct KeyIndex {
-  std::unordered_map<KeyRef, std::string_view, KeyRefHash, KeyRefEqual> lines;
-  std::vector<bool> indexed;  // per entry of S.Sections
+  std::vector<KeyLine> lines;   // the first line of each name, section after section
+  std::vector<uint32_t> slots;  // open hash of lines: index + 1, 0 = free
+  std::vector<bool> indexed;    // per entry of S.Sections
+  size_t fileLines = 0;         // lines of S.FileText: no more key lines than that
 };
+constexpr size_t kScanKeys = 16;
 KeyIndex gKeys;
 
 // Every section of the cached text by name (between the brackets of a header ending in "]",
@@ -144,12 +143,50 @@ struct EveryHeader {
 };
 EveryHeader gEveryHeader;
 
+size_t KeyHash(size_t section, std::string_view name) {
+  return HashNoCase(name) ^ (section * 0x9E3779B97F4A7C15ull);
+}
+
+// The slot holding the line of that name in the section, or the free slot where it would go.
+uint32_t& KeySlot(size_t hash, size_t section, std::string_view name) {
+  const size_t mask = gKeys.slots.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    uint32_t& at = gKeys.slots[slot];
+    if (at == 0) return at;
+    const KeyLine& k = gKeys.lines[at - 1];
+    if (k.hash == hash && k.section == section && EqualsNoCase(k.name, name)) return at;
+  }
+}
+
+// Adds a key line unless its section has a line of that name already (the first one stays).
+void AddKeyLine(size_t section, std::string_view name, std::string_view line) {
+  if ((gKeys.lines.size() + 1) * 2 > gKeys.slots.size()) {
+    // Room for every line of the file at once (reading a few keys of each of thousands of
+    // sections indexes most of them), so the table grows at most once.
+    size_t size = std::max<size_t>(64, gKeys.slots.size() * 2);
+    while (gKeys.slots.empty() && size < gKeys.fileLines * 2) size *= 2;
+    gKeys.lines.reserve(size / 2);
+    gKeys.slots.assign(size, 0);
+    for (size_t i = 0; i < gKeys.lines.size(); ++i) {
+      const KeyLine& k = gKeys.lines[i];
+      KeySlot(k.hash, k.section, k.name) = static_cast<uint32_t>(i + 1);
+    }
+  }
+  const size_t hash = KeyHash(section, name);
+  uint32_t& slot = KeySlot(hash, section, name);
+  if (slot != 0) return;
+  gKeys.lines.push_back({hash, static_cast<uint32_t>(section), name, line});
+  slot = static_cast<uint32_t>(gKeys.lines.size());
+}
+
 // Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
 bool gCacheWhole = false;
 
 void ClearKeyIndex() {
   gKeys.lines.clear();
+  gKeys.slots.clear();
   gKeys.indexed.clear();
+  gKeys.fileLines = 0;
   gEveryHeader.positions.clear();
   gEveryHeader.built = false;
 }
@@ -174,23 +211,42 @@ const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
 
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
 // its lines finds it: the lines after the header up to and including the next header line (or
-// the end of what the scan reads); the first line holding "=" whose trimmed name matches.
+// the end of what the scan reads); the first line holding "=" whose trimmed name matches. The
+// pointer is valid until the next call.
 const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
   const auto section = static_cast<size_t>(&entry - S.Sections.data());
   if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
+  if (!gKeys.indexed[section]) {
+    static std::string_view found;
+    int32_t pos = entry.pos;
+    const auto n = static_cast<int32_t>(S.FileText.size());
+    size_t keys = 0;
+    while (pos < n && keys <= kScanKeys) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (line.find('=') != std::string_view::npos) {
+        ++keys;
+        if (EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
+          found = line;
+          return &found;
+        }
+      }
+      if (pos >= n || IsHeaderLine(line)) return nullptr;
+    }
+    if (keys <= kScanKeys) return nullptr;  // the end of the text
+  }
   if (!gKeys.indexed[section]) {
     gKeys.indexed[section] = true;
     int32_t pos = entry.pos;
     const auto n = static_cast<int32_t>(S.FileText.size());
     while (pos < n) {
       const std::string_view line = NextLine(S.FileText, pos);
-      if (line.find('=') != std::string_view::npos)
-        gKeys.lines.emplace(KeyRef{section, TrimSpaces(Field(line, 0))}, line);  // the first of a name stays
+      if (line.find('=') != std::string_view::npos) AddKeyLine(section, TrimSpaces(Field(line, 0)), line);
       if (pos >= n || IsHeaderLine(line)) break;
     }
   }
-  auto it = gKeys.lines.find(KeyRef{section, wanted});
-  return it == gKeys.lines.end() ? nullptr : &it->second;
+  if (gKeys.slots.empty()) return nullptr;
+  const uint32_t at = KeySlot(KeyHash(section, wanted), section, wanted);
+  return at == 0 ? nullptr : &gKeys.lines[at - 1].line;
 }
 
 // Indexes the finished Sections list by name (the list must not change while indexed).
@@ -309,12 +365,15 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   gIndexPending = false;
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
+  size_t lines = 0;
   do {
+    ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
     if (!line.empty() && line[0] == '[' && S.SectionIndex.emplace(line, S.Sections.size()).second)
       S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
   } while (S.ScanPos < n);
   IndexSectionNames();
+  gKeys.fileLines = lines;
   S.CachedFile = file;
   S.CachedStamp = stamp;
 }

@@ -10,6 +10,7 @@
 #include "backup/BackUpCount.h"
 #include "controls/Main.h"
 #include "ini/ProfileFlush.h"
+#include "platform/FileCheckScope.h"
 #include "platform/WinPath.h"
 #include "project/EventTypes.h"
 #include "project/ProjectRunLock.h"
@@ -63,6 +64,9 @@ void Browse(AppState& s, Host& host) {
                                             "PRJ File (*.prj)|*.prj", 1, false, "");
   if (path.empty()) return;
 
+  // Opening reads thousands of values of a few files: each file is checked once, and again after
+  // anything that may have changed it (a message shown, a file written).
+  const platform::FileCheckScope scope;
   main.SetBusy(true);
   ResetMainWindow(s, main);
   // The dialog has left the current folder at the chosen file's folder.

@@ -1,5 +1,6 @@
 #include "platform/AccessHook.h"
 
+#include "platform/FileCheckScope.h"
 #include "platform/IniWriteBehind.h"
 #include "platform/Profile.h"
 
@@ -12,6 +13,7 @@ void BeforeAccess(const std::string& winPath) {
 
 void BeforeProgramStart() {
   WriteOutAllProfileWrites();
+  ForgetScopedFileChecks();  // the program may change any file
   if (!ApplyingIniWrites() && IniWriteBehind().Dirty) FlushIniWriteBehind();
 }
 

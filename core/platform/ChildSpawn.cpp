@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/FileCheckScope.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm::platform {
@@ -58,6 +59,7 @@ void CloseFd(int& fd) {
 
 SpawnedChild SpawnChild(const std::vector<std::string>& argv, const std::string& nativeFolder) {
   if (argv.empty() || argv[0].empty()) throw RuntimeError(kErrInvalidProcedureCall);
+  ForgetScopedFileChecks();  // the child may change any file
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/FileCheckScope.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm::platform {
@@ -23,6 +24,9 @@ FaultHook SetFaultHook(FaultHook hook) {
 }
 
 void CheckFault(FileOp op, const std::string& winPath) {
+  // Every file operation asks before it changes anything: what an operation scope remembers of
+  // the files may be out of date after it. A read changes nothing.
+  if (op != FileOp::Read) ForgetScopedFileChecks();
   for (const FaultHook* hook : {&CurrentServices().fault, &SwitchedHook()}) {
     if (!*hook) continue;
     if (int number = (*hook)(op, winPath)) throw RuntimeError(number);

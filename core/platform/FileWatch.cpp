@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FileCheckScope.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 
@@ -36,6 +37,7 @@ struct Entry {
   uint64_t dev = 0, ino = 0;
   int64_t mtimeSec = 0, mtimeNsec = 0;
   std::vector<Watch> watches;
+  uint64_t scopeMark = 0;  // FileCheckScopeMark() when last checked inside a scope
 };
 
 constexpr size_t kMaxEntries = 32;
@@ -52,6 +54,7 @@ std::vector<Entry> gEntries;               // most recently used first
 std::unordered_map<int, int> gWatchUsers;  // wd -> entries using it
 
 void ResetAfterFork() {
+  ForgetScopedFileChecks();
   // The event queue is shared with the parent: reading it here would take the parent's events.
   if (gFd >= 0) ::close(gFd);
   gFd = -1;
@@ -223,6 +226,12 @@ Entry& EntryFor(std::string_view winPath) {
 }  // namespace
 
 WatchedFile CheckFile(std::string_view winPath) {
+  const uint64_t scope = FileCheckScopeMark();
+  if (scope != 0 && !gEntries.empty()) {
+    // Checked already in this operation scope, with nothing since that may have changed it.
+    Entry& e = EntryFor(winPath);
+    if (e.scopeMark == scope && e.drives == DriveTableGeneration()) return e.state;
+  }
   Drain();
   Entry& e = EntryFor(winPath);
   if (e.stale || e.drives != DriveTableGeneration()) {
@@ -230,11 +239,13 @@ WatchedFile CheckFile(std::string_view winPath) {
     if (e.watched) e.state.version = 0;
     LookUp(e);
   }
+  e.scopeMark = scope;
   return e.state;
 }
 
 WatchedFile FileChangedHere(std::string_view winPath) {
-  Drain();  // the events of this process's own change
+  ForgetScopedFileChecks();  // this process changed a file: nothing checked before is sure
+  Drain();                   // the events of this process's own change
   Entry& e = EntryFor(winPath);
   e.state.version = 0;
   LookUp(e);

@@ -26,7 +26,8 @@ struct WatchedFile {
 };
 
 /// The state of the file now (a Windows path). Every change made by another process before the
-/// call is seen.
+/// call is seen; inside an operation scope (FileCheckScope.h) a file already checked in it is
+/// answered from memory, without a look at the event queue.
 WatchedFile CheckFile(std::string_view winPath);
 
 /// To call right after this process replaced or changed the file: takes its new state, with a

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FileCheckScope.h"
 #include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
 
@@ -17,6 +18,7 @@ int OpenLockFile(const std::string& winFolder) {
   const auto native = ToNative(winFolder);
   if (!native) throw RuntimeError(kErrPathNotFound);
   const std::string path = *native + "/" + kFolderLockName;
+  ForgetScopedFileChecks();  // the lock file may be created
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

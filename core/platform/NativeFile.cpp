@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/FileCheckScope.h"
 #include "runtime/RuntimeError.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +75,7 @@ NativeTempFile::~NativeTempFile() {
 }
 
 void NativeTempFile::Commit(mode_t mode, bool sync) {
+  ForgetScopedFileChecks();  // the target is replaced
   if (fchmod(fd_, mode) != 0) FailErrno(errno);
   if (sync && fsync(fd_) != 0) FailErrno(errno);
   int rc = close(fd_);

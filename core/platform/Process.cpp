@@ -15,6 +15,7 @@
 
 #include "platform/AccessHook.h"
 #include "platform/ChildSpawn.h"
+#include "platform/FileCheckScope.h"
 #include "platform/FileSystem.h"
 #include "platform/Launch.h"
 #include "platform/NativeNames.h"
@@ -284,6 +285,7 @@ TaskId StartTask(const std::string& winProgram, const std::vector<std::string>& 
   for (const auto& a : args) argv.push_back(WinNameToNative(a));
 
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   {
     std::lock_guard lock(table.mutex);
     table.StartMonitor();
@@ -305,6 +307,7 @@ TaskId StartTask(const std::string& winProgram, const std::vector<std::string>& 
 
 bool ActivateTask(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   Task* t = table.Find(task);
@@ -329,6 +332,7 @@ bool SendKeys(const std::string& keys) {
     }
   }
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   Task* t = table.Find(table.active);
@@ -337,6 +341,7 @@ bool SendKeys(const std::string& keys) {
 
 bool SendEnter(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   Task* t = table.Find(task);
@@ -345,6 +350,7 @@ bool SendEnter(TaskId task) {
 
 std::vector<TaskWindow> TaskWindows() {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   std::vector<TaskWindow> windows;
@@ -355,6 +361,7 @@ std::vector<TaskWindow> TaskWindows() {
 
 bool CloseTask(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   const milliseconds grace = CurrentServices().closeGrace;  // read on the caller's thread
   bool asked = false;
   {
@@ -376,6 +383,7 @@ bool CloseTask(TaskId task) {
 
 bool TaskRunning(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   Task* t = table.Find(task);
@@ -384,6 +392,7 @@ bool TaskRunning(TaskId task) {
 
 std::optional<int> TaskExitCode(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   table.Refresh();
   Task* t = table.Find(task);
@@ -392,11 +401,15 @@ std::optional<int> TaskExitCode(TaskId task) {
 
 int TaskProcessId(TaskId task) {
   auto& table = Table();
+  ForgetScopedFileChecks();  // the task may have changed files meanwhile
   std::lock_guard lock(table.mutex);
   Task* t = table.Find(task);
   return t ? t->pid : 0;
 }
 
-void EndAllTasks(std::chrono::milliseconds grace) { Table().EndAll(grace); }
+void EndAllTasks(std::chrono::milliseconds grace) {
+  Table().EndAll(grace);
+  ForgetScopedFileChecks();  // the tasks may have changed files until they ended
+}
 
 }  // namespace vpm::platform

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "platform/FileCheckScope.h"
 #include "platform/WinPath.h"
 
 namespace vpm::platform {
@@ -30,6 +31,7 @@ std::vector<std::string> RemoveStaleTemporaries(const std::string& winFolder, st
   if (!dir) return removed;
   const int dfd = ::dirfd(dir);
   const std::time_t now = std::time(nullptr);
+  ForgetScopedFileChecks();  // files of the folder may be deleted
   while (const dirent* e = ::readdir(dir)) {
     const std::string name = e->d_name;
     if (!IsOurTemporaryName(name)) continue;

@@ -6,6 +6,7 @@
 #include "app/Installation.h"
 #include "app/ShutDown.h"
 #include "controls/Main.h"
+#include "platform/FileCheckScope.h"
 #include "processing/Completion.h"
 #include "processing/FileReplacement.h"
 #include "processing/IniFileProcessing.h"
@@ -86,6 +87,9 @@ void ProcessClicked(AppState& s, Host& host) {
     ShutDown(s, host);
     return;
   }
+  // The run reads every value of the project's files: each file is checked once, and again after
+  // anything that may have changed it (a file written, a message shown, a program started).
+  const platform::FileCheckScope scope;
   // The folder's lock is held from here to the end of the run: through completion, or, when the
   // texture branch goes on under the runner window's timers, until that branch ends the run. The
   // files are looked at again under the lock: another run may have replaced them meanwhile.

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "runtime/OutsideWaits.h"
+
 namespace vpm {
 namespace {
 
@@ -37,6 +39,7 @@ MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, std:
   Message m{text, buttons, icon, std::move(title)};
   Messenger* installed = CurrentServices().messenger;
   Messenger* target = installed ? installed : &gStderr;
+  const OutsideWait waiting;  // the user (or a test's messenger) may change any file meanwhile
   return target->Show(m);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ValueHost.h"
 
 #include "app/AppState.h"
+#include "runtime/OutsideWaits.h"
 #include "shell/Events.h"
 
 namespace vpm {
@@ -26,6 +27,7 @@ void ValueHost::Wire(AppState& state) {
 }
 
 void ValueHost::ShowModal(const std::string& formName) {
+  const OutsideWait waiting;  // a modal window waits on the user, as the real one does
   shown.push_back(formName);
   ValueFormView& f = Form(formName);
   f.SetVisible(formName, true);
@@ -62,6 +64,7 @@ bool ValueHost::TimersRunning() const {
 }
 
 std::string ValueHost::AskFile(const FileDialogRequest& request) {
+  const OutsideWait waiting;
   fileRequests.push_back(request);
   if (fileAnswers.empty()) return "";
   std::string answer = fileAnswers.front();

@@ -116,6 +116,30 @@ TEST_F(IniStoreTest, KeyReadsFindTheFirstMatchingLineOfTheSection) {
   EXPECT_TRUE(rec.messages.empty());
 }
 
+// A long section is read through an index of its keys, a short one by scanning its lines: both
+// find what the scan of the whole section finds, wherever in the section the key stands.
+TEST_F(IniStoreTest, LongAndShortSectionsFindTheSameLines) {
+  for (const int fillers : {0, 5, 15, 16, 17, 40}) {
+    SCOPED_TRACE(std::to_string(fillers) + " key lines before the last ones");
+    std::string a = "[A]\r\nk=1\r\n";
+    for (int i = 0; i < fillers; ++i) a += "f" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+    a += "K=late\r\n;c=comment\r\nLast=a\r\n[B=x]\r\nm=4\r\n[A]\r\nNew=5\r\n";
+    ClearSectionsCache();
+    const std::string f = File(a);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass reads what the first one may have indexed
+      EXPECT_EQ(Get("a", " K ", f), "1");   // the first of equal names
+      EXPECT_EQ(Get("A", ";c", f), "comment");
+      EXPECT_EQ(Get("A", "Last", f), "a");
+      EXPECT_EQ(Get("A", "[B", f), "x]");  // the header that ends [A] holds "="
+      EXPECT_EQ(Get("A", "New", f), "NotFound");
+      EXPECT_EQ(Get("A", "m", f), "NotFound");
+      for (int i = 0; i < fillers; i += 7) EXPECT_EQ(Get("A", "F" + std::to_string(i), f), "v" + std::to_string(i));
+      EXPECT_EQ(Get("B=x", "m", f), "4");
+    }
+  }
+  EXPECT_TRUE(rec.messages.empty());
+}
+
 // Collected writes to the file the reads have cached are applied to the cached text: the file is
 // read once for the reads and the rewrite together, unless it changed in between.
 TEST_F(IniStoreTest, AFlushStartsFromTheCachedTextOfAnUnchangedFile) {

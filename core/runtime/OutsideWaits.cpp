@@ -1,0 +1,25 @@
+#include "runtime/OutsideWaits.h"
+
+namespace vpm {
+namespace {
+
+uint64_t gMark = 0;
+int gWaiting = 0;
+
+}  // namespace
+
+OutsideWait::OutsideWait() {
+  ++gWaiting;
+  ++gMark;
+}
+
+OutsideWait::~OutsideWait() {
+  --gWaiting;
+  ++gMark;
+}
+
+uint64_t WaitMark() {
+  return gWaiting > 0 ? ++gMark : gMark;
+}
+
+}  // namespace vpm
