@@ -81,7 +81,8 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     } else {
       std::string buffer;
       int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->version);
-      value = Left(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+      if (const size_t keep = n > 0 ? static_cast<size_t>(n) : 0; keep < buffer.size()) buffer.resize(keep);
+      value = std::move(buffer);
     }
     return value == "NotFound" ? std::string() : value;
   } catch (const RuntimeError& e) {

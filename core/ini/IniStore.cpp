@@ -109,9 +109,25 @@ void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr
 }
 
 // The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
+// The name of a section entry as SectionNames knows it (its header holds the brackets).
+std::string_view NameOf(const SectionEntry& e) {
+  return std::string_view(e.header).substr(1, e.header.size() - 2);
+}
+
+// The slot of SectionNames holding that name, or the free slot where it would go.
+IniStoreState::NameSlot& NameSlotFor(std::string_view name, uint32_t hash) {
+  const size_t mask = S.SectionNames.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    IniStoreState::NameSlot& at = S.SectionNames[slot];
+    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(NameOf(S.Sections[at.entry - 1]), name))) return at;
+  }
+}
+
 const SectionEntry* FindSection(std::string_view section) {
-  auto it = S.SectionNames.find(TrimSpaces(section));
-  return it == S.SectionNames.end() ? nullptr : &S.Sections[it->second];
+  if (S.SectionNames.empty()) return nullptr;
+  const std::string_view name = TrimSpaces(section);
+  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(HashNoCase(name)));
+  return at.entry == 0 ? nullptr : &S.Sections[at.entry - 1];
 }
 
 // The key lines of the cached sections read so far: (entry, trimmed key name without regard to
@@ -223,9 +239,9 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
     size_t keys = 0;
     while (pos < n && keys <= kScanKeys) {
       const std::string_view line = NextLine(S.FileText, pos);
-      if (line.find('=') != std::string_view::npos) {
+      if (const size_t eq = line.find('='); eq != std::string_view::npos) {
         ++keys;
-        if (EqualsNoCase(TrimSpaces(Field(line, 0)), wanted)) {
+        if (EqualsNoCase(TrimSpaces(line.substr(0, eq)), wanted)) {  // the line's element 0
           found = line;
           return &found;
         }
@@ -252,11 +268,16 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
 // Indexes the finished Sections list by name (the list must not change while indexed).
 void IndexSectionNames() {
   ClearKeyIndex();
-  S.SectionNames.clear();
-  S.SectionNames.reserve(S.Sections.size());
+  size_t slots = 16;
+  while (slots < S.Sections.size() * 2) slots *= 2;
+  S.SectionNames.assign(slots, {});
   for (size_t i = 0; i < S.Sections.size(); ++i) {
     const std::string_view header = S.Sections[i].header;
-    if (header.size() >= 2 && header.back() == ']') S.SectionNames.emplace(header.substr(1, header.size() - 2), i);
+    if (header.size() < 2 || header.back() != ']') continue;
+    const std::string_view name = NameOf(S.Sections[i]);
+    const auto hash = static_cast<uint32_t>(HashNoCase(name));
+    IniStoreState::NameSlot& at = NameSlotFor(name, hash);
+    if (at.entry == 0) at = {hash, static_cast<uint32_t>(i + 1)};  // the first of equal names stays
   }
 }
 
@@ -397,9 +418,10 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     if (key.empty()) return GetINISectionEm(section, buffer, size, file);
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
-    buffer = Left(defaultValue, cut);
+    std::string_view value = defaultValue;
     if (const SectionEntry* entry = FindSection(section))
-      if (const std::string_view* line = FindKeyLine(*entry, TrimSpaces(key))) buffer = Left(Field(*line, 1), cut);
+      if (const std::string_view* line = FindKeyLine(*entry, TrimSpaces(key))) value = Field(*line, 1);
+    buffer.assign(value.substr(0, std::min(cut, value.size())));
     return static_cast<int32_t>(buffer.size());
   } catch (const RuntimeError& e) {
     MsgBox("Unexpected error in GetINIStringEm. " + e.description());

@@ -46,8 +46,12 @@ struct IniStoreState {
   /// Trimmed header line -> entry, without regard to case; the views point into FileText.
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionIndex;
   /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
-  /// case; the views point into Sections.
-  std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionNames;
+  /// case: an open hash table of (hash, entry number + 1; 0 = free), its size a power of two.
+  struct NameSlot {
+    uint32_t hash = 0;
+    uint32_t entry = 0;
+  };
+  std::vector<NameSlot> SectionNames;
   std::string FileText;  ///< the whole text of CachedFile
   int32_t ScanPos = 1;   ///< 1-based position used by the scans
   // The collection of the platform's write-behind, under the names this module has always used:

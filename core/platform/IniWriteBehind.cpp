@@ -1,5 +1,6 @@
 #include "platform/IniWriteBehind.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <optional>
@@ -44,10 +45,58 @@ size_t FindEntry(const IniWriteBehindState& S, const PendingIniSection& changes,
   return std::string::npos;
 }
 
+// The slot of S.SectionSlots holding the group of that trimmed section name, or the free slot
+// where it would go (the table must not be empty).
+uint32_t& SectionSlot(IniWriteBehindState& S, std::string_view name, uint32_t hash) {
+  const size_t mask = S.SectionSlots.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    uint32_t& at = S.SectionSlots[slot];
+    if (at == 0) return at;
+    const PendingIniSection& group = S.Sections[at - 1];
+    if (group.nameHash == hash && EqualsNoCase(group.name, name)) return at;
+  }
+}
+
+// The group of a trimmed section name, nullptr when nothing is collected for it.
+PendingIniSection* FindSectionGroup(IniWriteBehindState& S, std::string_view name) {
+  if (S.SectionSlots.empty()) return nullptr;
+  const uint32_t at = SectionSlot(S, name, static_cast<uint32_t>(HashNoCase(name)));
+  return at == 0 ? nullptr : &S.Sections[at - 1];
+}
+
+// The group of a trimmed section name, made when there is none yet.
+PendingIniSection& SectionGroup(IniWriteBehindState& S, std::string_view name) {
+  if ((S.Sections.size() + 1) * 2 > S.SectionSlots.size()) {
+    S.SectionSlots.assign(std::max<size_t>(64, S.SectionSlots.size() * 2), 0);
+    for (size_t i = 0; i < S.Sections.size(); ++i)
+      SectionSlot(S, S.Sections[i].name, S.Sections[i].nameHash) = static_cast<uint32_t>(i + 1);
+  }
+  const auto hash = static_cast<uint32_t>(HashNoCase(name));
+  uint32_t& at = SectionSlot(S, name, hash);
+  if (at == 0) {
+    PendingIniSection& group = S.Sections.emplace_back();
+    group.name = std::string(name);
+    group.nameHash = hash;
+    at = static_cast<uint32_t>(S.Sections.size());
+  }
+  return S.Sections[at - 1];
+}
+
 // The text of the last path component, for deciding whether two spellings may name one file.
 std::string_view LastComponent(std::string_view path) {
   size_t slash = path.find_last_of("\\/");
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The start of the first header line at or after pos (a line start), or the end of the text. A
+// line starts the text or follows CR LF; a header's first non-blank character is "[".
+size_t NextHeaderLine(std::string_view text, size_t pos) {
+  for (size_t bracket = pos; (bracket = text.find('[', bracket)) != std::string_view::npos; ++bracket) {
+    size_t start = bracket;
+    while (start > pos && text[start - 1] == ' ') --start;
+    if (start == pos || (start - pos >= 2 && text[start - 2] == '\r' && text[start - 1] == '\n')) return start;
+  }
+  return text.size();
 }
 
 bool Unchanged(const std::string& before, const std::string& after) {
@@ -105,14 +154,14 @@ void Apply(KnownIniText* known) {
     done[i] = true;
   };
   const PendingIniSection* current = nullptr;  // the changes of the section being copied
+  size_t left = 0;                             // of its entries, those not written yet
   auto writeRest = [&](const PendingIniSection* section) {
     if (section)
       for (size_t i = section->first; i != SIZE_MAX; i = S.Writes[i].next)
         if (!done[i]) writeEntry(i);
   };
   auto changesOf = [&](std::string_view name) -> const PendingIniSection* {
-    auto it = S.Sections.find(name);
-    return it == S.Sections.end() ? nullptr : &it->second;
+    return FindSectionGroup(S, name);
   };
   size_t copied = 0;  // text before this position is in `out` or replaced
   auto copyUpTo = [&](size_t pos) {
@@ -135,15 +184,21 @@ void Apply(KnownIniText* known) {
       const std::string_view trimmed = TrimBlanks(line);
       // Collected sections are named "[" & name & "]": only a header ending in "]" can match.
       current = trimmed.back() == ']' ? changesOf(trimmed.substr(1, trimmed.size() - 2)) : nullptr;
-    } else if (current && line.find('=') != std::string_view::npos) {
+      left = 0;
+      if (current)
+        for (size_t i = current->first; i != SIZE_MAX; i = S.Writes[i].next) left += done[i] ? 0 : 1;
+    } else if (left != 0 && line.find('=') != std::string_view::npos) {
       const size_t i = FindEntry(S, *current, TrimBlanks(IniField(line, 0)));
       if (i != std::string::npos && !done[i]) {
         copyUpTo(pos);
         writeEntry(i);  // a changed key keeps its place and takes the caller's key text
         copied = next;
+        --left;
       }
     }
-    pos = next;
+    // Up to the next header nothing changes once the section has no entry left to place: its
+    // lines are copied with the stretch they lie in.
+    pos = left == 0 ? NextHeaderLine(all, next) : next;
   }
   if (copied < text.size()) {
     copyUpTo(text.size());
@@ -199,9 +254,7 @@ void CollectIniWrite(const std::string& section, const std::string& key, const s
   (void)registered;
   IniWriteBehindState& S = State();
   const std::string_view sectionName = TrimBlanks(section), keyName = TrimBlanks(key);
-  auto group = S.Sections.find(sectionName);
-  if (group == S.Sections.end()) group = S.Sections.emplace(std::string(sectionName), PendingIniSection{}).first;
-  PendingIniSection& changes = group->second;
+  PendingIniSection& changes = SectionGroup(S, sectionName);
   if (const size_t known = FindEntry(S, changes, keyName); known != std::string::npos) {
     PendingIniEntry& e = S.Writes[known];  // the last value written wins
     e.section = section;
@@ -245,6 +298,7 @@ bool FlushIniWriteBehind(KnownIniText* known) {
   }
   S.Writes.clear();
   S.Sections.clear();
+  S.SectionSlots.clear();
   S.File.clear();
   S.Dirty = false;
   return ok;

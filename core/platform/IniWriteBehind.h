@@ -33,6 +33,8 @@ struct PendingIniEntry {
 
 /// The changes collected for one section (its name trimmed, without regard to case).
 struct PendingIniSection {
+  std::string name;        ///< trimmed, as first written
+  uint32_t nameHash = 0;   ///< HashNoCase of the name (cut to 32 bits)
   size_t first = SIZE_MAX, last = SIZE_MAX;  ///< its entries in Writes, linked in the order first written
   size_t count = 0;
   /// Trimmed key name -> its entry in Writes, without regard to case; kept once the section has
@@ -44,8 +46,11 @@ struct PendingIniSection {
 struct IniWriteBehindState {
   std::string File;                     ///< the file whose changes are being collected
   std::vector<PendingIniEntry> Writes;  ///< in the order first written
-  /// Trimmed section name -> its changes, grouped as they are collected.
-  std::unordered_map<std::string, PendingIniSection, NoCaseHash, NoCaseEqual> Sections;
+  /// The changes grouped by section as they are collected, in the order first written.
+  std::vector<PendingIniSection> Sections;
+  /// Trimmed section name -> its group: an open hash table of group numbers + 1 (0 = free), its
+  /// size a power of two.
+  std::vector<uint32_t> SectionSlots;
   bool Dirty = false;  ///< true once a change for File has been collected
 };
 
