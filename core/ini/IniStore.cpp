@@ -133,7 +133,7 @@ const SectionEntry* FindSection(std::string_view section) {
 // The key lines of the cached sections read so far: (entry, trimmed key name without regard to
 // case) -> the first line of the scan a key read makes from that entry whose name it is. The
 // views point into S.FileText. A read scans its section's lines in the text (they lie together and
-// a section of a scene holds a dozen keys); a section whose scan passes more than kScanKeys key
+// a section of a scene holds a dozen keys); a section whose scan passes more than kScanLines
 // lines is indexed instead, so reading every key of a long section costs no scan each. The
 // indexed lines lie in one array and an open hash table points into it.
 struct KeyLine {
@@ -147,7 +147,7 @@ struct KeyIndex {
   std::vector<bool> indexed;    // per entry of S.Sections
   size_t fileLines = 0;         // lines of S.FileText: no more key lines than that
 };
-constexpr size_t kScanKeys = 16;
+constexpr size_t kScanLines = 16;
 KeyIndex gKeys;
 
 // Every section of the cached text by name (between the brackets of a header ending in "]",
@@ -236,11 +236,15 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
     static std::string_view found;
     int32_t pos = entry.pos;
     const auto n = static_cast<int32_t>(S.FileText.size());
-    size_t keys = 0;
-    while (pos < n && keys <= kScanKeys) {
+    size_t lines = 0;
+    while (pos < n && lines <= kScanLines) {
       const std::string_view line = NextLine(S.FileText, pos);
-      if (const size_t eq = line.find('='); eq != std::string_view::npos) {
-        ++keys;
+      ++lines;
+      // Only a line whose first non-blank character is the name's can hold it.
+      const size_t first = line.find_first_not_of(' ');
+      const bool maybe = wanted.empty() || (first != std::string_view::npos &&
+                                            EqualsNoCase(line.substr(first, 1), wanted.substr(0, 1)));
+      if (const size_t eq = maybe ? line.find('=') : std::string_view::npos; eq != std::string_view::npos) {
         if (EqualsNoCase(TrimSpaces(line.substr(0, eq)), wanted)) {  // the line's element 0
           found = line;
           return &found;
@@ -248,7 +252,7 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
       }
       if (pos >= n || IsHeaderLine(line)) return nullptr;
     }
-    if (keys <= kScanKeys) return nullptr;  // the end of the text
+    if (lines <= kScanLines) return nullptr;  // the end of the text
   }
   if (!gKeys.indexed[section]) {
     gKeys.indexed[section] = true;
