@@ -6,6 +6,7 @@
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
+#include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "runtime/Conversions.h"
@@ -36,8 +37,12 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
 std::vector<std::vector<std::string>> EverySection(const std::string& section, const std::string& source) {
   const std::string path = platform::ProfilePath(source);
   FlushPendingWritesFor(path);
-  return ReadsThroughStore(platform::FileLen(path)) ? GetINISectionsEm(section, path)
-                                                    : platform::GetProfileSections(section, path);
+  platform::WriteOutProfileWritesFor(path);  // as any look at the file does
+  // The watched check gives the length without a look-up of the path per section (a run copies
+  // thousands); a missing file gets the runtime's error from FileLen.
+  const auto stamp = platform::StampFile(path);
+  const int64_t length = stamp ? stamp->size : platform::FileLen(path);
+  return ReadsThroughStore(length) ? GetINISectionsEm(section, path) : platform::GetProfileSections(section, path);
 }
 
 }  // namespace
