@@ -143,9 +143,13 @@ mode_t CheckReplaceable(const std::string& native) {
 }
 
 // Copies an open file into a new temporary file beside `targetNative` and renames it into place.
-void CopyInto(int srcFd, const struct stat& srcSt, const std::string& srcNative, const std::string& targetNative) {
+void CopyInto(int srcFd, const struct stat& srcSt, const std::string& srcNative, const std::string& targetNative,
+              bool sync) {
   NativeTempFile temp(targetNative);
-  std::string buffer(1 << 20, '\0');
+  // Room for the whole of a small file (and one more byte to see its end), at most 1 MiB: a
+  // larger buffer than the file would only be cleared and paged in for nothing.
+  const auto fileSize = static_cast<size_t>(std::max<off_t>(srcSt.st_size, 0));
+  std::string buffer(std::clamp<size_t>(fileSize + 1, 4096, 1 << 20), '\0');
   for (;;) {
     ssize_t n = read(srcFd, buffer.data(), buffer.size());
     if (n < 0) {
@@ -158,7 +162,7 @@ void CopyInto(int srcFd, const struct stat& srcSt, const std::string& srcNative,
   CopyDosAttrib(srcNative, temp.fd());
   timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
   futimens(temp.fd(), times);
-  temp.Commit(srcSt.st_mode & 0777);
+  temp.Commit(srcSt.st_mode & 0777, sync);
 }
 
 int OpenForReading(const std::string& native, struct stat& st) {
@@ -173,10 +177,10 @@ int OpenForReading(const std::string& native, struct stat& st) {
 }
 
 // Copies a regular file's bytes into `to` (through CopyInto's temporary file and rename).
-void CopyWhole(const std::string& from, struct stat& srcSt, const std::string& to) {
+void CopyWhole(const std::string& from, struct stat& srcSt, const std::string& to, bool sync = true) {
   int fd = OpenForReading(from, srcSt);
   try {
-    CopyInto(fd, srcSt, from, to);
+    CopyInto(fd, srcSt, from, to, sync);
   } catch (...) {
     close(fd);
     throw;
@@ -299,7 +303,7 @@ std::string FileIdentity(const std::string& winPath) {
          std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
-void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite) {
+void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite, bool sync) {
   BeforeAccess(fromWin);
   BeforeAccess(toWin);
   CheckFault(FileOp::Copy, toWin);
@@ -315,7 +319,7 @@ void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwri
     if (!overwrite) Fail(kErrFileAlreadyExists);
     if (IsReadOnly(dstSt)) Fail(kErrPermissionDenied);
   }
-  CopyWhole(from, srcSt, to);
+  CopyWhole(from, srcSt, to, sync);
 }
 
 void RenameFile(const std::string& fromWin, const std::string& toWin) {

@@ -47,8 +47,10 @@ std::string FileIdentity(const std::string& winPath);
 /// written to a temporary file in its folder first and then renamed into place. The copy keeps
 /// the source's permission bits, hidden/system marks and modification time, as Windows does.
 /// Throws 53 (source missing), 58 (destination exists and not `overwrite`), 70 (destination
-/// read-only or a folder), 76 (destination folder missing).
-void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite = true);
+/// read-only or a folder), 76 (destination folder missing). Without `sync` the copy is not
+/// flushed to the disk before it is renamed into place: only for a working copy that is rewritten
+/// whole (through a flushed replacement) before it may replace anything.
+void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwrite = true, bool sync = true);
 /// Renames or moves a file or folder (Name ... As); a change of letter case only is allowed.
 /// Throws 53 when the source is missing, 58 when the target exists, 76 when its folder is missing.
 void RenameFile(const std::string& fromWin, const std::string& toWin);

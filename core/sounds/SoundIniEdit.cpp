@@ -47,7 +47,8 @@ SoundIniEdit::SoundIniEdit(const std::string& soundINI)
     FlushProfileCache(file_);
     if (platform::FileExists(file_)) {
       throughStore_ = WritesThroughStore(platform::FileLen(file_));
-      platform::CopyFile(file_, copy_);
+      platform::CopyFile(file_, copy_, /*overwrite=*/true, /*sync=*/false);
+      copied_ = platform::FileIdentity(copy_);
     } else {
       platform::WriteFileAtomic(copy_, "");
     }
@@ -74,6 +75,12 @@ void SoundIniEdit::Commit() {
   if (writes_ && !writes_->Finish()) SoundINIWriteRefused(copy_);
   if (!FlushPendingWritesFor(copy_)) throw RuntimeError(kErrPathFileAccess);
   FlushProfileCache(copy_);
+  if (!copied_.empty() && platform::FileIdentity(copy_) == copied_) {
+    // Nothing written changed the copy: it holds the file's bytes (and never reached the disk).
+    committed_ = true;
+    RemoveQuietly(copy_);
+    return;
+  }
   if (throughStore_)
     platform::ReplaceKeepingBackup(copy_, file_, RewriteBackupFile(file_));
   else

@@ -32,11 +32,17 @@ class SoundIniEdit {
   /// Writes what the INI engines still hold for the copy and renames it over the file (which
   /// keeps its permission bits). When the file is large enough for the IniStore's rewrites, its
   /// previous version is kept as the IniStore's backup (RewriteBackupFile) as a rewrite of the
-  /// file itself keeps it. Throws RuntimeError; the file is then unchanged.
+  /// file itself keeps it. When no write changed the copy, the file is left as it is, as the
+  /// same writes made to the file itself would leave it. Throws RuntimeError; the file is then
+  /// unchanged.
   void Commit();
 
  private:
   std::string file_, copy_;
+  /// The copy's identity (platform::FileIdentity) as made from the file; "" when it was made
+  /// empty. The copy is not flushed to the disk: every write that changes it replaces it whole
+  /// through a flushed temporary file, which gives it another identity.
+  std::string copied_;
   std::optional<IniWriteScope> writes_;  ///< the copy's collected writes
   bool throughStore_ = false;
   bool committed_ = false;

@@ -108,6 +108,35 @@ TEST(SoundIniEdit, WithoutCommitTheFileStaysAndTheCopyGoes) {
   }
 }
 
+// Writes that change nothing leave the file itself in place (same inode and time), as the same
+// writes made to the file directly would; a write that changes a value replaces it.
+TEST(SoundIniEdit, WritesThatChangeNothingLeaveTheFileInPlace) {
+  for (size_t size : {size_t{0}, size_t{70000}}) {
+    for (bool change : {false, true}) {
+      SCOPED_TRACE(std::to_string(size) + (change ? " with a change" : " without a change"));
+      TempDir dir;
+      const std::string before = SoundFile(size);
+      dir.Write("Dune_Sound.ini", before);
+      const std::string identity = platform::FileIdentity(dir.Win("Dune_Sound.ini"));
+      {
+        SoundIniEdit edit(dir.Win("Dune_Sound.ini"));
+        PutSoundINIString("Sounds", "NumStaticSounds", change ? "3" : "2", edit.Path());
+        PutSoundINIString("Model2", "SoundResourceFile", "CrowdLoop", edit.Path());
+        edit.Commit();
+      }
+      FlushIniWrites();
+      EXPECT_EQ(platform::FileIdentity(dir.Win("Dune_Sound.ini")) == identity, !change);
+      std::string expected = before;
+      if (change) expected.replace(expected.find("NumStaticSounds=2"), 17, "NumStaticSounds=3");
+      EXPECT_EQ(dir.Read("Dune_Sound.ini"), expected);
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Native())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "Dune_Sound.ini" || (change && name == "Dune_Sound.BVD")) << name;
+      }
+    }
+  }
+}
+
 TEST(SoundIniEdit, AMissingFileIsCreatedByTheCommit) {
   TempDir direct, edited;
   Edit(direct.Win("Dune_Sound.ini"));
