@@ -242,8 +242,8 @@ const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view 
       ++lines;
       // Only a line whose first non-blank character is the name's can hold it.
       const size_t first = line.find_first_not_of(' ');
-      const bool maybe = wanted.empty() || (first != std::string_view::npos &&
-                                            EqualsNoCase(line.substr(first, 1), wanted.substr(0, 1)));
+      const bool maybe = wanted.empty() ||
+                         (first != std::string_view::npos && EqualsNoCase(line.substr(first, 1), wanted.substr(0, 1)));
       if (const size_t eq = maybe ? line.find('=') : std::string_view::npos; eq != std::string_view::npos) {
         if (EqualsNoCase(TrimSpaces(line.substr(0, eq)), wanted)) {  // the line's element 0
           found = line;

@@ -160,9 +160,7 @@ void Apply(KnownIniText* known) {
       for (size_t i = section->first; i != SIZE_MAX; i = S.Writes[i].next)
         if (!done[i]) writeEntry(i);
   };
-  auto changesOf = [&](std::string_view name) -> const PendingIniSection* {
-    return FindSectionGroup(S, name);
-  };
+  auto changesOf = [&](std::string_view name) -> const PendingIniSection* { return FindSectionGroup(S, name); };
   size_t copied = 0;  // text before this position is in `out` or replaced
   auto copyUpTo = [&](size_t pos) {
     out.append(text, copied, pos - copied);

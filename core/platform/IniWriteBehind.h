@@ -33,8 +33,8 @@ struct PendingIniEntry {
 
 /// The changes collected for one section (its name trimmed, without regard to case).
 struct PendingIniSection {
-  std::string name;        ///< trimmed, as first written
-  uint32_t nameHash = 0;   ///< HashNoCase of the name (cut to 32 bits)
+  std::string name;                          ///< trimmed, as first written
+  uint32_t nameHash = 0;                     ///< HashNoCase of the name (cut to 32 bits)
   size_t first = SIZE_MAX, last = SIZE_MAX;  ///< its entries in Writes, linked in the order first written
   size_t count = 0;
   /// Trimmed key name -> its entry in Writes, without regard to case; kept once the section has

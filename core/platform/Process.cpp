@@ -361,7 +361,7 @@ std::vector<TaskWindow> TaskWindows() {
 
 bool CloseTask(TaskId task) {
   auto& table = Table();
-  ForgetScopedFileChecks();  // the task may have changed files meanwhile
+  ForgetScopedFileChecks();                                 // the task may have changed files meanwhile
   const milliseconds grace = CurrentServices().closeGrace;  // read on the caller's thread
   bool asked = false;
   {

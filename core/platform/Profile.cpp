@@ -303,8 +303,9 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
       std::shared_ptr<ProfileText> own = std::move(collected->text);
       if (own) text.reset();
       const ProfileText& base = own ? *own : *text;
-      collected->text = own && own.use_count() == 1 ? std::make_shared<ProfileText>(std::move(*own), *edit)
-                                                    : std::make_shared<ProfileText>(base, base.Spliced(*edit), edit->at);
+      collected->text = own && own.use_count() == 1
+                            ? std::make_shared<ProfileText>(std::move(*own), *edit)
+                            : std::make_shared<ProfileText>(base, base.Spliced(*edit), edit->at);
       return 1;
     }
     WriteWhole(path, std::make_shared<const ProfileText>(text->Spliced(*edit)));

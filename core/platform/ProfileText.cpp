@@ -81,7 +81,7 @@ ProfileText::ProfileText(ProfileText&& before, const Splice& splice) {
 }
 
 void ProfileText::ContinueFrom(const ProfileText& before, ProfileText* owned, size_t from, const Splice* splice) {
-  const size_t changed = splice                        ? splice->at
+  const size_t changed = splice                      ? splice->at
                          : from != std::string::npos ? from
                                                      : CommonPrefixUpTo(before.bytes_, bytes_, from);
   // Lines that end before the first changed byte read the same (a line's end and its kind
@@ -370,7 +370,7 @@ std::vector<std::vector<std::string>> ProfileText::EachSectionLines(std::string_
 }
 
 std::optional<ProfileText::Splice> ProfileText::SetStringSplice(std::string_view section, std::string_view key,
-                                                               std::string_view value) const {
+                                                                std::string_view value) const {
   const std::string_view written = ProfileLTrim(value);
   const std::string newLine = std::string(ProfileLTrim(key)) + "=" + std::string(written);
   const Section* s = Find(section);
