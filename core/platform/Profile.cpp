@@ -95,12 +95,13 @@ std::string_view LastComponent(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Writes the text of a file whole through a temporary file and a rename (no flush to disk per
-// key: a run of key writes would otherwise wait on the disk thousands of times) and keeps it
-// cached: the events of this write are not a change made by anyone else.
-void WriteWhole(const std::string& path, std::shared_ptr<const ProfileText> text) {
+// Writes the text of a file whole through a temporary file and a rename and keeps it cached:
+// the events of this write are not a change made by anyone else. A key written on its own is not
+// flushed to the disk (a run of key writes would otherwise wait on the disk thousands of times);
+// the one write-out of collected writes is.
+void WriteWhole(const std::string& path, std::shared_ptr<const ProfileText> text, bool sync) {
   try {
-    WriteFileAtomic(path, text->Bytes(), /*sync=*/false);
+    WriteFileAtomic(path, text->Bytes(), sync);
   } catch (const RuntimeError&) {
     Forget(path);
     FileChangedHere(path);  // a failed replacement may still have changed the file
@@ -118,7 +119,7 @@ void WriteOut(Collected& c) {
     WritingOut() { gWritingOut = true; }
     ~WritingOut() { gWritingOut = previous; }
   } writingOut;
-  WriteWhole(c.path, c.text);
+  WriteWhole(c.path, c.text, /*sync=*/true);
   c.text.reset();
   c.writable = false;
 }
@@ -308,7 +309,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
                             : std::make_shared<ProfileText>(base, base.Spliced(*edit), edit->at);
       return 1;
     }
-    WriteWhole(path, std::make_shared<const ProfileText>(text->Spliced(*edit)));
+    WriteWhole(path, std::make_shared<const ProfileText>(text->Spliced(*edit)), /*sync=*/false);
     return 1;
   } catch (const RuntimeError&) {
     Forget(path);

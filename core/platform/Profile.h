@@ -68,7 +68,9 @@ void BeginProfileWrites(const std::string& file);
 void EndProfileWrites(const std::string& file);
 /// The text collected for file and not written yet; nullptr when there is none.
 std::shared_ptr<const std::string> CollectedProfileText(const std::string& file);
-/// Writes out what is collected for file. Throws RuntimeError when it cannot be written (the
+/// Writes out what is collected for file, flushed to the disk (a key written on its own is not:
+/// the one write of an operation can afford what thousands of key writes cannot). Throws
+/// RuntimeError when it cannot be written (the
 /// text stays collected), and also when an earlier write-out of it made by a file operation or a
 /// program start failed since the last call (the file then missed changes for a while).
 void WriteOutProfileWrites(const std::string& file);
