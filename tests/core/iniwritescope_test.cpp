@@ -290,6 +290,18 @@ TEST(IniWriteScope, AProgramStartedInsideTheScopeReadsTheCollectedWrites) {
 }
 
 // The end of the process through exit() writes out what a scope still collects.
+namespace {
+// Set in a forked child that ends through exit(): the other tests' threads are not in the child,
+// so what they hold would read as leaked to the leak checker of the sanitizer build, which would
+// then change the child's exit status.
+bool gForkedChild = false;
+}  // namespace
+
+// The leak checker's own switch (looked up by the sanitizer runtime; never called otherwise).
+extern "C" int __lsan_is_turned_off() {
+  return gForkedChild ? 1 : 0;
+}
+
 TEST(IniWriteScope, TheEndOfTheProcessWritesTheCollectedText) {
   test::TempDir dir;
   dir.Write("Dune_Sound.ini", kStart);
@@ -297,6 +309,7 @@ TEST(IniWriteScope, TheEndOfTheProcessWritesTheCollectedText) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    gForkedChild = true;
     auto* scope = new IniWriteScope(file);  // never ended: the process ends inside it
     (void)scope;
     const bool ok = WriteINIString("StaticSound1", "SoundType", "AtExit", file) && dir.Read("Dune_Sound.ini") == kStart;
