@@ -7,9 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "app/ShutDown.h"
 #include "ini/IniAccess.h"
@@ -18,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/WinPath.h"
 #include "support/ProgramSession.h"
+#include "support/TaskTitle.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
@@ -92,15 +91,7 @@ TEST(IniWriteBehind, AProgramStartedWhileChangesAreCollectedReadsThem) {
   ASSERT_TRUE(WriteINIString("Model3", "SLT", "Started.slt", dir.Win("Dune.scn")));
   ASSERT_TRUE(IniStore().PendingDirty);
   const platform::TaskId task = platform::StartTask(dir.Win("show.sh"), {dir.Native("Dune.scn")});
-  std::string title;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (title.empty() && std::chrono::steady_clock::now() < deadline) {
-    for (const platform::TaskWindow& w : platform::TaskWindows())
-      if (w.task == task) title = w.title;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  platform::CloseTask(task);
-  EXPECT_EQ(title, "1");
+  EXPECT_EQ(test::TitleThenClose(task), "1");
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ini/IniAccess.h"
@@ -20,6 +18,7 @@
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "runtime/Messages.h"
+#include "support/TaskTitle.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
@@ -268,15 +267,7 @@ std::string OutputOf(const test::TempDir& dir, const std::string& script, const 
   const std::string path = dir.Write("look.sh", "#!/bin/sh\n" + script + "\nexec cat >/dev/null\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
   const platform::TaskId task = platform::StartTask(dir.Win("look.sh"), {argument});
-  std::string title;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (title.empty() && std::chrono::steady_clock::now() < deadline) {
-    for (const platform::TaskWindow& w : platform::TaskWindows())
-      if (w.task == task) title = w.title;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  platform::CloseTask(task);
-  return title;
+  return test::TitleThenClose(task);
 }
 
 TEST(IniWriteScope, AProgramStartedInsideTheScopeReadsTheCollectedWrites) {
