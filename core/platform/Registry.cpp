@@ -117,8 +117,11 @@ std::string FullPath(const char* hive, const std::string& key) {
   return key.empty() ? std::string(hive) : std::string(hive) + "\\" + key;
 }
 
-// Writes the user file whole. Returns a Windows status.
-long SaveUser(const RegDocument& doc) {
+// Writes the user file whole; when `before` is given and the document formats to it, nothing
+// changed and the file is left as it is (setting a value to what it holds, as each opening of a
+// project does with the folder it was opened from, would otherwise rewrite and flush the file).
+// Returns a Windows status.
+long SaveUser(const RegDocument& doc, const std::string* before = nullptr) {
   std::string native = UserRegistryFile();
   try {
     CheckFault(FileOp::Write, ToWindows(native).value_or(native));
@@ -127,7 +130,9 @@ long SaveUser(const RegDocument& doc) {
     if (ec) return kPathNotFound;
     struct stat st;
     if (stat(native.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return kAccessDenied;  // made read-only
-    ReplaceNativeFile(native, FormatRegText(doc));
+    std::string text = FormatRegText(doc);
+    if (before && text == *before) return kOk;
+    ReplaceNativeFile(native, text);
   } catch (const RuntimeError& e) {
     return e.number() == kErrDiskFull ? kDiskFull : e.number() == kErrPermissionDenied ? kAccessDenied : kWriteFault;
   }
@@ -206,8 +211,9 @@ long RegSetString(Hive hive, const std::string& key, const std::string& valueNam
   std::string full;
   RegDocument doc;
   if (long status = PrepareWrite(hive, key, full, doc)) return status;
+  const std::string before = FormatRegText(doc);
   doc.SetString(full, valueName, data);
-  return SaveUser(doc);
+  return SaveUser(doc, &before);
 }
 
 bool RegUserFileDamaged() { return LoadReg(UserRegistryFile()).state == FileState::Damaged; }

@@ -90,6 +90,30 @@ TEST_F(RegistryTest, UserValuesAreWrittenInTheExportFormat) {
   EXPECT_EQ(text.find("ann"), std::string::npos);
 }
 
+// Setting a value to what it holds leaves the file untouched (same inode: not replaced); a value of
+// another type holding the same text is a change.
+TEST_F(RegistryTest, SettingAValueToWhatItHoldsLeavesTheFileAlone) {
+  WriteUser("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"Dir\"=\"C:\\\\T\"\n"
+            "\"Exp\"=hex(2):43,00,00,00\n");
+  const auto inode = [] {
+    struct stat st {};
+    EXPECT_EQ(stat(UserRegistryFile().c_str(), &st), 0);
+    return st.st_ino;
+  };
+  const auto first = inode();
+  const std::string text = UserText();
+  EXPECT_EQ(RegSetString(Hive::HKCU, "Software\\X", "Dir", "C:\\T"), 0);
+  EXPECT_EQ(RegSetString(Hive::HKCU, "software\\x\\", "DIR", "C:\\T"), 0);
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(UserText(), text);  // its LF line ends kept too
+
+  EXPECT_EQ(RegSetString(Hive::HKCU, "Software\\X", "Exp", "C"), 0);  // REG_EXPAND_SZ becomes REG_SZ
+  EXPECT_NE(inode(), first);
+  EXPECT_NE(UserText().find("\"Exp\"=\"C\"\r\n"), std::string::npos);
+  EXPECT_EQ(RegSetString(Hive::HKCU, "Software\\X", "Dir", "C:\\U"), 0);
+  EXPECT_EQ(RegGetString(Hive::HKCU, "Software\\X", "Dir"), "C:\\U");
+}
+
 TEST_F(RegistryTest, AnyBytesRoundTrip) {
   const std::string values[] = {"",   "plain",          "\xE9t\xE9 \x80", "a\\\\b\\",
                                 "\"", "line1\r\nline2", "a\nb",           std::string(100000, 'x')};
