@@ -51,10 +51,13 @@ class CallingMessenger : public Messenger {
 
 class FileCheckScopeTest : public ::testing::Test {
  public:  // the tables' changes work on the fixture
-  void SetUp() override {
+  void SetUp() override { Fresh(IniEngine::Auto); }
+  // Each case starts from nothing cached and the file's first text, read through `engine`.
+  void Fresh(IniEngine engine) {
     ClearProfileCache();
     ClearSectionsCache();
     dir.Write("t.ini", kOne);
+    services->iniEngine = engine;
   }
 
   std::string Value() { return GetINIString("S", "k", file); }
@@ -157,10 +160,7 @@ TEST_F(FileCheckScopeTest, OwnChangesInAScopeAreSeen) {
   };
   for (const OwnChange& c : changes) {
     SCOPED_TRACE(c.name);
-    ClearProfileCache();
-    ClearSectionsCache();
-    dir.Write("t.ini", kOne);
-    services->iniEngine = c.engine;
+    Fresh(c.engine);
     const FileCheckScope scope;
     EXPECT_EQ(Value(), "1");
     EXPECT_EQ(Value(), "1");
@@ -208,10 +208,7 @@ TEST_F(FileCheckScopeTest, AChangeByAnotherProcessDuringAWaitIsSeenAfterIt) {
   for (const Engine& e : kEngines) {
     for (const Wait& w : kWaits) {
       SCOPED_TRACE(std::string(e.name) + ", " + w.name);
-      ClearProfileCache();
-      ClearSectionsCache();
-      dir.Write("t.ini", kOne);
-      services->iniEngine = e.engine;
+      Fresh(e.engine);
       const FileCheckScope scope;
       EXPECT_EQ(Value(), "1");
       EXPECT_EQ(Value(), "1");
@@ -226,10 +223,7 @@ TEST_F(FileCheckScopeTest, AChangeByAnotherProcessDuringAWaitIsSeenAfterIt) {
 TEST_F(FileCheckScopeTest, ReadsDuringAWaitAreNotRemembered) {
   for (const Engine& e : kEngines) {
     SCOPED_TRACE(e.name);
-    ClearProfileCache();
-    ClearSectionsCache();
-    dir.Write("t.ini", kOne);
-    services->iniEngine = e.engine;
+    Fresh(e.engine);
     const FileCheckScope scope;
     EXPECT_EQ(Value(), "1");
     std::string during;
@@ -251,10 +245,7 @@ TEST_F(FileCheckScopeTest, AfterTheScopeEndsEveryChangeIsSeen) {
   for (const Engine& e : kEngines) {
     for (const bool changeInside : {true, false}) {
       SCOPED_TRACE(std::string(e.name) + (changeInside ? ", changed inside the scope" : ", changed after it"));
-      ClearProfileCache();
-      ClearSectionsCache();
-      dir.Write("t.ini", kOne);
-      services->iniEngine = e.engine;
+      Fresh(e.engine);
       {
         const FileCheckScope scope;
         EXPECT_EQ(Value(), "1");
