@@ -3,19 +3,13 @@
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
+#include "support/IniDoc.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
+using vpm::test::LargeScene;
 
 namespace {
-
-// A file above the store's write threshold, so writes to it are collected in memory.
-std::string LargeScene() {
-  std::string text;
-  for (int i = 1; text.size() < 70000; ++i)
-    text += "[Model" + std::to_string(i) + "]\r\nSLT=Rock.slt\r\nPosition=1.0,2.0,3.0\r\n";
-  return text;
-}
 
 TEST(IniPendingAccess, EveryPlatformLookAtTheFileSeesTheCollectedChanges) {
   test::TempDir dir;

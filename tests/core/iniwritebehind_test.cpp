@@ -15,21 +15,15 @@
 #include "platform/FolderBatch.h"
 #include "platform/Process.h"
 #include "platform/WinPath.h"
+#include "support/IniDoc.h"
 #include "support/ProgramSession.h"
 #include "support/TaskTitle.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
+using vpm::test::LargeScene;
 
 namespace {
-
-// A scene above the store's write threshold, so writes to it are collected in memory.
-std::string LargeScene() {
-  std::string text;
-  for (int i = 1; text.size() < 70000; ++i)
-    text += "[Model" + std::to_string(i) + "]\r\nSLT=Rock.slt\r\nPosition=1.0,2.0,3.0\r\n";
-  return text;
-}
 
 bool HasLine(const std::string& text, const std::string& line) {
   return text.find("\r\n" + line + "\r\n") != std::string::npos;

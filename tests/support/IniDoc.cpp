@@ -83,4 +83,11 @@ std::string IniDoc::Text() const {
   return out;
 }
 
+std::string LargeScene() {
+  std::string text;
+  for (int i = 1; text.size() < 70000; ++i)
+    text += "[Model" + std::to_string(i) + "]\r\nSLT=Rock.slt\r\nPosition=1.0,2.0,3.0\r\n";
+  return text;
+}
+
 }  // namespace vpm::test

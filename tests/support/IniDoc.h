@@ -33,4 +33,8 @@ class IniDoc {
   std::vector<Section> sections_;
 };
 
+/// A scene of model sections of at least 70,000 bytes: above the IniStore's write threshold, so writes to it
+/// are collected in memory.
+std::string LargeScene();
+
 }  // namespace vpm::test
