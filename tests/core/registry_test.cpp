@@ -93,8 +93,9 @@ TEST_F(RegistryTest, UserValuesAreWrittenInTheExportFormat) {
 // Setting a value to what it holds leaves the file untouched (same inode: not replaced); a value of
 // another type holding the same text is a change.
 TEST_F(RegistryTest, SettingAValueToWhatItHoldsLeavesTheFileAlone) {
-  WriteUser("Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"Dir\"=\"C:\\\\T\"\n"
-            "\"Exp\"=hex(2):43,00,00,00\n");
+  WriteUser(
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\X]\n\"Dir\"=\"C:\\\\T\"\n"
+      "\"Exp\"=hex(2):43,00,00,00\n");
   const auto inode = [] {
     struct stat st {};
     EXPECT_EQ(stat(UserRegistryFile().c_str(), &st), 0);
