@@ -225,11 +225,24 @@ const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
   return it == gEveryHeader.positions.end() ? nullptr : &it->second;
 }
 
+// One of 64 bits for the first two bytes of a name or of a line's text from its first non-blank
+// byte, without regard to case. A blank or "=" as the second byte counts as the end, so that a
+// one-byte name and the line that holds it ("S = 1") get the same bit, as do a name with a blank
+// and its line. A line holding the name has the name's bit.
+uint64_t NameStartBit(std::string_view text) {
+  const char second = text.size() < 2 || text[1] == ' ' || text[1] == '=' ? '\0' : text[1];
+  const char start[2] = {text.empty() ? '\0' : text[0], second};
+  const size_t h = HashNoCase(std::string_view(start, 2));
+  return uint64_t{1} << ((h ^ (h >> 29)) & 63);
+}
+
 // The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
 // its lines finds it: the lines after the header up to and including the next header line (or
 // the end of what the scan reads); the first line holding "=" whose trimmed name matches. The
 // pointer is valid until the next call.
 const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
+  // Most reads of keys a section lacks end here, without a look at its lines.
+  if (!wanted.empty() && (entry.nameStarts & NameStartBit(wanted)) == 0) return nullptr;
   const auto section = static_cast<size_t>(&entry - S.Sections.data());
   if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
   if (!gKeys.indexed[section]) {
@@ -391,11 +404,22 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   S.ScanPos = 1;
   const auto n = static_cast<int32_t>(S.FileText.size());
   size_t lines = 0;
+  // The section whose key reads look at this line: from the line after its header up to and
+  // including the next header line (FindKeyLine).
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t reading = kNone;
   do {
     ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
-    if (!line.empty() && line[0] == '[' && S.SectionIndex.emplace(line, S.Sections.size()).second)
+    const bool header = !line.empty() && line[0] == '[';
+    if (reading != kNone) {
+      S.Sections[reading].nameStarts |= NameStartBit(line);
+      if (header) reading = kNone;
+    }
+    if (header && S.SectionIndex.emplace(line, S.Sections.size()).second) {
+      reading = S.Sections.size();
       S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
+    }
   } while (S.ScanPos < n);
   IndexSectionNames();
   gKeys.fileLines = lines;

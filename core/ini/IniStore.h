@@ -33,6 +33,9 @@ struct SectionEntry {
   std::string key;     ///< the trimmed header line in upper case ("[SCENEINFO]")
   int32_t pos = 0;     ///< scan position of the line after the header
   std::string header;  ///< the trimmed header line as written ("[SceneInfo]")
+  /// A bit per name start (NameStartBit) of the lines a key read of this section looks at: a key
+  /// whose bit is not set is in none of them.
+  uint64_t nameStarts = 0;
 };
 
 /// One collected change: the section and key as the caller gave them, and the value.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "ini/IniSections.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 #include "support/TempDir.h"
 
@@ -138,6 +141,84 @@ TEST_F(IniStoreTest, LongAndShortSectionsFindTheSameLines) {
     }
   }
   EXPECT_TRUE(rec.messages.empty());
+}
+
+// Keys a section lacks are told apart by the start of their names without a look at its lines:
+// every name its lines hold is still found, in a short (scanned) and in a long (indexed) section.
+TEST_F(IniStoreTest, NamesSharingTheirStartWithKeysOfTheSectionAreToldApart) {
+  for (const int fillers : {0, 20}) {
+    SCOPED_TRACE(std::to_string(fillers) + " key lines first");
+    std::string a = "[A]\r\n";
+    for (int i = 0; i < fillers; ++i) a += "Sf" + std::to_string(i) + "=v\r\n";
+    a += "  S = 1\r\nS X=2\r\n\xE9t\xE9=3\r\n=4\r\n[A2\r\nIn=5\r\n[B]\r\nk=6\r\n[C]\r\n";
+    ClearSectionsCache();
+    const std::string f = File(a);
+    const struct {
+      const char* section;
+      const char* key;
+      const char* expected;
+    } cases[] = {
+        {"A", "s", " 1"},        {"A", "S", " 1"},         {"A", "s x", "2"},  // one-letter names, a blank inside
+        {"A", "\xC9T\xC9", "3"}, {"A", " ", "4"},                              // Latin-1 case; the empty name
+        {"A", "In", "NotFound"}, {"A2", "In", "NotFound"},                     // "[A2" ends [A] and names no section
+        {"A", "SX", "NotFound"}, {"A", "Sy", "NotFound"},  {"A", "k", "NotFound"},
+        {"B", "K", "6"},         {"C", "k", "NotFound"},   {"A", "\xE9x", "NotFound"},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& c : cases) EXPECT_EQ(Get(c.section, c.key, f), c.expected) << c.section << "/" << c.key;
+  }
+  EXPECT_TRUE(rec.messages.empty());
+}
+
+// Random sections of key lines whose names share their first bytes (one to three of s S x X é É
+// and the blank): every read finds what a plain scan of the first section of that name finds.
+TEST_F(IniStoreTest, ReadsOfRandomSectionsFindWhatAScanOfTheSectionFinds) {
+  std::mt19937 random(13);
+  const std::string letters = "sSxX\xE9\xC9 ";
+  const auto name = [&](size_t most) {
+    std::string n;
+    for (size_t i = 0, len = 1 + random() % most; i < len; ++i) n += letters[random() % letters.size()];
+    return n;
+  };
+  std::vector<std::string> queries;
+  for (const char a : letters) {
+    queries.emplace_back(1, a);
+    for (const char b : letters) queries.push_back(std::string{a, b});
+  }
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+    std::string text;
+    int id = 0;
+    for (size_t i = 0, count = 1 + random() % 6; i < count; ++i) {
+      auto& [section, lines] = sections.emplace_back(std::string(1, "abAB"[random() % 4]), std::vector<std::string>{});
+      text += "[" + section + "]\r\n";
+      for (size_t k = 0, keys = random() % 31; k < keys; ++k) {
+        lines.push_back(std::string(random() % 3, ' ') + name(3) + std::string(random() % 2, ' ') + "=v" +
+                        std::to_string(++id));
+        text += lines.back() + "\r\n";
+      }
+    }
+    ClearSectionsCache();
+    const std::string f = File(text);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const char* section : {"a", "b"}) {
+        const auto first = std::find_if(sections.begin(), sections.end(),
+                                        [&](const auto& s) { return EqualsNoCase(s.first, section); });
+        std::vector<std::string> asked = queries;
+        if (first != sections.end())
+          for (const std::string& line : first->second) asked.push_back(line.substr(0, line.find('=')));
+        for (const std::string& key : asked) {
+          std::string expected = "NotFound";
+          if (first != sections.end())
+            for (const std::string& line : first->second)
+              if (EqualsNoCase(Trim(line.substr(0, line.find('='))), Trim(key))) {
+                expected = line.substr(line.find('=') + 1);
+                break;
+              }
+          ASSERT_EQ(Get(section, key, f), expected) << "round " << round << ", [" << section << "] '" << key << "'";
+        }
+      }
+  }
 }
 
 // Collected writes to the file the reads have cached are applied to the cached text: the file is
