@@ -152,7 +152,8 @@ TEST_F(ProcessTest, CloseEndsAProgramThatWaitsForItsInput) {
   ASSERT_TRUE(TaskRunning(task));
   const pid_t pid = TaskProcessId(task);
   EXPECT_TRUE(CloseTask(task));
-  EXPECT_TRUE(CloseTask(task));  // asking twice is harmless
+  // Asking again is harmless; cat may have ended already, when the answer is false.
+  CloseTask(task);
   ASSERT_TRUE(WaitUntil([&] { return !TaskRunning(task); }));
   EXPECT_NE(TaskExitCode(task), 128 + SIGKILL);
   EXPECT_TRUE(Reaped(pid));
@@ -181,6 +182,7 @@ TEST_F(ProcessTest, ProgramIgnoringTheCloseRequestIsKilledWithItsChildren) {
   ASSERT_FALSE(ProcessGone(child));
 
   ASSERT_TRUE(CloseTask(task));
+  EXPECT_TRUE(CloseTask(task));  // asking twice while it runs is harmless
   EXPECT_TRUE(TaskRunning(task));
   EXPECT_FALSE(TitleOf(task).has_value()) << "a window asked to close is no longer listed";
   ASSERT_TRUE(WaitUntil([&] { return !TaskRunning(task); }));
