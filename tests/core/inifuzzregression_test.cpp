@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 TEST(IniFuzzRegression, KeptInputsPassEveryCheck) {
-  const fs::path fuzz = fs::path(__FILE__).parent_path() / ".." / ".." / "fuzz";
+  const fs::path fuzz = fs::path(VPM_SOURCE_ROOT) / "fuzz";
   vpm::test::TempDir dir;
   int replayed = 0;
   for (const char* folder : {"corpus/ini", "regressions/ini_fuzz"}) {

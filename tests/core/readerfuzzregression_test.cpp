@@ -20,7 +20,7 @@ using Case = std::function<std::string(const uint8_t*, size_t)>;
 
 // Runs every kept input of the folders; returns how many there were.
 int Replay(std::initializer_list<const char*> folders, const Case& run) {
-  const fs::path fuzz = fs::path(__FILE__).parent_path() / ".." / ".." / "fuzz";
+  const fs::path fuzz = fs::path(VPM_SOURCE_ROOT) / "fuzz";
   int replayed = 0;
   for (const char* folder : folders) {
     std::error_code ec;

@@ -88,7 +88,7 @@ std::string MakeCmpStandIn() {
 }
 
 std::string TestDataFolder() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data").string();
+  return (std::filesystem::path(VPM_SOURCE_ROOT) / "tests" / "data").string();
 }
 
 std::string ExpectedFile(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& values) {
