@@ -20,13 +20,36 @@ namespace {
 constexpr int kExitUsage = 64;
 
 // The project as a path a window with another working folder can use: a native path made
-// absolute here; a Windows path (drive letter) is left as typed.
-QString ForHandOver(const std::string& project) {
+// absolute here; a Windows path (drive letter) is left as typed. The bytes stay as given.
+std::string ForHandOver(const std::string& project) {
   if (project.empty()) return {};
-  if (project.size() >= 2 && project[1] == ':') return QString::fromStdString(project);
+  if (project.size() >= 2 && project[1] == ':') return project;
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(project, ec);
-  return QString::fromStdString(ec ? project : absolute.string());
+  return ec ? project : absolute.string();
+}
+
+// Hands the project to this user's running window: true when it took it. A start-up socket
+// that is not this user's own is left alone, said on standard error, and this start runs a
+// window of its own.
+bool HandedOver(const std::string& project) {
+  QString problem;
+  const QString socket = vpm::ui::SingleInstanceSocketName(&problem);
+  if (socket.isEmpty()) {
+    std::cerr << "vpm: " << problem.toStdString() << "; this window runs on its own\n";
+    return false;
+  }
+  switch (vpm::ui::HandOverToRunningWindow(socket, ForHandOver(project))) {
+    case vpm::ui::HandOver::Taken:
+      return true;
+    case vpm::ui::HandOver::Foreign:
+      std::cerr << "vpm: the socket " << socket.toStdString()
+                << " is held by another user's program; nothing was handed to it, and this window runs on its own\n";
+      return false;
+    case vpm::ui::HandOver::NoWindow:
+      break;
+  }
+  return false;
 }
 
 }  // namespace
@@ -55,7 +78,7 @@ int main(int argc, char** argv) {
     // Asking a running window needs no display.
     int noArgs = 1;
     QCoreApplication probe(noArgs, argv);
-    if (vpm::ui::HandOverToRunningWindow(vpm::ui::SingleInstanceSocketName(), ForHandOver(cl.project))) return 0;
+    if (HandedOver(cl.project)) return 0;
   }
   std::vector<std::string> toolkit = cl.toolkitArgs;
   std::vector<char*> toolkitArgv;

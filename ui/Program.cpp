@@ -35,25 +35,23 @@ void Add(QtHost& host, const char* name) {
   host.Register(name, [] { return new Form(); });
 }
 
-// A file handed over by a later start: the main window comes to the front, and the file is
-// opened as soon as no handler is at work and no dialog is open (a Process run, a message box).
-void TakeHandedOver(vpm::AppState& state, QtHost& host, const QString& project) {
+}  // namespace
+
+void TakeHandedOver(vpm::AppState& state, QtHost& host, const std::string& project) {
   if (host.ShuttingDown()) return;
   if (QWidget* main = host.Widget(vpm::forms::kMain)) {
     if (main->isMinimized()) main->showNormal();
     main->raise();
     main->activateWindow();
   }
-  if (project.isEmpty()) return;
+  if (project.empty()) return;
   QWidget* main = host.Widget(vpm::forms::kMain);
   if (host.InDoEvents() || QApplication::activeModalWidget() || (main && !main->isEnabled())) {
     QTimer::singleShot(500, &host, [&state, &host, project] { TakeHandedOver(state, host, project); });
     return;
   }
-  vpm::OpenNamedProject(state, host, project.toStdString());
+  vpm::OpenNamedProject(state, host, project);
 }
-
-}  // namespace
 
 void RegisterForms(QtHost& host) {
   using namespace vpm::forms;
@@ -92,9 +90,9 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   if (host.ShuttingDown()) return 0;
   std::unique_ptr<SingleInstanceServer> server;
   if (options.singleInstance)
-    server = std::make_unique<SingleInstanceServer>(SingleInstanceSocketName(), [&state, &host](const QString& project) {
-      TakeHandedOver(state, host, project);
-    });
+    server = std::make_unique<SingleInstanceServer>(
+        SingleInstanceSocketName(),
+        [&state, &host](const std::string& project) { TakeHandedOver(state, host, project); });
   if (!options.project.empty())
     QTimer::singleShot(0, &host, [&state, &host, &options] { vpm::OpenNamedProject(state, host, options.project); });
   if (options.quitWhenShown) QTimer::singleShot(0, &app, &QApplication::quit);
