@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/ProjectRunLock.h"
 #include "backup/BackUpCount.h"
 #include "backup/BackUpProject.h"
 #include "controls/BackUpProject.h"
@@ -55,6 +56,8 @@ void BackUpProjectClicked(AppState& s, Host& host) {
 void BackUpProjectEvent(AppState& s, Host& host, const std::string& c) {
   if (running) return;
   if (c == ctl::BackUpProject::OKButton) {
+    const RunLockScope lock(s);  // no run writes the folder while it is copied
+    if (!lock.Held()) return;
     MakeBackUp(s, host);
     GetNumberOfBackUps(s, host.Form(forms::kMain));
     host.Hide(forms::kBackUpProject);

@@ -6,6 +6,7 @@
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"
+#include "platform/FolderLock.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
@@ -14,9 +15,11 @@
 namespace vpm {
 namespace {
 
-// The files directly in a folder, in the order a file list box shows them.
+// The files directly in a folder, in the order a file list box shows them; a lock file of the
+// folder is the program's own, not the project's.
 std::vector<std::string> FolderFilesInOrder(const std::string& folder) {
   std::vector<std::string> names = platform::ListFolderFiles(folder);
+  std::erase(names, std::string(platform::kFolderLockName));
   std::sort(names.begin(), names.end(), ListSortsBefore);
   return names;
 }

@@ -6,6 +6,7 @@
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"
+#include "platform/FolderLock.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
@@ -19,6 +20,8 @@ bool RestoreBackUp(const AppState& s, int k, const CopyProgress& progress) {
   try {
     FlushIniWrites();
     std::vector<std::string> names = platform::ListFolderFiles(folder);
+    // A lock file an earlier version copied into the backup is never put over the folder's own.
+    std::erase(names, std::string(platform::kFolderLockName));
     std::sort(names.begin(), names.end(), ListSortsBefore);
     if (names.empty()) throw RuntimeError(kErrFileNotFound);  // nothing to copy, as the wildcard copy reports
     const int total = static_cast<int>(names.size());

@@ -1,6 +1,7 @@
 #include "backup/RestoreDialog.h"
 
 #include "app/MainWindowReset.h"
+#include "app/ProjectRunLock.h"
 #include "backup/BackUpCount.h"
 #include "backup/RestoreBackUp.h"
 #include "controls/RestoreBackUp.h"
@@ -36,9 +37,14 @@ void RestoreSelected(AppState& s, Host& host) {
           "Continue to restore project BAK" + CStr(k) + "?  All current files with the same name will be overwritten!!",
           MsgButtons::OKCancel, MsgIcon::None, s.MsgTitle) != MsgAnswer::OK)
     return;
-  restore.SetBusy(true);
-  const bool restored = RestoreBackUp(s, k);
-  restore.SetBusy(false);
+  bool restored = false;
+  {
+    const RunLockScope lock(s);  // no run writes the folder while the backup is put back
+    if (!lock.Held()) return;
+    restore.SetBusy(true);
+    restored = RestoreBackUp(s, k);
+    restore.SetBusy(false);
+  }
   host.Hide(forms::kRestoreBackUp);
   ResetMainWindow(s, host.Form(forms::kMain));
   // A restore that stopped midway has said so; it is not reported as complete.

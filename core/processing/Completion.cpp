@@ -3,6 +3,7 @@
 #include "app/Launcher.h"
 #include "app/MainWindowReset.h"
 #include "app/Pause.h"
+#include "app/ProjectRunLock.h"
 #include "checker/ChangeLog.h"
 #include "checker/FileChecker.h"
 #include "controls/Main.h"
@@ -11,7 +12,6 @@
 #include "prj/EditPRJ.h"
 #include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
-#include "project/ProjectRunLock.h"
 #include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 

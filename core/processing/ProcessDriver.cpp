@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Installation.h"
+#include "app/ProjectRunLock.h"
 #include "app/ShutDown.h"
 #include "controls/Main.h"
 #include "platform/FileCheckScope.h"
@@ -17,7 +18,6 @@
 #include "processing/TempFiles.h"
 #include "processing/TextureStep.h"
 #include "project/FileStamp.h"
-#include "project/ProjectRunLock.h"
 #include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
 

@@ -1,9 +1,9 @@
 #include "processing/TextureStep.h"
 
+#include "app/ProjectRunLock.h"
 #include "processing/MakeCmpRunner.h"
 #include "processing/TempFiles.h"
 #include "processing/TextureJob.h"
-#include "project/ProjectRunLock.h"
 
 namespace vpm {
 

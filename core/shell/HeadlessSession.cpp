@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/AppState.h"
+#include "app/ProjectRunLock.h"
 #include "controls/Main.h"
 #include "ini/IniStore.h"
 #include "platform/ArgumentPath.h"
 #include "processing/Completion.h"
-#include "project/ProjectRunLock.h"
 #include "runtime/Services.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"

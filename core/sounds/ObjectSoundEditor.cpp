@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ProjectRunLock.h"
 #include "controls/ObjectSoundOptions.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
@@ -119,6 +120,8 @@ bool LoadObjectSound(const AppState& s, const std::string& section, FormView& e)
 }
 
 bool SaveObjectSound(const AppState& s, FormView& e) {
+  const RunLockScope lock(s);
+  if (!lock.Held()) return false;
   try {
     const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     // Every value is worked out before the first write.
@@ -141,6 +144,8 @@ bool SaveObjectSound(const AppState& s, FormView& e) {
 }
 
 void DeleteObjectSoundEntry(AppState& s, const FormView& e, FormView& options) {
+  const RunLockScope lock(s);
+  if (!lock.Held()) return;
   try {
     const std::string section = e.Caption(ctl::ObjectSoundOptions::frameModelNumber);
     // Every change, the rewrite of the listing included, goes into a copy of the file that then

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "app/ProjectRunLock.h"
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "ini/IniWriteScope.h"
@@ -154,6 +155,8 @@ void UpdateFile(const AppState& s) {
   for (SoundValue& v : scene.values)
     if (!v.value.empty() && v.value != GetINIString(v.section, v.key, s.SoundINIfull)) changes.push_back(std::move(v));
   if (changes.empty()) return;
+  const RunLockScope lock(s);
+  if (!lock.Held()) return;
   // The changes go into a copy of the file that then replaces it whole.
   SoundIniEdit edit(s.SoundINIfull);
   for (const SoundValue& c : changes) Put(c.section, c.key, c.value, edit.Path());
@@ -195,6 +198,8 @@ void CheckForSound(const AppState& s) {
       return;
     }
     if (!SceneHasSounds(s)) return;
+    const RunLockScope lock(s);  // the file is made in the project's folder
+    if (!lock.Held()) return;
     MsgBox(kNoSoundINI, MsgButtons::OK, MsgIcon::Information, s.MsgTitle);
     AutoGenerateSoundINIfile(s);
   } catch (...) {

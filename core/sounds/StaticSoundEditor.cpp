@@ -1,5 +1,6 @@
 #include "sounds/StaticSoundEditor.h"
 
+#include "app/ProjectRunLock.h"
 #include "controls/StaticSoundOptions.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
@@ -104,6 +105,8 @@ void LoadStaticSound(const AppState& s, int i, FormView& e) {
 
 bool SaveStaticSound(AppState& s, FormView& e) {
   const int countBefore = s.StaticSoundCount;
+  const RunLockScope lock(s);
+  if (!lock.Held()) return false;
   try {
     // Every value is worked out before the first write, so a number that cannot be read
     // leaves the file as it was.
@@ -135,6 +138,8 @@ bool SaveStaticSound(AppState& s, FormView& e) {
 }
 
 void DeleteStaticSoundEntry(AppState& s, FormView& options) {
+  const RunLockScope lock(s);
+  if (!lock.Held()) return;
   try {
     // Every change, the rewrite of the listing included, goes into a copy of the file that then
     // replaces it whole.
