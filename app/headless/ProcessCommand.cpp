@@ -218,6 +218,7 @@ int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, s
   HeadlessRun run{.project = cl.project, .settings = {}};
   for (const GivenOption& g : cl.options)
     for (ControlSetting& s : OptionSettings(*g.option, g.value)) run.settings.push_back(std::move(s));
+  run.onWaiting = [&](const std::string& status) { err << "vpm process: " << OneLine(status) << '\n'; };
   const HeadlessOutcome outcome = RunHeadlessSession(run, [&](const Message& m) { Print(m, out, err); });
   if (!outcome.problem.empty()) err << "vpm process: " << outcome.problem << '\n';
   return ExitCode(outcome.kind);

@@ -45,6 +45,7 @@ struct Task {
   bool closing = false;
   bool killed = false;
   Clock::time_point killAt;
+  std::shared_ptr<void> heldUntilEnd;  // HoldUntilTaskEnds
 };
 
 void CloseFd(int& fd) {
@@ -93,6 +94,7 @@ void CheckEnded(Task& t) {
     t.exitCode = -1;  // reaped by someone else (SIGCHLD ignored): the end is all we know
   }
   t.running = false;
+  t.heldUntilEnd.reset();
   DrainOutput(t);
   CloseFd(t.out);
   CloseFd(t.in);
@@ -397,6 +399,14 @@ std::optional<int> TaskExitCode(TaskId task) {
   table.Refresh();
   Task* t = table.Find(task);
   return t ? t->exitCode : std::nullopt;
+}
+
+void HoldUntilTaskEnds(TaskId task, std::shared_ptr<void> held) {
+  auto& table = Table();
+  std::lock_guard lock(table.mutex);
+  table.Refresh();
+  Task* t = table.Find(task);
+  if (t && t->running) t->heldUntilEnd = std::move(held);
 }
 
 int TaskProcessId(TaskId task) {

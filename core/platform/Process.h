@@ -17,6 +17,7 @@
 // as they do (the user-interface thread).
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ bool TaskRunning(TaskId task);
 /// How an ended task ended: its exit code, or 128 + the signal number that ended it (-1 when
 /// the system could not tell, SIGCHLD being ignored). nullopt while it runs or when unknown.
 std::optional<int> TaskExitCode(TaskId task);
+
+/// Keeps `held` (a lock, say) until the task's end is noticed, then drops it; drops it at once
+/// when the task has already ended or is unknown.
+void HoldUntilTaskEnds(TaskId task, std::shared_ptr<void> held);
 
 /// The task's process id (also its process group id); 0 for an unknown task.
 int TaskProcessId(TaskId task);

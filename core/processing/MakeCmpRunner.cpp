@@ -1,12 +1,15 @@
 #include "processing/MakeCmpRunner.h"
 
 #include <cstring>
+#include <memory>
 
 #include "controls/RunMakeCmp.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/WinPath.h"
+#include "platform/WindowsFolder.h"
 #include "processing/Completion.h"
 #include "processing/StepReport.h"
 #include "processing/TextureJob.h"
@@ -28,7 +31,9 @@ void Ignoring(Step step) {
   }
 }
 
-void StartTool(AppState& s, Host& host) {
+// Writes the job into makecmp.ini and starts the tool on it, holding the texture compiler's lock
+// (taken by the caller) until the tool has ended.
+void StartTool(AppState& s, Host& host, std::shared_ptr<platform::FolderLock> compilerLock) {
   const std::string exe = MakeCmpExe();
   Ignoring([&] { Runner(host).SetCaption(ctl::RunMakeCmp::lblStatus, "Processing:\r\n" + s.UserModelsINIfull); });
   Ignoring([&] {
@@ -40,14 +45,41 @@ void StartTool(AppState& s, Host& host) {
     platform::WritePrivateProfileStringA("Defaults", "IniFileName", s.UserModelsINIfull.c_str(), "makecmp.ini");
   });
   Ignoring([&] { s.MakeCmpTaskID = platform::StartTask(exe, {}, platform::AppPath()); });
+  platform::HoldUntilTaskEnds(s.MakeCmpTaskID, std::move(compilerLock));  // let go at once when none runs
   for (int i = 0; i < 6; ++i) Ignoring([&] { platform::ActivateTask(s.MakeCmpTaskID); });
   Ignoring([&] { platform::SendKeys("{ENTER}"); });
+}
+
+// While another run's compiler works (MakeCmpTicks at kMakeCmpWaitingTicks): tries the texture
+// compiler's lock again, and starts the tool once it is taken, with the whole time limit from
+// then on.
+void WaitForCompiler(AppState& s, Host& host) {
+  FormView& runner = Runner(host);
+  std::shared_ptr<platform::FolderLock> lock;
+  try {
+    lock = platform::FolderLock::TryTake(platform::WindowsFolder());
+  } catch (const platform::FolderLockError& e) {
+    s.MakeCmpTicks = 0;
+    s.TexturesProcessed = false;
+    FailStep(s, kMakeCmpUnlockable + std::string(e.what()));
+    runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);  // the time limit ends the run
+    return;
+  }
+  if (!lock) return;
+  s.MakeCmpTicks = 0;
+  StartTool(s, host, std::move(lock));
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
 }
 
 void Poll(AppState& s, Host& host) {
   FormView& runner = Runner(host);
   runner.SetBusy(true);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  if (s.MakeCmpTicks == kMakeCmpWaitingTicks) {
+    WaitForCompiler(s, host);
+    if (Runner(host).Visible(forms::kRunMakeCmp)) runner.SetEnabled(ctl::RunMakeCmp::Timer1, true);
+    return;
+  }
   if (s.MakeCmpTicks == 0) {
     if (IsMakeCmpDone(s)) {
       CloseMakeCmpWindow(s);
@@ -106,7 +138,11 @@ void RunMakeCMP(AppState& s, Host& host) {
   host.Show(forms::kRunMakeCmp);
   s.MakeCmpLogFull = s.ObjectTGAfolder + "\\makecmp.log";
   if (platform::FileExists(MakeCmpExe())) {
-    StartTool(s, host);
+    // Another run's compiler at work: this run waits for it, and its time limit with it.
+    s.MakeCmpTicks = kMakeCmpWaitingTicks;
+    Runner(host).SetEnabled(ctl::RunMakeCmp::Timer2, false);
+    WaitForCompiler(s, host);
+    if (s.MakeCmpTicks == kMakeCmpWaitingTicks) Runner(host).SetCaption(ctl::RunMakeCmp::lblStatus, kMakeCmpWaiting);
   } else {
     s.TexturesProcessed = false;
     FailStep(s, kMakeCmpMissing);

@@ -3,6 +3,7 @@
 // for the completion line once a second from the runner window's Timer1, closes the tool's
 // window, and hands over to completion (Command2). Timer2 gives up 45 s after the runner window
 // was shown. Nothing here waits: the two timers drive the run, so the windows stay responsive.
+#include <cstdint>
 #include <string>
 
 #include "app/AppState.h"
@@ -16,6 +17,14 @@ inline constexpr const char* kMakeCmpDoneLine = "Done processing";
 inline constexpr const char* kMakeCmpTitle = "ColorMapper and TextureMap processor";
 /// The message of a run whose tool did not finish in time.
 inline constexpr const char* kMakeCmpFailed = "RunMakeCMP Failed To Execute";
+/// The runner's status while another run's texture compiler works: the tool takes its job from
+/// one file of the machine (makecmp.ini), so one run at a time hands it a job and runs it.
+inline constexpr const char* kMakeCmpWaiting =
+    "Waiting for the texture compiler:\r\nanother project's textures are being made.";
+/// MakeCmpTicks while the run waits for another run's texture compiler.
+inline constexpr int32_t kMakeCmpWaitingTicks = -1;
+/// The message of a run whose texture compiler cannot be locked; the reason follows.
+inline constexpr const char* kMakeCmpUnlockable = "The texture compiler cannot be locked against other runs: ";
 
 /// Loads the runner window for a run: hourglass, the window disabled, Timer1 stopped, Timer2
 /// (the time limit, MakeCmpTimeLimit ms) counting from now.
@@ -23,7 +32,11 @@ void LoadRunMakeCmp(AppState& state, Host& host);
 
 /// Starts makecmp.exe of the program's folder on the job (makecmp.ini names it), activates it
 /// and sends it "{ENTER}", and starts polling; when the tool is missing reports it (critical),
-/// raises ProcessingError and polls all the same, so the time limit ends the run.
+/// raises ProcessingError and polls all the same, so the time limit ends the run. The texture
+/// compiler's lock (on the Windows folder, where makecmp.ini lies) is taken before the job is
+/// written and held until the tool has ended; while another run holds it, the runner shows
+/// kMakeCmpWaiting, its time limit stands still, and each poll tries the lock again. A lock that
+/// cannot be taken at all is reported (kMakeCmpUnlockable) as a missing tool is.
 void RunMakeCMP(AppState& state, Host& host);
 
 /// True when the tool's log (MakeCmpLogFull) has a line beginning exactly with "Done

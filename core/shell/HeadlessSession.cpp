@@ -8,9 +8,11 @@
 #include "app/AppState.h"
 #include "app/ProjectRunLock.h"
 #include "controls/Main.h"
+#include "controls/RunMakeCmp.h"
 #include "ini/IniStore.h"
 #include "platform/ArgumentPath.h"
 #include "processing/Completion.h"
+#include "processing/MakeCmpRunner.h"
 #include "runtime/Services.h"
 #include "shell/FormDesign.h"
 #include "shell/Startup.h"
@@ -65,7 +67,9 @@ class Session {
     }
     Window().Click(ctl::Main::btnProcess);
     // A texture run goes on under the runner window's timers: let their time pass as it passes.
+    bool waiting = false;
     while (host_.TimersRunning()) {
+      ReportWaiting(run, waiting);
       std::this_thread::sleep_for(std::chrono::milliseconds(kTimerStep));
       host_.AdvanceTime(kTimerStep);
     }
@@ -75,6 +79,14 @@ class Session {
   }
 
   ValueFormView& Window() { return host_.Form(forms::kMain); }
+
+  // Says once that the texture run waits for another run's compiler, as its runner shows it.
+  void ReportWaiting(const HeadlessRun& run, bool& waiting) {
+    const bool now = state_.MakeCmpTicks == kMakeCmpWaitingTicks;
+    if (now && !waiting && run.onWaiting)
+      run.onWaiting(host_.Form(forms::kRunMakeCmp).Caption(ctl::RunMakeCmp::lblStatus));
+    waiting = now;
+  }
 
   // Whether the project was not opened because another run is processing it.
   bool AnotherRunBusy() const {

@@ -29,6 +29,9 @@ struct ControlSetting {
 struct HeadlessRun {
   std::string project;                   ///< a native path, or a Windows path of the drive map
   std::vector<ControlSetting> settings;  ///< applied in order, after the project has opened
+  /// Gets the texture runner's status each time the run starts to wait for another run's texture
+  /// compiler (what the runner window shows meanwhile); may be empty.
+  std::function<void(const std::string& status)> onWaiting = {};
 };
 
 /// How a run ended.

@@ -7,18 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "app/Pause.h"
 #include "controls/Main.h"
 #include "controls/RunMakeCmp.h"
+#include "headless/ProcessCommand.h"
 #include "ini/IniAccess.h"
 #include "platform/FolderLock.h"
 #include "platform/Process.h"
 #include "platform/WinPath.h"
 #include "platform/WindowsFolder.h"
 #include "processing/TextureJob.h"
+#include "support/OtherProcess.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -258,5 +262,84 @@ TEST_F(TextureRun, AMissingTextureStopsTheRunBeforeTheTool) {
   EXPECT_FALSE(s.host.TimersRunning());
   EXPECT_TRUE(platform::TaskWindows().empty());
 }
+
+}  // namespace
+
+namespace {
+
+// makecmp takes its job from one file of the machine (makecmp.ini): while another run's compiler
+// works, a run waits with its runner saying so and its time limit standing still, writes no job,
+// starts no compiler, and then runs as usual.
+TEST_F(TextureRun, ARunWaitsForTheCompilerOfAnotherRunAndThenRunsAsUsual) {
+  s.InstallMakeCmp();
+  Open();
+  {
+    test::LockHeldElsewhere other(platform::WindowsFolder());  // another run's compiler at work
+    ASSERT_TRUE(other.Locked());
+    s.Process();
+    EXPECT_TRUE(Runner().Visible(forms::kRunMakeCmp));
+    EXPECT_EQ(Runner().Caption(ctl::RunMakeCmp::lblStatus), kMakeCmpWaiting);
+    s.host.AdvanceTime(120000);  // far past the time limit
+    EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+    EXPECT_EQ(s.state.MakeCmpTaskID, 0) << "no compiler started";
+    EXPECT_NE(GetINIString("Defaults", "IniFileName", "makecmp.ini"), s.state.UserModelsINIfull)
+        << "the job file is the other run's";
+  }
+  s.RunTimers(100, 100);
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  for (const char* result : {"Dune/Dune.pal", "Dune/Dune.cmp", "Dune/Dune.tex"})
+    EXPECT_GT(dir.Read(result).size(), 0u) << result;
+}
+
+// `vpm process` says on standard error that it waits, and then completes.
+TEST_F(TextureRun, TheCommandSaysThatItWaitsForTheCompilerOfAnotherRun) {
+  s.InstallMakeCmp();
+  test::LockHeldElsewhere other(platform::WindowsFolder());
+  ASSERT_TRUE(other.Locked());
+  std::thread ends([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    other.Kill();
+  });
+  std::ostringstream out, err;
+  const int code = RunProcessCommand({*platform::ToNative(prj)}, out, err);
+  ends.join();
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_NE(
+      err.str().find("vpm process: Waiting for the texture compiler: another project's textures are being made.\n"),
+      std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "VPM Processing Complete!\n");
+}
+
+#ifdef VPM_EXE
+// Two projects processed with textures at once by two `vpm process`: both complete, each with
+// its own textures, and each compiler's log holds its own job once.
+TEST_F(TextureRun, TwoCommandsAtOnceEachCompileTheirOwnTextures) {
+  ProjectFixture second(dir, "Hill");
+  const std::string secondPrj = second.Write();
+  const std::string vpm = VPM_EXE;
+  FILE* runs[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string project = *platform::ToNative(i == 0 ? prj : secondPrj);
+    runs[i] = ::popen(("'" + vpm + "' process '" + project + "' 2>&1").c_str(), "r");
+    ASSERT_NE(runs[i], nullptr);
+  }
+  for (FILE* run : runs) {
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, run)) > 0;) output.append(buffer, n);
+    EXPECT_EQ(::pclose(run), 0) << output;
+  }
+  for (const char* name : {"Dune", "Hill"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = std::string(name) + "/";
+    EXPECT_GT(dir.Read(folder + name + ".tex").size(), 0u);
+    const std::string log = dir.Read(folder + name + "_Changes.txt");
+    const size_t first = log.find("\r\nDone processing");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\nDone processing", first + 1), std::string::npos) << "the job ran once: " << log;
+  }
+}
+#endif
 
 }  // namespace
