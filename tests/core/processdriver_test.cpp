@@ -94,6 +94,45 @@ TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
   EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "the project stays open";
 }
 
+TEST(ProcessDriver, ATickedOptionsBoxWithoutANumberStopsTheRunBeforeAnythingIsWritten) {
+  struct Case {
+    const char* option;
+    const char* box;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Blue, "", "Please enter a number in the Fog blue box."},
+      {ctl::Main::chkModifySunColor, ctl::Main::mskSunColorRGB_Green, "",
+       "Please enter a number in the Sun green box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskHeading, "", "Please enter a number in the Heading box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskPitch, "-", "Please enter a number in the Pitch box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskPitch, "1.2.3", "Please enter a number in the Pitch box."},
+      {ctl::Main::chkModifyAmbientColor, ctl::Main::mskAmbientColor, "x",
+       "Please enter a number in the Ambient color box."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\"");
+    TempDir dir;
+    ProgramSession s(dir, {"RunFileChecker=0"});
+    ProjectFixture p(dir);
+    ASSERT_TRUE(s.Open(p.Write()));
+    const auto before = Snapshot(p.FolderNative());
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+    s.Main().SetValue(ctl::Main::chkUpdatePRJfile, 1);
+    s.Main().SetValue(c.option, 1);
+    s.Main().SetText(c.box, c.text);
+    s.messages.messages.clear();
+    s.Process();
+    ASSERT_EQ(s.Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Snapshot(p.FolderNative()), before);
+    // Greyed, the option writes nothing, so its box is not looked at.
+    s.Main().SetValue(c.option, 2);
+    s.Process();
+    EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  }
+}
+
 TEST(ProcessDriver, ASupercrossTrackNeedsASkyCubeOnlyWhenOneIsAdded) {
   TempDir dir;
   ProgramSession s(dir, {"RunFileChecker=0"});
