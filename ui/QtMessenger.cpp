@@ -1,8 +1,11 @@
 #include "QtMessenger.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <QString>
+#include <algorithm>
 
 #include "platform/WinPath.h"
 
@@ -14,6 +17,22 @@ const char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
                                   0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+// A short message would give a box too narrow for its title, which the title bar then cuts
+// ("Vellor... anager"): the box is made at least as wide as its title bar needs (within its screen)
+// once it has sized itself.
+class TitledMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    int wanted = TitleBarWidth(windowTitle());
+    if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width());
+    if (width() < wanted) setFixedWidth(wanted);
+  }
+};
 
 }  // namespace
 
@@ -52,8 +71,16 @@ std::string ToAnsi(const QString& text) {
 
 QString DefaultTitle() { return FromAnsi(vpm::platform::AppExeName()); }
 
+int TitleBarWidth(const QString& title) {
+  // Title bars commonly set their title in bold; beside it sit the window's icon and close box.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  constexpr int kIconAndButtons = 120;
+  return QFontMetrics(bold).horizontalAdvance(title) + kIconAndButtons;
+}
+
 vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
-  QMessageBox box(QApplication::activeWindow());
+  TitledMessageBox box(QApplication::activeWindow());
   box.setText(FromAnsi(message.text));
   box.setWindowTitle(message.title ? FromAnsi(*message.title) : DefaultTitle());
   switch (message.icon) {
