@@ -79,8 +79,11 @@ TEST(Forms, EveryWindowLoadsHiddenWithItsNameAndCaption) {
     EXPECT_EQ(w->windowTitle(), f.caption);
     EXPECT_TRUE(w->isWindow());
     EXPECT_TRUE(w->isHidden());
-    // Fixed-size windows, as the original's.
+    // Fixed-size windows, as the original's, without a maximize box (which could do nothing).
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::CustomizeWindowHint)) << "without it the desktop adds every box";
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     // Every window but the main one is a dialog.
     EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, std::string(f.name) != vpm::forms::kMain);
   }

@@ -3,10 +3,13 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "FormGeometry.h"
+
 ClassicDialog::ClassicDialog(QWidget* parent) : QDialog(parent) {}
 
 void ClassicDialog::FinishLoad() {
   setFixedSize(size());
+  vpm::ui::FixedSizeFrame(*this, false);
 }
 
 void ClassicDialog::PairFocus(QWidget* one, QWidget* other) {
