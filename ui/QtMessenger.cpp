@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QScreen>
+#include <QSpacerItem>
 #include <QString>
-#include <algorithm>
 
 #include "platform/WinPath.h"
 
@@ -17,22 +17,6 @@ const char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026
                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
                                   0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-// A short message would give a box too narrow for its title, which the title bar then cuts
-// ("Vellor... anager"): the box is made at least as wide as its title bar needs (within its screen)
-// once it has sized itself.
-class TitledMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-
- protected:
-  void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);
-    int wanted = TitleBarWidth(windowTitle());
-    if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width());
-    if (width() < wanted) setFixedWidth(wanted);
-  }
-};
 
 }  // namespace
 
@@ -80,7 +64,7 @@ int TitleBarWidth(const QString& title) {
 }
 
 vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
-  TitledMessageBox box(QApplication::activeWindow());
+  QMessageBox box(QApplication::activeWindow());
   box.setText(FromAnsi(message.text));
   box.setWindowTitle(message.title ? FromAnsi(*message.title) : DefaultTitle());
   switch (message.icon) {
@@ -101,6 +85,12 @@ vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
     case vpm::MsgButtons::AbortRetryIgnore: buttons = SB::Abort | SB::Retry | SB::Ignore; break;
   }
   box.setStandardButtons(buttons);
+  // A short message gives a box too narrow for its title, which the title bar then cuts
+  // ("Vellor... anager"): a spacer makes the box at least as wide as its title bar needs. The
+  // box sizes itself from its layout whenever the layout changes, so the spacer is what lasts.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   switch (box.exec()) {
     case SB::Ok: return vpm::MsgAnswer::OK;
     case SB::Cancel: return vpm::MsgAnswer::Cancel;
