@@ -36,7 +36,9 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QPalette WithReadableDisabledText(QPalette palette) {
-  constexpr double kLabels = 3.0, kValues = 4.5;
+  // 3:1 and 4.5:1 with a little to spare: thin antialiased strokes and a button's lighter
+  // gradient show a little less than the colours' own contrast.
+  constexpr double kLabels = 3.3, kValues = 4.8;
   const struct {
     QPalette::ColorRole text, back;
     double ratio;

@@ -11,7 +11,8 @@ double ContrastRatio(const QColor& a, const QColor& b);
 
 /// The palette with its disabled texts darkened (or, on a dark palette, lightened) only as far as
 /// needed: labels, check boxes and buttons to at least 3:1 against their background, values in
-/// boxes (Text on Base) to at least 4.5:1. Enabled colours are left alone.
+/// boxes (Text on Base) to at least 4.5:1, each with a little to spare. Enabled colours are left
+/// alone.
 QPalette WithReadableDisabledText(QPalette palette);
 
 }  // namespace vpm::ui
