@@ -42,4 +42,11 @@ void PlaceAtTwips(QWidget& form, int leftTwips, int topTwips) {
   form.move(screen.x() + TwipsToPixels(leftTwips), screen.y() + TwipsToPixels(topTwips));
 }
 
+void FixedSizeFrame(QWidget& form, bool minimize) {
+  Qt::WindowFlags flags = (form.windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+  form.setWindowFlags(flags);
+}
+
 }  // namespace vpm::ui

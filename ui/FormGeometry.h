@@ -10,6 +10,10 @@ namespace vpm::ui {
 /// arithmetic overflows (a screen wider or taller than 32767 twips) the position is left as it is.
 void CenterOnScreen(QWidget* form);
 
+/// A fixed-size form's title bar: its title, a close box and, for the main window (`minimize`), a
+/// minimize box; no maximize box, which could do nothing for it.
+void FixedSizeFrame(QWidget& form, bool minimize);
+
 /// Places a top-level form's top-left corner at the given twips from its screen's top-left corner.
 void PlaceAtTwips(QWidget& form, int leftTwips, int topTwips);
 

@@ -1,5 +1,7 @@
 #include "MaskedEdit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,9 +21,45 @@ QValidator* PlainValidator(QLineEdit& box) {
   return box.findChild<QRegularExpressionValidator*>();
 }
 
+// A comma typed into a number box is its decimal point, as on a keyboard of a comma-decimal
+// locale (its keypad's decimal key types a comma too): the box gets the key as a ".".
+class CommaAsPoint : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text() != QStringLiteral(",")) return false;
+    QKeyEvent point(key->type(), Qt::Key_Period, key->modifiers(), QStringLiteral("."), key->isAutoRepeat());
+    QCoreApplication::sendEvent(watched, &point);
+    return true;
+  }
+};
+
+// The number boxes' validator: a comma in a typed or pasted text is the decimal point.
+class NumberValidator : public QRegularExpressionValidator {
+ public:
+  using QRegularExpressionValidator::QRegularExpressionValidator;
+  State validate(QString& input, int& pos) const override {
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    return QRegularExpressionValidator::validate(input, pos);
+  }
+};
+
 void Accept(QLineEdit& box, const QString& pattern) {
   box.setLocale(QLocale::c());
-  box.setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), &box));
+  box.setValidator(new NumberValidator(QRegularExpression(pattern), &box));
+}
+
+// Number boxes with a decimal point take the comma for it.
+void TakeCommaAsPoint(QLineEdit& box) {
+  static const QString kName = QStringLiteral("vpmCommaAsPoint");
+  if (box.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) return;
+  auto* filter = new CommaAsPoint(&box);
+  filter->setObjectName(kName);
+  box.installEventFilter(filter);
 }
 
 void UseMask(QLineEdit& box, const QString& mask) {
@@ -61,10 +99,12 @@ void SetFixedPointMask(QLineEdit& box, int intDigits, int decimals) {
   Accept(box, QStringLiteral("[-+]?[0-9]*([.][0-9]{0,%1})?").arg(decimals));
   UseMask(box, QStringLiteral("#") + QString(intDigits - 1, '0') + QStringLiteral(".") + QString(decimals, '0') +
                    QStringLiteral(";_"));
+  TakeCommaAsPoint(box);
 }
 
 void SetDecimalInput(QLineEdit& box) {
   Accept(box, QStringLiteral("[-+]?[0-9]*[.]?[0-9]*"));
+  TakeCommaAsPoint(box);
 }
 
 QString BoxText(const QLineEdit& box) {

@@ -4,7 +4,8 @@
 // character overwrites the place at the cursor and the cursor skips the mask's literal ".",
 // typing "." jumps past it, Backspace and Delete blank a place instead of closing the gap, and
 // typing over a selection blanks it and fills it from its start. Numbers in the boxes always use
-// the dot and no grouping, whatever the user's locale.
+// the dot and no grouping, whatever the user's locale; a comma typed or pasted into a box with a
+// decimal point is taken as that point.
 #include <QString>
 
 class QLineEdit;

@@ -9,6 +9,7 @@
 #include "DocumentViewer.h"
 #include "QtHost.h"
 #include "QtMessenger.h"
+#include "ReadablePalette.h"
 #include "SingleInstance.h"
 #include "app/AppState.h"
 #include "forms/frmAdvancedSettings.h"
@@ -77,6 +78,7 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   SetApplicationIdentity();
+  QApplication::setPalette(WithReadableDisabledText(QApplication::palette()));
 
   vpm::AppState state;
   QtMessenger messenger;

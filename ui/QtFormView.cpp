@@ -133,8 +133,20 @@ void QtFormView::SetText(const std::string& c, const std::string& t) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) {
     SetBoxText(*e, FromAnsi(t));
   } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-    if (cb->isEditable()) cb->setEditText(FromAnsi(t));
-    else cb->setCurrentIndex(cb->findText(FromAnsi(t)));
+    const QString text = FromAnsi(t);
+    if (!cb->isEditable()) {
+      cb->setCurrentIndex(cb->findText(text));
+      return;
+    }
+    // The list's choice follows the text (the item of that name, without regard to case, or none),
+    // so that the opened list highlights the item the box shows; the text stays as given.
+    const QString before = cb->currentText();
+    {
+      const QSignalBlocker quiet(cb);
+      cb->setCurrentIndex(cb->findText(text, Qt::MatchFixedString));
+      cb->setEditText(text);
+    }
+    if (cb->currentText() != before) Q_EMIT cb->currentTextChanged(cb->currentText());
   } else {
     SetCaption(c, t);
   }

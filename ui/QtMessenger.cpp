@@ -1,7 +1,10 @@
 #include "QtMessenger.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include "platform/WinPath.h"
@@ -52,6 +55,14 @@ std::string ToAnsi(const QString& text) {
 
 QString DefaultTitle() { return FromAnsi(vpm::platform::AppExeName()); }
 
+int TitleBarWidth(const QString& title) {
+  // Title bars commonly set their title in bold; beside it sit the window's icon and close box.
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  constexpr int kIconAndButtons = 120;
+  return QFontMetrics(bold).horizontalAdvance(title) + kIconAndButtons;
+}
+
 vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
   QMessageBox box(QApplication::activeWindow());
   box.setText(FromAnsi(message.text));
@@ -74,6 +85,12 @@ vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
     case vpm::MsgButtons::AbortRetryIgnore: buttons = SB::Abort | SB::Retry | SB::Ignore; break;
   }
   box.setStandardButtons(buttons);
+  // A short message gives a box too narrow for its title, which the title bar then cuts
+  // ("Vellor... anager"): a spacer makes the box at least as wide as its title bar needs. The
+  // box sizes itself from its layout whenever the layout changes, so the spacer is what lasts.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   switch (box.exec()) {
     case SB::Ok: return vpm::MsgAnswer::OK;
     case SB::Cancel: return vpm::MsgAnswer::Cancel;

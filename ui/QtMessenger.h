@@ -18,4 +18,8 @@ std::string ToAnsi(const QString& text);
 /// The application's default title: the program's file name without extension.
 QString DefaultTitle();
 
+/// The width a title bar needs to show `title` whole: the title in bold, the window's icon and
+/// its close box. Message boxes are at least this wide.
+int TitleBarWidth(const QString& title);
+
 }  // namespace vpm::ui

@@ -52,8 +52,10 @@ void ResetMainWindow(AppState& s, FormView& f) {
   Disable(f, {ctl::Main::lblDispCubeFile});
   f.SetText(ctl::Main::txtCubeFile, "");
   f.SetText(ctl::Main::comboCubeFile, "");
-  Disable(f, {ctl::Main::btnBrowseCubeFile, ctl::Main::chkAddCubeFile, ctl::Main::lblNumOfSLTFiles,
-              ctl::Main::lblSLTcount});
+  // The sky-cube box is unticked with the other option boxes: ticked, it would ask the next
+  // project for a sky cube the user never chose for it.
+  DisableUntick(f, {ctl::Main::chkAddCubeFile});
+  Disable(f, {ctl::Main::btnBrowseCubeFile, ctl::Main::lblNumOfSLTFiles, ctl::Main::lblSLTcount});
   f.SetCaption(ctl::Main::lblSLTcount, "");
   Disable(f, {ctl::Main::btnProcess, ctl::Main::chkViewChanges, ctl::Main::chkProcessTextures});
   f.SetValue(ctl::Main::chkProcessTextures, 1);

@@ -7,7 +7,8 @@
 
 namespace vpm {
 
-/// Fills comboViewModelPositions of frmStaticSoundOptions: clears it, sets its text to "" and adds
+/// Fills comboViewModelPositions of frmStaticSoundOptions: clears it, sets its text to "", empties
+/// the model position shown beside it (lblPositionValue) and adds
 /// "<n>: <SLT of [Model<n>]>" for n = 1 .. NumberOfStaticModels, read from SCNfileFull. An
 /// unexpected error shows "Unexpected error in LoadViewModelPositions: <description> (<number>)"
 /// (OK, no icon, default title); the items added before it stay.

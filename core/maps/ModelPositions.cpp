@@ -15,6 +15,8 @@ void LoadViewModelPositions(AppState& s, Host& host) {
   try {
     editor.ClearList(ctl::StaticSoundOptions::comboViewModelPositions);
     editor.SetText(ctl::StaticSoundOptions::comboViewModelPositions, "");
+    // The position shown belongs to the model the list showed: with the list emptied it goes too.
+    editor.SetCaption(ctl::StaticSoundOptions::lblPositionValue, "");
     for (int n = 1; n <= s.NumberOfStaticModels; ++n) {
       const std::string number = CStr(n);
       editor.AddItem(ctl::StaticSoundOptions::comboViewModelPositions,

@@ -1,6 +1,7 @@
 #include "processing/ProcessDriver.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/Installation.h"
@@ -24,11 +25,58 @@
 namespace vpm {
 namespace {
 
+// The number boxes a ticked option writes into the scene (and the PRJ file), with the names the
+// boxes carry on screen.
+struct OptionBox {
+  const char* option;
+  const char* box;
+  const char* name;
+};
+constexpr OptionBox kOptionBoxes[] = {
+    {ctl::Main::chkModifySunLocation, ctl::Main::mskHeading, "Heading"},
+    {ctl::Main::chkModifySunLocation, ctl::Main::mskPitch, "Pitch"},
+    {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Red, "Fog red"},
+    {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Green, "Fog green"},
+    {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Blue, "Fog blue"},
+    {ctl::Main::chkModifyAmbientColor, ctl::Main::mskAmbientColor, "Ambient color"},
+    {ctl::Main::chkModifySunColor, ctl::Main::mskSunColorRGB_Red, "Sun red"},
+    {ctl::Main::chkModifySunColor, ctl::Main::mskSunColorRGB_Green, "Sun green"},
+    {ctl::Main::chkModifySunColor, ctl::Main::mskSunColorRGB_Blue, "Sun blue"},
+};
+
+// A plain decimal number: an optional sign, digits with at most one point, at least one digit.
+bool PlainNumber(const std::string& text) {
+  size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  bool digit = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9')
+      digit = true;
+    else if (text[i] == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digit;
+}
+
+// An emptied or unreadable box would be written as it stands ("ColorRGB=10,10,"), which the
+// editor and the game cannot read: the run is refused before anything is written.
+bool OptionBoxesHoldNumbers(const AppState& s, const FormView& main) {
+  for (const OptionBox& b : kOptionBoxes) {
+    if (main.Value(b.option) != 1 || PlainNumber(main.Text(b.box))) continue;
+    MsgBox(std::string("Please enter a number in the ") + b.name + " box.", MsgButtons::OK, MsgIcon::Exclamation,
+           s.MsgTitle);
+    return false;
+  }
+  return true;
+}
+
 bool MayStart(AppState& s, FormView& main) {
   if (main.Text(ctl::Main::comboCubeFile).empty() && (s.EventType > 1 || main.Value(ctl::Main::chkAddCubeFile) > 0)) {
     MsgBox("Please enter a Cube file", MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
     return false;
   }
+  if (!OptionBoxesHoldNumbers(s, main)) return false;
   return !CheckForUpdatedFiles(s);
 }
 

@@ -25,14 +25,15 @@ std::string SectionName(int i) {
   return "StaticSound" + CStr(i);
 }
 
-// Back and Forward enabled by where the shown sound stands among the sounds.
+// Back and Forward enabled by where the shown sound stands among the sounds. The button that
+// becomes enabled is enabled first, so that the window can hand it the focus of the other when
+// that one is disabled (and the focus never falls on to the next button, Delete).
 void SetNavigation(const AppState& s, FormView& e) {
-  if (s.StaticSoundCount < 2) {
-    e.SetEnabled(ctl::StaticSoundOptions::btnBack, false);
-    e.SetEnabled(ctl::StaticSoundOptions::btnForward, false);
-  } else {
-    e.SetEnabled(ctl::StaticSoundOptions::btnBack, s.CurrentStaticSound > 1);
-    e.SetEnabled(ctl::StaticSoundOptions::btnForward, s.CurrentStaticSound < s.StaticSoundCount);
+  const bool back = s.StaticSoundCount >= 2 && s.CurrentStaticSound > 1;
+  const bool forward = s.StaticSoundCount >= 2 && s.CurrentStaticSound < s.StaticSoundCount;
+  for (const bool enabling : {true, false}) {
+    if (back == enabling) e.SetEnabled(ctl::StaticSoundOptions::btnBack, back);
+    if (forward == enabling) e.SetEnabled(ctl::StaticSoundOptions::btnForward, forward);
   }
 }
 

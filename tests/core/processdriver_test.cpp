@@ -94,6 +94,46 @@ TEST(ProcessDriver, AnOutdoorTrackWithoutSkyCubeIsNotProcessed) {
   EXPECT_TRUE(s.Main().Enabled(ctl::Main::btnProcess)) << "the project stays open";
 }
 
+TEST(ProcessDriver, ATickedOptionsBoxWithoutANumberStopsTheRunBeforeAnythingIsWritten) {
+  struct Case {
+    const char* option;
+    const char* box;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ctl::Main::chkModifyFogColor, ctl::Main::mskColorRGB_Blue, "", "Please enter a number in the Fog blue box."},
+      {ctl::Main::chkModifySunColor, ctl::Main::mskSunColorRGB_Green, "",
+       "Please enter a number in the Sun green box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskHeading, "", "Please enter a number in the Heading box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskPitch, "-", "Please enter a number in the Pitch box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskPitch, "1.2.3", "Please enter a number in the Pitch box."},
+      {ctl::Main::chkModifyAmbientColor, ctl::Main::mskAmbientColor, "",
+       "Please enter a number in the Ambient color box."},
+      {ctl::Main::chkModifySunLocation, ctl::Main::mskHeading, "1\r\n2", "Please enter a number in the Heading box."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\"");
+    TempDir dir;
+    ProgramSession s(dir, {"RunFileChecker=0"});
+    ProjectFixture p(dir);
+    ASSERT_TRUE(s.Open(p.Write()));
+    const auto before = Snapshot(p.FolderNative());
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+    s.Main().SetValue(ctl::Main::chkUpdatePRJfile, 1);
+    s.Main().SetValue(c.option, 1);
+    s.Main().SetText(c.box, c.text);
+    s.messages.messages.clear();
+    s.Process();
+    ASSERT_EQ(s.Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Snapshot(p.FolderNative()), before);
+    // Greyed, the option writes nothing, so its box is not looked at.
+    s.Main().SetValue(c.option, 2);
+    s.Process();
+    EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  }
+}
+
 TEST(ProcessDriver, ASupercrossTrackNeedsASkyCubeOnlyWhenOneIsAdded) {
   TempDir dir;
   ProgramSession s(dir, {"RunFileChecker=0"});
@@ -178,12 +218,14 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
   ASSERT_TRUE(s.Open(prj));
   const std::string ini = p.Read(".ini"), scn = p.Read(".scn");
   EveryOption(s.Main());
-  // No box holds a line break, and the INI engine refuses to write one: the fog write fails.
-  s.Main().Declare(ctl::Main::mskColorRGB_Green).text = "1\r\n2";
+  // No box holds a line break, and the INI engine refuses to write one: the sky cube's write
+  // fails (a number box with one is refused before the run).
+  s.Main().SetValue(ctl::Main::chkAddCubeFile, 1);
+  s.Main().Declare(ctl::Main::comboCubeFile).text = "Dune\r\n.cub";
   s.messages.messages.clear();
   s.Process();
 
-  const std::string error = "Error in ProcessSCNheader.  Cannot update Fog Color in TempSCNheaderFull.";
+  const std::string error = "Error in ProcessSCNheader.  Cannot update CubeFile in TempSCNheaderFull.";
   ASSERT_EQ(s.Texts(), std::vector<std::string>{error}) << "no completion report follows";
   EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(p.Read(".ini"), ini);
@@ -195,7 +237,6 @@ TEST(ProcessDriver, AFailingStepStopsTheRunAndLeavesTheProjectAsItWas) {
       "Looking for SCN file updates...\r\n\r\n"
       "Animation Update ----> 30sec Man Added\r\n"
       "Animation Update ----> Start Gate Added\r\n"
-      "Modified Sun Pos. ---> TargetPosition=1800.834848,199.778305,799.449519\r\n"
       "\r\n" +
       error + "\r\n" + std::string(70, '=') + "\r\n";
   EXPECT_NE(log.find(section), std::string::npos) << log;

@@ -170,6 +170,7 @@ TEST_F(SettingsTest, PurgeAsksThenDeletesOrReportsTheFolderMissing) {
             "Are you sure you want to purge the Duplicate SLT Files folder?  All duplicate SLTs including the SLTFiles "
             "folder will be deleted.");
   EXPECT_EQ(recorder.messages[0].buttons, MsgButtons::OKCancel);
+  EXPECT_EQ(recorder.messages[0].icon, MsgIcon::Question);  // the delete and restore questions show none
   EXPECT_EQ(recorder.messages[2].text,
             "Duplicate SLT File folder deleted.  You will need to process all projects before opening in Velloran.");
   EXPECT_EQ(recorder.messages[2].icon, MsgIcon::Exclamation);

@@ -2,10 +2,15 @@
 // Project dialog, then the second restored through the Restore BackUp Folder dialog.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -131,10 +136,38 @@ TEST_F(BackUpUi, FourBackUpsThenTheSecondRestored) {
   EXPECT_FALSE(MainButton(vpm::ctl::Main::btnRestoreBackUp)->isEnabled());
 }
 
-TEST_F(BackUpUi, TheGridColumnsShareItsWidth) {
+TEST_F(BackUpUi, TheGridShowsDatesInTheUsersFormatAndFitsItsWidth) {
   auto* grid = W<QTableWidget>(vpm::forms::kRestoreBackUp, vpm::ctl::RestoreBackUp::MSFlexGrid1);
-  EXPECT_EQ(grid->columnWidth(0), 217);  // (6600 - 101) / 2 twips
-  EXPECT_EQ(grid->columnWidth(1), 217);
+  vpm::FormView& restore = host.Form(vpm::forms::kRestoreBackUp);
+  restore.SetGridRows(vpm::ctl::RestoreBackUp::MSFlexGrid1, 12);
+  restore.SetGridText(vpm::ctl::RestoreBackUp::MSFlexGrid1, 0, 0, "File Name");
+  restore.SetGridText(vpm::ctl::RestoreBackUp::MSFlexGrid1, 0, 1, "Modified");
+  for (int r = 1; r < 12; ++r) {
+    restore.SetGridText(vpm::ctl::RestoreBackUp::MSFlexGrid1, r, 0,
+                        r == 3 ? "A_very_long_track_name_with_its_textures_and_more_Sound.ini" : "Dune.ini");
+    restore.SetGridText(vpm::ctl::RestoreBackUp::MSFlexGrid1, r, 1, "12/13/2026 2:05:09 PM");
+  }
+  host.Widget(vpm::forms::kRestoreBackUp)->show();
+  QCoreApplication::processEvents();
+
+  // The program keeps its own stamp; the grid shows the user's date format.
+  EXPECT_EQ(restore.GridText(vpm::ctl::RestoreBackUp::MSFlexGrid1, 2, 1), "12/13/2026 2:05:09 PM");
+  QAbstractItemDelegate* dates = grid->itemDelegateForColumn(1);
+  ASSERT_NE(dates, nullptr);
+  auto* styled = qobject_cast<QStyledItemDelegate*>(dates);
+  ASSERT_NE(styled, nullptr);
+  const QString shown = styled->displayText(grid->item(2, 1)->text(), QLocale::c());
+  EXPECT_EQ(shown, QLocale::system().toString(QDateTime(QDate(2026, 12, 13), QTime(14, 5, 9)), QLocale::ShortFormat));
+  if (QLocale::system().name() == "de_DE") {
+    EXPECT_EQ(shown, "13.12.26 14:05");
+  }
+  EXPECT_EQ(styled->displayText(grid->item(0, 1)->text(), QLocale::c()), "Modified");
+
+  // The dates are not cut, and the two columns fill the grid without a horizontal scroll bar.
+  EXPECT_GT(grid->columnWidth(1), QFontMetrics(grid->font()).horizontalAdvance(shown));
+  EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  host.Widget(vpm::forms::kRestoreBackUp)->hide();
 }
 
 }  // namespace

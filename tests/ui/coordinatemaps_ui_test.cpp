@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTest>
@@ -208,6 +209,29 @@ TEST(CoordinateMapPictures, RendererDrawsTheGridItIsGiven) {
   EXPECT_EQ(image.pixel(174, 144) & 0xFFFFFF, vpm::ui::kMainTileRgb);
   EXPECT_EQ(image.pixel(94, 84) & 0xFFFFFF, vpm::ui::kPerimeterTileRgb);
   EXPECT_EQ(image, vpm::ui::RenderCoordinateMapPicture(grid));
+}
+
+// On a screen scaled to 200% the picture is drawn at the screen's pixels, as sharp as the labels
+// over it, not a picture of one pixel to the pixel stretched to twice its size.
+TEST(CoordinateMapPictures, AScaledScreenGetsThePictureDrawnAtItsPixels) {
+  frmView3X3CoordinateMap form;
+  QImage screen(form.size() * 2, QImage::Format_RGB32);
+  screen.setDevicePixelRatio(2);
+  {
+    QPainter p(&screen);
+    vpm::ui::DrawCoordinateMap(p, form);
+  }
+  const QImage sharp = vpm::ui::RenderCoordinateMapPicture(vpm::ui::GridOfMap(form), 2);
+  ASSERT_EQ(sharp.size(), form.size() * 2);
+  EXPECT_EQ(screen.convertToFormat(QImage::Format_RGB32), sharp.convertToFormat(QImage::Format_RGB32));
+  // A stretched picture has every two-by-two block of screen pixels in one colour.
+  int detailed = 0;
+  for (int y = 0; y + 1 < screen.height(); y += 2)
+    for (int x = 0; x + 1 < screen.width(); x += 2) {
+      const QRgb c = screen.pixel(x, y);
+      detailed += screen.pixel(x + 1, y) != c || screen.pixel(x, y + 1) != c || screen.pixel(x + 1, y + 1) != c;
+    }
+  EXPECT_GT(detailed, 100);
 }
 
 }  // namespace

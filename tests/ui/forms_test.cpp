@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QFontInfo>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "MaskedEdit.h"
@@ -75,8 +79,11 @@ TEST(Forms, EveryWindowLoadsHiddenWithItsNameAndCaption) {
     EXPECT_EQ(w->windowTitle(), f.caption);
     EXPECT_TRUE(w->isWindow());
     EXPECT_TRUE(w->isHidden());
-    // Fixed-size windows, as the original's.
+    // Fixed-size windows, as the original's, without a maximize box (which could do nothing).
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::CustomizeWindowHint)) << "without it the desktop adds every box";
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     // Every window but the main one is a dialog.
     EXPECT_EQ(qobject_cast<QDialog*>(w.get()) != nullptr, std::string(f.name) != vpm::forms::kMain);
   }
@@ -421,4 +428,44 @@ TEST(Forms, CoordinateMapLabelsSitOnTheTileCorners) {
   EXPECT_EQ(national.size(), QSize(580, 550));
 }
 
+// What a screen reader announces a control by: its accessible name, with a mnemonic's "&" gone.
+// A combo box gives its chosen item as its name on Linux and is named by the label it is labelled
+// by (the label whose buddy it is).
+QString AnnouncedName(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  if (!a) return QString();
+  QString name = a->text(QAccessible::Name);
+  if (qobject_cast<QComboBox*>(w)) {
+    name.clear();
+    for (const auto& [label, relation] : a->relations(QAccessible::Label)) name += label->text(QAccessible::Name);
+  }
+  return name.remove(QLatin1Char('&')).trimmed();
+}
+
+TEST(Forms, EveryControlIsAnnouncedByANameOfItsOwn) {
+  for (const FormCase& f : kForms) {
+    SCOPED_TRACE(f.name);
+    std::unique_ptr<QWidget> form(f.make());
+    std::map<QString, QString> owners;  // name -> control
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+      // The form's own controls; the parts Qt builds inside them (a combo box's list, a grid's
+      // headers and scroll bars) are named by their control.
+      const QString control = w->objectName();
+      if (control.isEmpty() || control.startsWith(QLatin1String("qt_"))) continue;
+      if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
+          !qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QAbstractItemView*>(w))
+        continue;
+      SCOPED_TRACE(control.toStdString());
+      const QString name = AnnouncedName(w);
+      EXPECT_FALSE(name.isEmpty());
+      // Not the title of the frame around it, which is what an unnamed box is announced by.
+      for (QWidget* p = w->parentWidget(); p && p != form.get(); p = p->parentWidget())
+        if (auto* frame = qobject_cast<QGroupBox*>(p)) {
+          EXPECT_NE(name, frame->title().remove(QLatin1Char('&')));
+        }
+      const auto [it, added] = owners.emplace(name, control);
+      EXPECT_TRUE(added) << name.toStdString() << " names " << it->second.toStdString() << " too";
+    }
+  }
+}
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "DocumentViewer.h"
 #include "QtHost.h"
+#include "QtMessenger.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
 #include "controls/Main.h"
@@ -190,6 +192,46 @@ TEST_F(LaunchUi, TheFileDialogTakesATypedWindowsPath) {
     vpm::FileDialogRequest request{"Open Project", dir.Win(), "Project Files (*.prj)|*.prj", 1, false, ""};
     EXPECT_EQ(host.AskFile(request), prj);
   }
+}
+
+TEST_F(LaunchUi, TheLaunchButtonsShowABusyCursorUntilTheProgramsWindowOrTheErrorAppears) {
+  // A Wine that starts the editor: its window appears later, taking the focus from ours.
+  const std::string wine = dir.Write("bin/wine", "#!/bin/sh\nexit 0\n");
+  chmod(wine.c_str(), 0755);
+  setenv("PATH", dir.Native("bin").c_str(), 1);
+  dir.Write("Velloran/Velloran.exe", "MZ");
+  state.VelloranPath = dir.Win("Velloran");
+  const auto busy = [] {
+    return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+  };
+  bool busyWhileStarting = false;
+  vpm::CurrentServices().start = [&](const std::vector<std::string>&, const std::string&) {
+    busyWhileStarting = busy();
+    return vpm::StartOutcome::Started;
+  };
+  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnLaunchVelloran), Qt::LeftButton);
+  EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
+  EXPECT_TRUE(busyWhileStarting);
+  EXPECT_TRUE(busy()) << "busy until the editor's window appears";
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // No MCM2 there: the launch error shows with the ordinary cursor, and the busy one is gone.
+  state.MCM2Path = dir.Win("MCM2");
+  vpm::ui::QtMessenger real;
+  vpm::ScopedMessenger shown{&real};
+  bool asked = false, busyDuringMessage = true;
+  QTimer::singleShot(0, [&] {
+    busyDuringMessage = busy();
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      asked = true;
+      box->close();
+    }
+  });
+  QTest::mouseClick(W<QPushButton>(vpm::forms::kMain, vpm::ctl::Main::btnLaunchMCM2), Qt::LeftButton);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(busyDuringMessage);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

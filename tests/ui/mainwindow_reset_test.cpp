@@ -21,14 +21,13 @@ namespace {
 
 // The boxes the reset unticks and disables.
 const char* const kOptionBoxes[] = {
-    vpm::ctl::Main::chkAdd30secMan,        vpm::ctl::Main::chkAddStartGate,    vpm::ctl::Main::chkHiDefTrack,
-    vpm::ctl::Main::chkModifySunLocation,  vpm::ctl::Main::chkModifySunColor,  vpm::ctl::Main::chkEnableCrowdSounds,
-    vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifyFogColor,  vpm::ctl::Main::chkPRJfileReadOnly,
-    vpm::ctl::Main::chkINIfileReadOnly,    vpm::ctl::Main::chkSCNfileReadOnly, vpm::ctl::Main::chkTDFfileReadOnly,
-    vpm::ctl::Main::chkTRNfileReadOnly};
-// Boxes the reset only disables: the next open sets the sky-cube box, and the PRJ update choice
-// is the user's own.
-const char* const kDisabledOnly[] = {vpm::ctl::Main::chkAddCubeFile, vpm::ctl::Main::chkUpdatePRJfile};
+    vpm::ctl::Main::chkAddCubeFile,       vpm::ctl::Main::chkAdd30secMan,        vpm::ctl::Main::chkAddStartGate,
+    vpm::ctl::Main::chkHiDefTrack,        vpm::ctl::Main::chkModifySunLocation,  vpm::ctl::Main::chkModifySunColor,
+    vpm::ctl::Main::chkEnableCrowdSounds, vpm::ctl::Main::chkModifyAmbientColor, vpm::ctl::Main::chkModifyFogColor,
+    vpm::ctl::Main::chkPRJfileReadOnly,   vpm::ctl::Main::chkINIfileReadOnly,    vpm::ctl::Main::chkSCNfileReadOnly,
+    vpm::ctl::Main::chkTDFfileReadOnly,   vpm::ctl::Main::chkTRNfileReadOnly};
+// The box the reset only disables: the PRJ update choice is the user's own.
+const char* const kDisabledOnly[] = {vpm::ctl::Main::chkUpdatePRJfile};
 
 class MainWindowReset : public ::testing::Test {
  protected:
@@ -79,7 +78,6 @@ TEST_F(MainWindowReset, LeavesEveryOptionUntickedAndDisabledButTheTextureBox) {
   EXPECT_EQ(textures->checkState(), Qt::Checked);
   EXPECT_FALSE(textures->isEnabled());
   for (const char* n : kDisabledOnly) EXPECT_FALSE(form.findChild<QCheckBox*>(n)->isEnabled()) << n;
-  EXPECT_EQ(view.Value(vpm::ctl::Main::chkAddCubeFile), 2);
   EXPECT_EQ(view.Value(vpm::ctl::Main::chkUpdatePRJfile), 1);
   EXPECT_FALSE(form.findChild<QCheckBox*>(vpm::ctl::Main::chkViewChanges)->isEnabled());
 }

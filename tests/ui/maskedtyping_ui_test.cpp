@@ -130,6 +130,13 @@ TEST_F(MaskedTyping, KeysTypeIntoTheBoxesAsIntoAClassicMaskedEditBox) {
       {forms::kMain, vpm::ctl::Main::mskHeading, "7", "{End}.5", "7.5", "7.5"},
       {forms::kMain, vpm::ctl::Main::mskPitch, "89.9", "{CtrlA}30", "30", "30"},
       {forms::kMain, vpm::ctl::Main::mskPitch, "30", "{End}.5x", "30.5", "30.5"},
+      // A comma is the decimal point in every number box, as a comma-decimal keyboard types it.
+      {forms::kMain, vpm::ctl::Main::mskHeading, "0.0", "{CtrlA}33,5", "33.5", "33.5"},
+      {forms::kMain, vpm::ctl::Main::mskPitch, "30", "{CtrlA}1,2,3", "1.23", "1.23"},
+      {forms::kStaticSoundOptions, vpm::ctl::StaticSoundOptions::mskPositionX, "0000.0", "{CtrlA}12,5", "12__.5",
+       "12.5"},
+      {forms::kObjectSoundOptions, vpm::ctl::ObjectSoundOptions::mskSoundMinDistance, "0010.0", "{CtrlA}7,25", "7___.2",
+       "7.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " \"" + c.start + "\" " + c.keys);

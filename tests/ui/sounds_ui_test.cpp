@@ -151,8 +151,9 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
         auto* positions = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboViewModelPositions);
         EXPECT_EQ(positions->count(), 3);
         EXPECT_EQ(positions->currentIndex(), -1);
+        // No model is chosen, so no position is shown (not the one of the last opening).
+        EXPECT_EQ(W<QLabel>(st, vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "");
         if (i == 0) {
-          EXPECT_EQ(W<QLabel>(st, vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "");
           positions->setCurrentIndex(1);
           EXPECT_EQ(W<QLabel>(st, vpm::ctl::StaticSoundOptions::lblPositionValue)->text(), "120, -4, 311");
         }
@@ -239,6 +240,38 @@ TEST_F(SoundsUi, StaticSoundsAreAddedSteppedThroughAndDeletedAndAnObjectSoundCom
   EXPECT_EQ(text.find("[StaticSound3]"), std::string::npos) << text;
   EXPECT_EQ(text.find("[Model2]"), std::string::npos) << text;
   EXPECT_EQ(text.find("radio"), std::string::npos) << text;
+}
+
+TEST_F(SoundsUi, SteppingWithTheKeyboardHandsTheFocusBetweenBackAndForwardNeverToDelete) {
+  p.StaticSound(1, "Wind01").StaticSound(2, "radio").StaticSound(3, "crowd1");
+  const std::string prj = p.Write();
+  host.fileDialogOverride = [prj](const vpm::FileDialogRequest&) { return prj; };
+  Click(forms::kMain, vpm::ctl::Main::btnBrowseProjectFile);
+  const char* opts = forms::kSoundOptions;
+  const char* st = forms::kStaticSoundOptions;
+  ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, opts, [&] {
+    ClickIntoModal(opts, vpm::ctl::SoundOptions::btnEditStaticSound, st, [&] {
+      QWidget* editor = host.Widget(st);
+      auto* back = W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnBack);
+      auto* forward = W<QPushButton>(st, vpm::ctl::StaticSoundOptions::btnForward);
+      auto* frame = W<QGroupBox>(st, vpm::ctl::StaticSoundOptions::frameStaticSound);
+      forward->setFocus(Qt::TabFocusReason);
+      // Space presses the button with the focus, as Enter would the default one.
+      QTest::keyClick(editor->focusWidget(), Qt::Key_Space);
+      QTest::keyClick(editor->focusWidget(), Qt::Key_Space);
+      EXPECT_EQ(frame->title(), "StaticSound3");
+      EXPECT_FALSE(forward->isEnabled());
+      EXPECT_EQ(editor->focusWidget(), back);
+      QTest::keyClick(editor->focusWidget(), Qt::Key_Space);
+      QTest::keyClick(editor->focusWidget(), Qt::Key_Space);
+      EXPECT_EQ(frame->title(), "StaticSound1");
+      EXPECT_FALSE(back->isEnabled());
+      EXPECT_EQ(editor->focusWidget(), forward);
+      Click(st, vpm::ctl::StaticSoundOptions::CancelButton);
+    });
+    Click(opts, vpm::ctl::SoundOptions::OKButton);
+  });
+  EXPECT_EQ(Sound("Sounds", "NumStaticSounds"), "3") << "nothing was deleted";
 }
 
 TEST_F(SoundsUi, FlagAndNumberBoxesAreCheckedWhenTheFocusLeaves) {

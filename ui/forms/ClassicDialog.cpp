@@ -3,10 +3,34 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "FormGeometry.h"
+
 ClassicDialog::ClassicDialog(QWidget* parent) : QDialog(parent) {}
 
 void ClassicDialog::FinishLoad() {
   setFixedSize(size());
+  vpm::ui::FixedSizeFrame(*this, false);
+}
+
+void ClassicDialog::PairFocus(QWidget* one, QWidget* other) {
+  focusPairs_.emplace_back(one, other);
+}
+
+bool ClassicDialog::focusNextPrevChild(bool next) {
+  // Qt moves the focus on from a widget that is being disabled; the focus widget is that one.
+  QWidget* from = focusWidget();
+  if (from && !from->isEnabled()) {
+    for (const auto& [one, other] : focusPairs_) {
+      if (!one || !other || (from != one && from != other)) continue;
+      QWidget* to = from == one ? other.data() : one.data();
+      if (to->isEnabled() && to->isVisible()) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+      }
+      return QDialog::focusNextPrevChild(!next);
+    }
+  }
+  return QDialog::focusNextPrevChild(next);
 }
 
 void ClassicDialog::reject() {

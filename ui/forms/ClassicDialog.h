@@ -4,6 +4,9 @@
 // QueryUnload, so the program sees the same events). The close box closes (hides) the dialog without pressing any
 // button.
 #include <QDialog>
+#include <QPointer>
+#include <utility>
+#include <vector>
 
 class QCloseEvent;
 
@@ -20,5 +23,13 @@ class ClassicDialog : public QDialog {
  protected:
   /// Called by each dialog after its controls exist: fixes the design size.
   void FinishLoad();
+  /// Two buttons that step in opposite directions (Back and Forward): when the one with the focus
+  /// is disabled, the focus goes to the other rather than on along the tab order; when the other
+  /// is disabled too, the focus goes back along the tab order.
+  void PairFocus(QWidget* one, QWidget* other);
   void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> focusPairs_;
 };

@@ -1,5 +1,6 @@
 #include "CoordinateMapPicture.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,8 +52,9 @@ CoordinateMapGrid GridOfMap(const QWidget& map) {
   return g;
 }
 
-QImage RenderCoordinateMapPicture(const CoordinateMapGrid& g) {
-  QImage image(g.size, QImage::Format_RGB32);
+QImage RenderCoordinateMapPicture(const CoordinateMapGrid& g, qreal pixelRatio) {
+  QImage image(g.size * pixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(pixelRatio);
   image.fill(kBackground);
   const auto& cols = g.cols;
   const auto& rows = g.rows;
@@ -118,6 +120,20 @@ QString CoordinateMapPicturePath(const QString& formName) {
 
 void PaintCoordinateMap(QWidget& map) {
   QPainter p(&map);
+  DrawCoordinateMap(p, map);
+}
+
+void DrawCoordinateMap(QPainter& p, const QWidget& map) {
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1;
+  if (ratio != 1) {
+    // A picture of one pixel to the pixel would be stretched and look blurred beside the labels.
+    static QHash<QString, QImage> drawn;  // by form and ratio; the forms' grids never change
+    const QString key = map.objectName() + QLatin1Char('@') + QString::number(ratio);
+    auto it = drawn.find(key);
+    if (it == drawn.end()) it = drawn.insert(key, RenderCoordinateMapPicture(GridOfMap(map), ratio));
+    p.drawImage(0, 0, *it);
+    return;
+  }
   const QPixmap picture(CoordinateMapPicturePath(map.objectName()));
   if (picture.isNull()) {
     p.fillRect(map.rect(), kBackground);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <vector>
 
+class QPainter;
 class QWidget;
 
 namespace vpm::ui {
@@ -29,8 +30,9 @@ CoordinateMapGrid GridOfMap(const QWidget& map);
 /// Draws the picture of `grid`: tiles between neighbouring corners, the centre tile as the main
 /// tile, a mark on every corner, the north arrow, the X and Z directions and the note on the
 /// labels. Returns an image of grid.size (a plain background when the grid has under 2 x 2
-/// corners).
-QImage RenderCoordinateMapPicture(const CoordinateMapGrid& grid);
+/// corners), drawn at `pixelRatio` device pixels to the pixel (an image of grid.size x pixelRatio
+/// with that device pixel ratio), so that it is as sharp as the labels on a scaled screen.
+QImage RenderCoordinateMapPicture(const CoordinateMapGrid& grid, qreal pixelRatio = 1);
 
 /// The resource path of a map form's picture: ":/maps/<formName>.png".
 QString CoordinateMapPicturePath(const QString& formName);
@@ -40,7 +42,11 @@ inline constexpr unsigned kCornerMarkRgb = 0xA01E1E;
 inline constexpr unsigned kMainTileRgb = 0x96C882;
 inline constexpr unsigned kPerimeterTileRgb = 0xCDE1B4;
 
-/// Paints the form's picture (its resource, see CoordinateMapPicturePath) at the form's top left.
+/// Paints the form's picture at the form's top left: its resource (see CoordinateMapPicturePath)
+/// on a device of one pixel to the pixel, else the picture drawn afresh at the device's pixel ratio.
 void PaintCoordinateMap(QWidget& map);
+
+/// The same with the given painter, whose device may be an image.
+void DrawCoordinateMap(QPainter& painter, const QWidget& map);
 
 }  // namespace vpm::ui

@@ -10,6 +10,7 @@ frmStaticSoundOptions::frmStaticSoundOptions(QWidget* parent)
   vpm::ui::PrepareSoundEditorBoxes(
       {u.mskPositionX, u.mskPositionY, u.mskPositionZ, u.mskSoundMaxDistance, u.mskSoundMinDistance},
       {u.comboSoundResourceFile, u.comboSoundLooping, u.comboSoundForce2D});
+  PairFocus(u.btnBack, u.btnForward);
   FinishLoad();
 }
 

@@ -3,6 +3,8 @@
 #include <QResizeEvent>
 
 #include "FixedPitchFont.h"
+#include "FormGeometry.h"
+#include "LaunchFeedback.h"
 #include "MaskedEdit.h"
 #include "QtMessenger.h"
 #include "UpRaisesScrollBar.h"
@@ -14,6 +16,7 @@ frmVelloranProjectManager::frmVelloranProjectManager(QWidget* parent)
   auto& u = *ui_;
   u.setupUi(this);
   setFixedSize(size());
+  vpm::ui::FixedSizeFrame(*this, true);
 
   // The title, then the credit line.
   u.lblCredits->setText(windowTitle() + QLatin1Char('\n') + vpm::ui::FromAnsi(vpm::kCreditLine));
@@ -28,6 +31,8 @@ frmVelloranProjectManager::frmVelloranProjectManager(QWidget* parent)
   for (QScrollBar* bar : {u.vscrlColorRGB_Red, u.vscrlColorRGB_Green, u.vscrlColorRGB_Blue, u.vscrlSunColorRGB_Red,
                           u.vscrlSunColorRGB_Green, u.vscrlSunColorRGB_Blue, u.vscrlAmbientColor})
     vpm::ui::MakeUpRaise(*bar);
+
+  for (QAbstractButton* launch : {u.btnLaunchVelloran, u.btnLaunchMCM2}) vpm::ui::ShowBusyWhileLaunching(*launch);
 
   const QFont fixed = vpm::ui::FixedPitchFont(8);
   for (QListWidget* list : {u.lstSCNdata1, u.lstSCNdata2, u.lstSCNdata3}) list->setFont(fixed);
