@@ -37,6 +37,8 @@ class FileCheckerTest : public ::testing::Test {
     LoadInternalFiles();
     s.ProjectName = "Dune";
     s.INIfileFull = dir.Win("Dune\\Dune.ini");
+    s.ProjectFolder = dir.Win("Dune");
+    s.UserModelsPath = dir.Win("UM");
     s.ChangeLogFull = dir.Win("Dune\\Dune_Changes.txt");
     s.GenerateLogFile = true;
     dir.Write("UM/Tree.slt", "tree model");
@@ -207,6 +209,33 @@ TEST_F(FileCheckerTest, TheResultDoesNotDependOnTheLog) {
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
   EXPECT_EQ(dir.Read("UM/SLTFiles/Rock_TD_002.slt"), "rock model");
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+// A FileSet of a stranger's INI may name a numbered copy anywhere; copies are only made beside
+// a model of UserModels (or of the project), never in a folder the value leads to elsewhere.
+TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModelsAndTheProject) {
+  dir.Write("victim/Evil.slt", "evil model");
+  const std::vector<std::string> files = {Um("..\\victim\\SLTFiles\\Evil_TD_002.slt"),
+                                          Um("SLTFiles") + "/../../victim\\SLTFiles\\Evil_TD_001.slt",
+                                          dir.Win("victim\\SLTFiles\\Evil_TD_001.slt")};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    messages.messages.clear();
+    Check({file});
+    EXPECT_FALSE(dir.Exists("victim/SLTFiles"));
+    EXPECT_EQ(s.StatusMessage, "Error - 1 error(s) found.");
+    ASSERT_EQ(messages.Texts(),
+              std::vector<std::string>{"FileSet_1=" + file + " in [ResourceFiles] of " + s.INIfileFull +
+                                       " leads outside " + Um("SLTFiles") + ".  Please verify your SLT files."});
+    EXPECT_EQ(messages.messages.front().icon, MsgIcon::Critical);
+    EXPECT_NE(Log().find("Outside UserModels --> "), std::string::npos);
+  }
+  // The project's own folder may hold models with their copies.
+  dir.Write("Dune/Mine.slt", "my model");
+  messages.messages.clear();
+  Check({dir.Win("Dune\\SLTFiles\\Mine_TD_001.slt")});
+  EXPECT_EQ(dir.Read("Dune/SLTFiles/Mine_TD_001.slt"), "my model");
   EXPECT_TRUE(messages.messages.empty());
 }
 
