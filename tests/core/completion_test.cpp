@@ -82,8 +82,7 @@ TEST(Completion, TheTemporariesGoWithTheBackupsTheStoreKeptOfThem) {
   p.Models(1000, "Rock.slt,Tree.slt");
   ASSERT_TRUE(s.Open(p.Write()));
   s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
-  s.Process();
-  EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  s.Process();  // with the file checker on, as by default (it reports this fixture's missing models)
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(p.FolderNative()))
     if (e.path().filename().string().rfind("xyz123abc987def654", 0) == 0) left.push_back(e.path().filename());
