@@ -167,10 +167,10 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
         if (IsInternalFile(r.source)) {
           if (log) WriteLogLine(s, "Internal use SLB ----> " + r.source + " (*Error*)");
           ++errors;
-        } else if (const std::string copies = GetFilePath(r.sourceOnDisk) + "SLTFiles";
-                   !platform::WinPathWithin(s.UserModelsPath, copies) &&
-                   !platform::WinPathWithin(s.ProjectFolder, copies)) {
-          // The copies go beside their model: only into a folder of the editor's or the project's.
+        } else if (!platform::WinPathWithin(s.UserModelsPath, GetFilePath(r.sourceOnDisk) + "SLTFiles")) {
+          // The copies go beside their model, and the models the editor copies live in UserModels:
+          // a FileSet never makes the checker write into a folder it names elsewhere (a project
+          // folder from an archive may hold a link in the place of SLTFiles).
           const std::string refusal =
               OutsideFolderText(s.INIfileFull, "ResourceFiles", r.key, r.value, s.UserModelsPath + "\\SLTFiles") +
               "  Please verify your SLT files.";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"
@@ -213,17 +215,22 @@ TEST_F(FileCheckerTest, TheResultDoesNotDependOnTheLog) {
 }
 
 // A FileSet of a stranger's INI may name a numbered copy anywhere; copies are only made beside
-// a model of UserModels (or of the project), never in a folder the value leads to elsewhere.
-TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModelsAndTheProject) {
+// a model of UserModels, never in a folder the value leads to elsewhere.
+TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModels) {
   dir.Write("victim/Evil.slt", "evil model");
   const std::vector<std::string> files = {Um("..\\victim\\SLTFiles\\Evil_TD_002.slt"),
                                           Um("SLTFiles") + "/../../victim\\SLTFiles\\Evil_TD_001.slt",
-                                          dir.Win("victim\\SLTFiles\\Evil_TD_001.slt")};
+                                          dir.Win("victim\\SLTFiles\\Evil_TD_001.slt"),
+                                          dir.Win("Dune\\SLTFiles\\Evil_TD_001.slt")};
+  dir.Write("Dune/Evil.slt", "evil model");
+  std::filesystem::create_directories(dir.Native("victim/elsewhere"));
+  std::filesystem::create_directory_symlink(dir.Native("victim/elsewhere"), dir.Native("Dune/SLTFiles"));
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     messages.messages.clear();
     Check({file});
     EXPECT_FALSE(dir.Exists("victim/SLTFiles"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Native("victim/elsewhere")));
     EXPECT_EQ(s.StatusMessage, "Error - 1 error(s) found.");
     ASSERT_EQ(messages.Texts(),
               std::vector<std::string>{"FileSet_1=" + file + " in [ResourceFiles] of " + s.INIfileFull +
@@ -231,12 +238,6 @@ TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModelsAndTheProject) {
     EXPECT_EQ(messages.messages.front().icon, MsgIcon::Critical);
     EXPECT_NE(Log().find("Outside UserModels --> "), std::string::npos);
   }
-  // The project's own folder may hold models with their copies.
-  dir.Write("Dune/Mine.slt", "my model");
-  messages.messages.clear();
-  Check({dir.Win("Dune\\SLTFiles\\Mine_TD_001.slt")});
-  EXPECT_EQ(dir.Read("Dune/SLTFiles/Mine_TD_001.slt"), "my model");
-  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(FileCheckerTest, ALaterRequestForTheSameModelGoesLastAndKeepsTheHighestNumber) {
