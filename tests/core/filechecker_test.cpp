@@ -218,10 +218,9 @@ TEST_F(FileCheckerTest, TheResultDoesNotDependOnTheLog) {
 // a model of UserModels, never in a folder the value leads to elsewhere.
 TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModels) {
   dir.Write("victim/Evil.slt", "evil model");
-  const std::vector<std::string> files = {Um("..\\victim\\SLTFiles\\Evil_TD_002.slt"),
-                                          Um("SLTFiles") + "/../../victim\\SLTFiles\\Evil_TD_001.slt",
-                                          dir.Win("victim\\SLTFiles\\Evil_TD_001.slt"),
-                                          dir.Win("Dune\\SLTFiles\\Evil_TD_001.slt")};
+  const std::vector<std::string> files = {
+      Um("..\\victim\\SLTFiles\\Evil_TD_002.slt"), Um("SLTFiles") + "/../../victim\\SLTFiles\\Evil_TD_001.slt",
+      dir.Win("victim\\SLTFiles\\Evil_TD_001.slt"), dir.Win("Dune\\SLTFiles\\Evil_TD_001.slt")};
   dir.Write("Dune/Evil.slt", "evil model");
   std::filesystem::create_directories(dir.Native("victim/elsewhere"));
   std::filesystem::create_directory_symlink(dir.Native("victim/elsewhere"), dir.Native("Dune/SLTFiles"));
