@@ -11,8 +11,10 @@
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
 #include "ini/NumberedSections.h"
+#include "ini/ValuePaths.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderBatch.h"
+#include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 #include "runtime/UnexpectedError.h"
@@ -27,6 +29,7 @@ struct DuplicateRequest {
   std::string source;
   std::string sourceOnDisk;
   std::string count;
+  std::string key, value;  // the FileSet that asked last, as the file holds it
 };
 
 // Requests in the order their sources were last asked for; one per source.
@@ -35,7 +38,7 @@ class DuplicateRequests {
   // A missing numbered copy such as ...\sltfiles\tree_td_005.slt asks for copies 1 to 5 of
   // ...\tree.slt. A later request for the same source moves it to the end; it keeps the higher
   // of the two numbers, so a copy seen earlier with a higher number is still made.
-  void Add(const std::string& file) {
+  void Add(const std::string& key, const std::string& file) {
     const std::string lower = LCase(file);  // the same length as file, byte for byte
     const std::string folder = GetElement(lower, "\\sltfiles\\", 0);
     const std::string name = GetFileNameNoExt(lower);
@@ -47,7 +50,7 @@ class DuplicateRequests {
       if (Val(it->second->count) > Val(count)) count = it->second->count;
       list_.erase(it->second);
     }
-    index_[source] = list_.insert(list_.end(), {source, onDisk, count});
+    index_[source] = list_.insert(list_.end(), {source, onDisk, count, key, file});
   }
   const std::list<DuplicateRequest>& List() const { return list_; }
 
@@ -141,7 +144,7 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
         ++errors;
       } else {
         line = "Need to create ------> " + file;
-        requests.Add(file);
+        requests.Add("FileSet_" + CStr(i), file);
       }
       if (log) WriteLogLine(s, line);
     }
@@ -163,6 +166,16 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
       for (const DuplicateRequest& r : requests.List()) {
         if (IsInternalFile(r.source)) {
           if (log) WriteLogLine(s, "Internal use SLB ----> " + r.source + " (*Error*)");
+          ++errors;
+        } else if (!platform::WinPathWithin(s.UserModelsPath, GetFilePath(r.sourceOnDisk) + "SLTFiles")) {
+          // The copies go beside their model, and the models the editor copies live in UserModels:
+          // a FileSet never makes the checker write into a folder it names elsewhere (a project
+          // folder from an archive may hold a link in the place of SLTFiles).
+          const std::string refusal =
+              OutsideFolderText(s.INIfileFull, "ResourceFiles", r.key, r.value, s.UserModelsPath + "\\SLTFiles") +
+              "  Please verify your SLT files.";
+          MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, s.MsgTitle);
+          if (log) WriteLogLine(s, "Outside UserModels --> " + r.source + " (*Error*)");
           ++errors;
         } else if (!platform::FileExists(r.sourceOnDisk)) {
           if (log) WriteLogLine(s, "Can't find ----------> " + r.source + " (*Error*)");

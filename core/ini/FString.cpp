@@ -1,5 +1,6 @@
 #include "ini/FString.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -100,7 +101,9 @@ std::string Substitute(const std::string& text, const std::string& search, const
 }
 
 std::string GetFileName(const std::string& path) {
+  // "/" separates as "\" does, as Windows takes it: a name never carries a folder with it.
   std::string s = path;
+  std::replace(s.begin(), s.end(), '/', '\\');
   if (InStr(1, s, "\\\\") > 0) s = Mid(s, 3);
   int i = (!s.empty() && s[0] == '\\') ? 1 : 0;
   while (!GetElement(s, "\\", i).empty()) ++i;
@@ -110,7 +113,7 @@ std::string GetFileName(const std::string& path) {
 std::string GetFileNameNoExt(const std::string& path) {
   std::string s = Trim(path);
   if (size_t c = InStr(1, s, ":")) s = Mid(s, c + 1);
-  if (size_t b = InStrRev(s, "\\")) s = Mid(s, b + 1);
+  if (size_t b = s.find_last_of("\\/"); b != std::string::npos) s = s.substr(b + 1);
   if (size_t d = InStrRev(s, ".")) return Left(s, d - 1);
   return s;
 }

@@ -25,10 +25,11 @@ std::string GetNextElement(const std::string& text, const std::string& delimiter
 std::string Substitute(const std::string& text, const std::string& search, const std::string& replacement);
 
 /// The last component of a path ("C:\Tracks\Dune\Dune.prj" -> "Dune.prj"; a path ending in "\"
-/// gives its last folder name; a name without "\" is returned whole).
+/// gives its last folder name; a name without "\" is returned whole). "/" separates as "\" does.
 std::string GetFileName(const std::string& path);
 
-/// The file name without folder, drive and last extension ("C:\a.b\track.old.prj" -> "track.old").
+/// The file name without folder, drive and last extension ("C:\a.b\track.old.prj" -> "track.old");
+/// "/" separates as "\" does.
 std::string GetFileNameNoExt(const std::string& path);
 
 /// The extension after the last dot of the file name, without the dot; "" when there is none.

@@ -15,6 +15,10 @@ inline constexpr int64_t kIniStoreReadSize = 65535;
 /// Files at least this long are written through the IniStore.
 inline constexpr int64_t kIniStoreWriteSize = 63999;
 
+/// The longest file the engine takes (its positions are 32-bit): a longer one is not read at all
+/// and reads as empty.
+inline constexpr int64_t kIniMaxFileSize = 2147483647;
+
 /// Which engine serves the calls: the services' iniEngine, by the size rule (the program) or
 /// always one of them (the vpm-ini tool, to compare the two on any file).
 IniEngine CurrentIniEngine();

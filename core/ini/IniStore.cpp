@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ini/FileParse.h"
+#include "ini/IniAccess.h"
 #include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
@@ -376,12 +377,15 @@ void BuildSectionsCache(const std::string& file) {
   const uint64_t stamp = VersionOf(file);
   gCacheWhole = false;
   try {
+    bool tooLong = false;
     // Just written out by the write-behind and unchanged since: its text, without reading it back.
     if (auto written = platform::TakeRewrittenIniText(file, stamp))
       S.FileText = std::move(*written);
+    else if (platform::FileLen(file) > kIniMaxFileSize)  // read whole, it would only be thrown away
+      tooLong = true;
     else
       S.FileText = platform::ReadFile(file);
-    gCacheWhole = S.FileText.size() <= 2147483647u;
+    gCacheWhole = !tooLong && S.FileText.size() <= static_cast<size_t>(kIniMaxFileSize);
     if (!gCacheWhole) S.FileText.clear();
   } catch (const RuntimeError&) {
     S.FileText.clear();  // nothing found, never the previous file's text
@@ -567,7 +571,8 @@ bool FlushPendingWrites() {
   // reading it back.
   if (!file.empty()) {
     const uint64_t version = VersionOf(file);
-    if (auto text = platform::TakeRewrittenIniText(file, version); text && text->size() <= 2147483647u) {
+    if (auto text = platform::TakeRewrittenIniText(file, version);
+        text && text->size() <= static_cast<size_t>(kIniMaxFileSize)) {
       ClearSectionsCache();
       S.FileText = std::move(*text);
       gCacheWhole = true;

@@ -113,12 +113,12 @@ void WriteDosAttrib(const std::string& native, int bits) {
   int value = (oldValue & ~kDosAttribMask) | bits;
   int rc;
   if (value == 0) {
-    rc = removexattr(native.c_str(), kDosAttrib);
+    rc = lremovexattr(native.c_str(), kDosAttrib);
     if (rc != 0 && errno == ENODATA) rc = 0;
   } else {
     char text[16];
     int len = std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
-    rc = setxattr(native.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0);
+    rc = lsetxattr(native.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0);
   }
   if (rc != 0 && !Unsupported(errno)) FailErrno(errno);
 }
@@ -261,19 +261,28 @@ int GetAttr(const std::string& winPath) {
 
 void SetAttr(const std::string& winPath, int attributes) {
   CheckFault(FileOp::SetAttr, winPath);
-  std::string native = NativeOrThrow(winPath);
+  // A link is taken to the file it names inside its folder (one that leads out is refused); the
+  // changes themselves never follow a link, so one put in its place meanwhile is not passed through.
+  std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   struct stat st;
-  if (stat(native.c_str(), &st) != 0) FailErrno(errno);
+  if (lstat(native.c_str(), &st) != 0) FailErrno(errno);
+  if (S_ISLNK(st.st_mode)) Fail(kErrFileNotFound);  // a dangling link
   mode_t mode = st.st_mode & 07777;
+  auto changeMode = [&](mode_t m) {
+    if (fchmodat(AT_FDCWD, native.c_str(), m, AT_SYMLINK_NOFOLLOW) == 0) return;
+    // Without /proc (or fchmodat2) the system cannot refuse the link itself: check, then change.
+    struct stat now;
+    if (errno != EOPNOTSUPP || lstat(native.c_str(), &now) != 0 || S_ISLNK(now.st_mode) ||
+        chmod(native.c_str(), m) != 0)
+      FailErrno(errno == EOPNOTSUPP ? EACCES : errno);
+  };
   bool makeReadOnly = (attributes & kAttrReadOnly) != 0 && !S_ISDIR(st.st_mode);
   if (makeReadOnly) {
     // Mark first: a file without write permission may refuse new extended attributes.
     WriteDosAttrib(native, attributes & kDosAttribMask);
-    if ((mode & 0222) && chmod(native.c_str(), mode & ~0222) != 0) FailErrno(errno);
+    if (mode & 0222) changeMode(mode & ~0222);
   } else {
-    if (!S_ISDIR(st.st_mode) && (mode & 0222) == 0 &&
-        chmod(native.c_str(), mode | S_IWUSR | (0022 & ~ProcessUmask())) != 0)
-      FailErrno(errno);
+    if (!S_ISDIR(st.st_mode) && (mode & 0222) == 0) changeMode(mode | S_IWUSR | (0022 & ~ProcessUmask()));
     WriteDosAttrib(native, attributes & kDosAttribMask);
   }
 }
@@ -441,7 +450,7 @@ void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool 
 void AppendFile(const std::string& winPath, const std::string& bytes) {
   BeforeAccess(winPath);
   CheckFault(FileOp::Write, winPath);
-  std::string native = NativeOrThrow(winPath);
+  std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
   CheckReplaceable(native);
   int fd = open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

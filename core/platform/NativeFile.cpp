@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/FileCheckScope.h"
+#include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
 
 namespace fs = std::filesystem;
@@ -35,14 +36,38 @@ std::string NativeParent(const std::string& native) {
   return pos == 0 ? "/" : native.substr(0, pos);
 }
 
+std::string LinkLeavesFolderText(const std::string& native, const std::string& target) {
+  return "Permission denied: " + ToWindows(native).value_or(native) + " is a symbolic link to " +
+         ToWindows(target).value_or(target) + ", outside the folder it lies in; nothing is written through it";
+}
+
 std::string NativeWriteTarget(const std::string& native) {
   struct stat st;
-  if (lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    fs::path target = fs::canonical(native, ec);
-    if (!ec) return target.string();
+  if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return native;
+  std::error_code ec;
+  // The link's folder as it really is, and where the link leads: every step that exists is
+  // resolved, and a dangling link's text is followed to the name it would create.
+  const fs::path folder = fs::canonical(NativeParent(native), ec);
+  if (ec) return native;  // no folder: the write itself reports it
+  fs::path target = native;
+  bool resolved = false;
+  for (int hop = 0; hop < 40 && !resolved; ++hop) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) break;
+    if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      resolved = true;
+    } else {
+      const fs::path text = fs::read_symlink(target, ec);
+      if (ec) break;
+      target = text.is_absolute() ? text : target.parent_path() / text;
+    }
   }
-  return native;
+  // A loop or an unreadable step: where the link leads cannot be known, so nothing goes through it.
+  if (!resolved) throw RuntimeError(kErrPermissionDenied, LinkLeavesFolderText(native, fs::read_symlink(native, ec)));
+  const std::string f = folder.string(), t = target.string();
+  const bool inside = f == "/" || (t.size() > f.size() && t.compare(0, f.size(), f) == 0 && t[f.size()] == '/');
+  if (!inside) throw RuntimeError(kErrPermissionDenied, LinkLeavesFolderText(native, t));
+  return lstat(t.c_str(), &st) == 0 ? t : native;
 }
 
 mode_t ProcessUmask() {

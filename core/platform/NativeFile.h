@@ -10,8 +10,18 @@ namespace vpm::platform {
 /// The folder part of a native path ("/" for a name directly under the root).
 std::string NativeParent(const std::string& native);
 
-/// The file a write to `native` should replace: what a link points to, else `native` itself.
+/// The file a write to `native` should replace: what a link points to, else `native` itself. A
+/// link is followed only while its real target lies inside the real folder that holds the link
+/// (that folder or one below it); a link that leads out of it, dangling or not, is refused with
+/// RuntimeError 70 whose description names the file and where the link points
+/// (LinkLeavesFolderText). A dangling link inside its folder gives `native` itself (a rename
+/// then replaces the link).
 std::string NativeWriteTarget(const std::string& native);
+
+/// The description of the refusal above: "Permission denied: <file> is a symbolic link to
+/// <target>, outside the folder it lies in; nothing is written through it" (both as Windows
+/// paths where a drive holds them).
+std::string LinkLeavesFolderText(const std::string& native, const std::string& target);
 
 /// The process's file creation mask.
 mode_t ProcessUmask();

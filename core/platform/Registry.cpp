@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/Faults.h"
 #include "platform/NativeFile.h"
 #include "platform/RegText.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/WinPath.h"
 #include "platform/WineRegText.h"
 #include "runtime/Conversions.h"
@@ -35,6 +37,9 @@ constexpr const char* kUserHive = "HKEY_CURRENT_USER";
 constexpr const char* kMachineHive = "HKEY_LOCAL_MACHINE";
 // Larger files are not registry files of ours: read as damaged rather than loaded whole.
 constexpr off_t kMaxFileSize = 64 << 20;
+// A temporary of a save in progress is written to all the time; one untouched for this long
+// belongs to a save that died.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 enum class FileState { Missing, Ok, Damaged };
 
@@ -123,6 +128,9 @@ std::string FullPath(const char* hive, const std::string& key) {
 // Returns a Windows status.
 long SaveUser(const RegDocument& doc, const std::string* before = nullptr) {
   std::string native = UserRegistryFile();
+  // What a killed save left goes (its temporary is a whole copy of the user file); one that is
+  // being written now is fresh and stays. The folder holds a few files: a look costs little.
+  RemoveStaleNativeTemporaries(ConfigFolder(), kStaleTemporaryAge);
   try {
     CheckFault(FileOp::Write, ToWindows(native).value_or(native));
     std::error_code ec;

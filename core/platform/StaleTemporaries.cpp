@@ -24,10 +24,14 @@ bool IsOurTemporaryName(const std::string& name) {
 }
 
 std::vector<std::string> RemoveStaleTemporaries(const std::string& winFolder, std::chrono::seconds minAge) {
-  std::vector<std::string> removed;
   const auto native = ToNative(winFolder);
-  if (!native) return removed;
-  DIR* dir = ::opendir(native->c_str());
+  if (!native) return {};
+  return RemoveStaleNativeTemporaries(*native, minAge);
+}
+
+std::vector<std::string> RemoveStaleNativeTemporaries(const std::string& folder, std::chrono::seconds minAge) {
+  std::vector<std::string> removed;
+  DIR* dir = ::opendir(folder.c_str());
   if (!dir) return removed;
   const int dfd = ::dirfd(dir);
   const std::time_t now = std::time(nullptr);

@@ -19,4 +19,8 @@ bool IsOurTemporaryName(const std::string& name);
 /// removed; a file that cannot be removed stays (nothing is reported).
 std::vector<std::string> RemoveStaleTemporaries(const std::string& winFolder, std::chrono::seconds minAge);
 
+/// RemoveStaleTemporaries for a native folder (the program's settings folder, where the registry
+/// files are replaced; there `minAge` alone keeps another process's write in progress).
+std::vector<std::string> RemoveStaleNativeTemporaries(const std::string& folder, std::chrono::seconds minAge);
+
 }  // namespace vpm::platform

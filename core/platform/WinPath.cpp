@@ -239,6 +239,15 @@ std::optional<std::string> AbsoluteWinPath(const std::string& winPath) {
   return Format(*parts);
 }
 
+bool WinPathWithin(const std::string& folder, const std::string& path) {
+  auto f = AbsoluteWinPath(folder), p = AbsoluteWinPath(path);
+  if (!f || !p) return false;
+  std::string base = UCase(*f), full = UCase(*p);
+  if (base.back() != '\\') base += '\\';
+  if (full.back() != '\\') full += '\\';
+  return full.compare(0, base.size(), base) == 0;
+}
+
 std::optional<std::string> ToNative(const std::string& winPath) {
   auto parts = Resolve(winPath);
   if (!parts) return std::nullopt;

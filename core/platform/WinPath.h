@@ -48,6 +48,12 @@ std::optional<std::string> AbsoluteWinPath(const std::string& winPath);
 /// path, a native path outside every drive.
 std::optional<std::string> TypedPathToWindows(const std::string& typed);
 
+/// Whether `path` names `folder` itself or something below it once both are made absolute and
+/// normalised (AbsoluteWinPath: "/" as "\", "." and ".." applied), compared without regard to
+/// case. Only the names are compared, no link is looked at: for a path built from a value of a
+/// file ("UserModels\" & TextureMap) that must stay in its folder. False when either is no path.
+bool WinPathWithin(const std::string& folder, const std::string& path);
+
 /// Joins a folder and a name with exactly one "\" between them.
 std::string JoinWinPath(const std::string& folder, const std::string& name);
 

@@ -12,11 +12,19 @@ void DeleteTempFiles(const AppState& s) {
   try {
     for (const std::string* file : {&s.TempINIfull, &s.TempSCNfull, &s.TempTextFull, &s.TempModelSectionsFull,
                                     &s.TempSCNheaderFull, &s.TempSCNmodelsFull}) {
-      if (file->empty() || !platform::FileExists(*file)) continue;
-      // Changes still collected for the file reach it first, so none can bring it back afterwards.
-      FlushPendingWritesFor(*file);
-      platform::SetAttr(*file, kAttrArchiveOnly);
-      platform::DeleteFile(*file);
+      if (file->empty()) continue;
+      if (platform::FileExists(*file)) {
+        // Changes still collected for the file reach it first, so none can bring it back afterwards.
+        FlushPendingWritesFor(*file);
+        platform::SetAttr(*file, kAttrArchiveOnly);
+        platform::DeleteFile(*file);
+      }
+      // A temporary the INI store rewrote left its previous version beside it: it goes too.
+      const std::string backup = RewriteBackupFile(*file);
+      if (platform::FileExists(backup)) {
+        platform::SetAttr(backup, kAttrArchiveOnly);
+        platform::DeleteFile(backup);
+      }
     }
   } catch (...) {
     MsgBox(UnexpectedErrorBlock("DeleteTempFiles", CurrentError()));

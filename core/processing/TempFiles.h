@@ -9,7 +9,8 @@ namespace vpm {
 
 /// Deletes whichever of the six temporary files exist (TempINIfull, TempSCNfull, TempTextFull,
 /// TempModelSectionsFull, TempSCNheaderFull, TempSCNmodelsFull, in that order), read-only ones
-/// included. An error shows "Unexpected error in DeleteTempFiles " LF LF number " - "
+/// included, each with the backup the INI store keeps of a file it rewrote (RewriteBackupFile,
+/// "xyz123abc987def654.BVD"). An error shows "Unexpected error in DeleteTempFiles " LF LF number " - "
 /// description (no icon, default title) and ends the deletion; ProcessingError is not touched.
 void DeleteTempFiles(const AppState& state);
 

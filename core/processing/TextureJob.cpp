@@ -7,6 +7,7 @@
 #include "ini/IniWriteScope.h"
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
+#include "ini/ValuePaths.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "processing/StepReport.h"
@@ -71,8 +72,18 @@ std::vector<std::string> TextureSet(const AppState& s, const std::vector<std::st
     const int64_t n = CLng(Val(count));
     // Materials 0 to n - 1, up to the last one that exists.
     const int64_t last = LastNumberedSection("Material - ", 0, n - 1, slt);
-    for (int64_t i = 0; i <= last; ++i)
-      textures.Add(s.UserModelsPath + "\\" + GetINIString("Material - " + std::to_string(i), "TextureMap", slt));
+    for (int64_t i = 0; i <= last; ++i) {
+      const std::string section = "Material - " + std::to_string(i);
+      const std::string value = GetINIString(section, "TextureMap", slt);
+      const std::string path = s.UserModelsPath + "\\" + value;
+      // The texture is copied into the work folder under its own name: a value that leads out of
+      // UserModels ("..", "/") names a file the job has no business with.
+      if (platform::WinPathWithin(s.UserModelsPath, path))
+        textures.Add(path);
+      else if (cuts)
+        cuts->push_back(OutsideFolderText(slt, section, "TextureMap", value, s.UserModelsPath) +
+                        "  Please verify your SLT files.");
+    }
     if (last < n - 1 && cuts)
       cuts->push_back(CountCutText("NumberOfMaterials", count, slt, last >= 0 ? "Material - " + CStr(last) : ""));
   }

@@ -37,7 +37,8 @@ std::vector<std::string> SltSet(const AppState& state, const FormView& main);
 /// The texture maps the SLT files name (UserModelsPath\<TextureMap> of each material), first
 /// seen first, each once. Throws RuntimeError when a count cannot be read as a number. A count
 /// that reaches past the file's last material is taken up to it, and `cuts`, when given, gets
-/// the message for it.
+/// the message for it. A TextureMap that leads out of UserModels is left out, and `cuts` gets
+/// the refusal (OutsideFolderText, then "  Please verify your SLT files.").
 std::vector<std::string> TextureSet(const AppState& state, const std::vector<std::string>& slts,
                                     std::vector<std::string>* cuts = nullptr);
 

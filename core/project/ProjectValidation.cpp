@@ -13,6 +13,7 @@
 #include "project/FileStamp.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
@@ -36,6 +37,20 @@ void Warn(const AppState& s, const std::string& text) {
 
 std::string CannotFind(const std::string& name) {
   return "Cannot find: " + name + "  Please verify your project files.";
+}
+
+// A file longer than the INI engine takes is refused by its length, before anything reads it.
+bool TooLong(const AppState& s, const std::string& name) {
+  int64_t length = 0;
+  try {
+    length = platform::FileLen(s.ProjectFolder + "\\" + name);
+  } catch (const RuntimeError&) {
+    return false;  // the reads report it
+  }
+  if (length <= kIniMaxFileSize) return false;
+  Refuse(s, "Cannot open: " + name + " is too large (" + CStr(length) + " bytes; at most " + CStr(kIniMaxFileSize) +
+                " bytes can be read).  Please verify your project files.");
+  return true;
 }
 
 // True when the line holds "SCENENAME=" in any letter case. The key is plain ASCII, and no
@@ -69,6 +84,7 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
     Refuse(s, CannotFind(name));
     return false;
   }
+  if (TooLong(s, name)) return false;
   s.INIfileName = name;
   s.INIfileFull = s.ProjectFolder + "\\" + name;
   s.INIfileStamp = ProjectFileStamp(s.INIfileFull);
@@ -94,6 +110,7 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
     Refuse(s, CannotFind(name));
     return false;
   }
+  if (TooLong(s, name)) return false;
   s.SCNfileName = name;
   s.SCNfileFull = s.ProjectFolder + "\\" + name;
   s.SCNfileStamp = ProjectFileStamp(s.SCNfileFull);

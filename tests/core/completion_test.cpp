@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "controls/Main.h"
 #include "platform/FileSystem.h"
 #include "project/ReadOnlyFiles.h"
@@ -69,6 +71,22 @@ TEST(Completion, TemporaryFilesStayWhenTheSettingsSaySo) {
   EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!");
   EXPECT_TRUE(dir.Exists("Dune/xyz123abc987def654.scn"));
   EXPECT_TRUE(dir.Exists("Dune/xyz123abc987def654Header.scn"));
+}
+
+// A large scene makes the INI store rewrite the temporary files, keeping each one's previous
+// version beside it ("xyz123abc987def654.BVD"); those go with the temporaries.
+TEST(Completion, TheTemporariesGoWithTheBackupsTheStoreKeptOfThem) {
+  TempDir dir;
+  ProgramSession s(dir);
+  ProjectFixture p(dir);
+  p.Models(1000, "Rock.slt,Tree.slt");
+  ASSERT_TRUE(s.Open(p.Write()));
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+  s.Process();  // with the file checker on, as by default (it reports this fixture's missing models)
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(p.FolderNative()))
+    if (e.path().filename().string().rfind("xyz123abc987def654", 0) == 0) left.push_back(e.path().filename());
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
 }
 
 TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/Settings.h"
 #include "checker/ChangeLog.h"
 #include "checker/DuplicateSLTs.h"
@@ -37,6 +39,8 @@ class FileCheckerTest : public ::testing::Test {
     LoadInternalFiles();
     s.ProjectName = "Dune";
     s.INIfileFull = dir.Win("Dune\\Dune.ini");
+    s.ProjectFolder = dir.Win("Dune");
+    s.UserModelsPath = dir.Win("UM");
     s.ChangeLogFull = dir.Win("Dune\\Dune_Changes.txt");
     s.GenerateLogFile = true;
     dir.Write("UM/Tree.slt", "tree model");
@@ -208,6 +212,31 @@ TEST_F(FileCheckerTest, TheResultDoesNotDependOnTheLog) {
   EXPECT_FALSE(dir.Exists("Dune/Dune_Changes.txt"));
   EXPECT_EQ(dir.Read("UM/SLTFiles/Rock_TD_002.slt"), "rock model");
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// A FileSet of a stranger's INI may name a numbered copy anywhere; copies are only made beside
+// a model of UserModels, never in a folder the value leads to elsewhere.
+TEST_F(FileCheckerTest, NoCopyIsMadeOutsideUserModels) {
+  dir.Write("victim/Evil.slt", "evil model");
+  const std::vector<std::string> files = {
+      Um("..\\victim\\SLTFiles\\Evil_TD_002.slt"), Um("SLTFiles") + "/../../victim\\SLTFiles\\Evil_TD_001.slt",
+      dir.Win("victim\\SLTFiles\\Evil_TD_001.slt"), dir.Win("Dune\\SLTFiles\\Evil_TD_001.slt")};
+  dir.Write("Dune/Evil.slt", "evil model");
+  std::filesystem::create_directories(dir.Native("victim/elsewhere"));
+  std::filesystem::create_directory_symlink(dir.Native("victim/elsewhere"), dir.Native("Dune/SLTFiles"));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    messages.messages.clear();
+    Check({file});
+    EXPECT_FALSE(dir.Exists("victim/SLTFiles"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Native("victim/elsewhere")));
+    EXPECT_EQ(s.StatusMessage, "Error - 1 error(s) found.");
+    ASSERT_EQ(messages.Texts(),
+              std::vector<std::string>{"FileSet_1=" + file + " in [ResourceFiles] of " + s.INIfileFull +
+                                       " leads outside " + Um("SLTFiles") + ".  Please verify your SLT files."});
+    EXPECT_EQ(messages.messages.front().icon, MsgIcon::Critical);
+    EXPECT_NE(Log().find("Outside UserModels --> "), std::string::npos);
+  }
 }
 
 TEST_F(FileCheckerTest, ALaterRequestForTheSameModelGoesLastAndKeepsTheHighestNumber) {

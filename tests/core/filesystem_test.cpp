@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/BackupReplace.h"
 #include "platform/Faults.h"
+#include "platform/NativeFile.h"
 #include "platform/WinPath.h"
 #include "runtime/RuntimeError.h"
 #include "support/TempDir.h"
@@ -337,6 +339,71 @@ TEST_F(FileSystemTest, AtomicWriteReplacesWholeAndKeepsPermissions) {
   WriteFileAtomic(tmp_.Win("link.txt"), "new");
   EXPECT_TRUE(fs::is_symlink(tmp_.Native("link.txt")));
   EXPECT_EQ(tmp_.Read("real.txt"), "new");
+}
+
+// A project folder from an archive may hold links that lead out of it. Every way the program
+// changes a file refuses to go through one (naming the file and where it leads) and leaves both
+// the link and what it points to as they were; a link that stays inside its folder is followed.
+TEST_F(FileSystemTest, NoWriterGoesThroughALinkThatLeavesItsFolder) {
+  tmp_.Write("victim/bashrc", "mine\n");
+  chmod(tmp_.Native("victim/bashrc").c_str(), 0444);
+  tmp_.Write("project/new.tmp", "temporary");
+  tmp_.Write("project/source.tex", "texture");
+  tmp_.Write("project/sub/kept.ini", "kept");
+  const std::string link = tmp_.Win("project\\Dune.tex"), dangling = tmp_.Win("project\\Gone.ini");
+  fs::create_symlink("../victim/bashrc", tmp_.Native("project/Dune.tex"));
+  fs::create_symlink(tmp_.Native("victim/created"), tmp_.Native("project/Gone.ini"));
+  struct Writer {
+    const char* name;
+    std::function<void()> write;
+  };
+  const std::vector<Writer> writers = {
+      {"WriteFileAtomic", [&] { WriteFileAtomic(link, "data"); }},
+      {"AppendFile", [&] { AppendFile(link, "data"); }},
+      {"CopyFile", [&] { CopyFile(tmp_.Win("project\\source.tex"), link); }},
+      {"ReplaceFile", [&] { ReplaceFile(tmp_.Win("project\\new.tmp"), link); }},
+      {"ReplaceKeepingBackup",
+       [&] { ReplaceKeepingBackup(tmp_.Win("project\\new.tmp"), link, tmp_.Win("project\\Dune.BVD")); }},
+      {"SetAttr", [&] { SetAttr(link, 32); }},
+      {"ReplaceNativeFile", [&] { ReplaceNativeFile(tmp_.Native("project/Dune.tex"), "data"); }},
+      {"AppendFile, dangling", [&] { AppendFile(dangling, "data"); }},
+      {"WriteFileAtomic, dangling", [&] { WriteFileAtomic(dangling, "data"); }},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    std::string description;
+    try {
+      w.write();
+    } catch (const vpm::RuntimeError& e) {
+      EXPECT_EQ(e.number(), 70);
+      description = e.description();
+    }
+    const bool toDangling = std::string(w.name).find("dangling") != std::string::npos;
+    const std::string file = toDangling ? dangling : link;
+    const std::string target = toDangling ? tmp_.Win("victim\\created") : tmp_.Win("victim\\bashrc");
+    EXPECT_EQ(description, "Permission denied: " + file + " is a symbolic link to " + target +
+                               ", outside the folder it lies in; nothing is written through it");
+    EXPECT_EQ(tmp_.Read("victim/bashrc"), "mine\n");
+    EXPECT_EQ(ModeOf(tmp_.Native("victim/bashrc")), 0444u);
+    EXPECT_FALSE(tmp_.Exists("victim/created"));
+    EXPECT_TRUE(fs::is_symlink(tmp_.Native("project/Dune.tex")));
+    EXPECT_TRUE(fs::is_symlink(tmp_.Native("project/Gone.ini")));
+  }
+  EXPECT_EQ(tmp_.Read("project/new.tmp"), "temporary");
+  EXPECT_FALSE(tmp_.Exists("project/Dune.BVD"));
+
+  // Inside its folder (below it too) a link is followed as ever, for attributes as well.
+  fs::create_symlink("sub/kept.ini", tmp_.Native("project/Dune.ini"));
+  WriteFileAtomic(tmp_.Win("project\\Dune.ini"), "new");
+  AppendFile(tmp_.Win("project\\Dune.ini"), "+");
+  SetAttr(tmp_.Win("project\\Dune.ini"), 33);
+  EXPECT_TRUE(fs::is_symlink(tmp_.Native("project/Dune.ini")));
+  EXPECT_EQ(tmp_.Read("project/sub/kept.ini"), "new+");
+  EXPECT_EQ(ModeOf(tmp_.Native("project/sub/kept.ini")), 0444u);
+  // A link to the folder's parent and back in again stays inside.
+  fs::create_symlink("../project/sub/kept.ini", tmp_.Native("project/Back.ini"));
+  SetAttr(tmp_.Win("project\\Back.ini"), 32);
+  EXPECT_EQ(ModeOf(tmp_.Native("project/sub/kept.ini")), 0644u);
 }
 
 TEST_F(FileSystemTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {

@@ -142,6 +142,10 @@ TEST(FString, PathPieces) {
       {"C:\\Dune\\Dune", "Dune", "Dune", "", "C:\\"},  // the path ends at the first "Dune"
       {"", "", "", "", ""},
       {"  C:\\a\\b.c  ", "b.c  ", "b", "c  ", "  C:\\a\\"},
+      // "/" separates as "\" does, as Windows takes it: a value never smuggles a folder in.
+      {"../../../../elsewhere/evil.slt", "evil.slt", "evil", "slt", "../../../../elsewhere/"},
+      {"Textures/..\\..\\x/bark.tga", "bark.tga", "bark", "tga", "Textures/..\\..\\x/"},
+      {"C:/Tracks/Dune/", "Dune", "", "", "C:/Tracks/"},
   };
   MessageRecorder rec;
   ScopedMessenger scope(&rec);

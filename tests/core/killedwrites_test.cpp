@@ -27,6 +27,8 @@
 #include "controls/SoundOptions.h"
 #include "controls/StaticSoundOptions.h"
 #include "ini/IniStore.h"
+#include "platform/Registry.h"
+#include "platform/StaleTemporaries.h"
 #include "support/ProjectFixture.h"
 #include "support/SoundSession.h"
 #include "support/TempDir.h"
@@ -417,6 +419,39 @@ TEST(KilledWrites, SoundEditorsRewriteTheSoundIniWholly) {
        [](SoundSession& s) { s.Open(s.state.PRJfileFull); }, OpenAgain},
   };
   for (const KilledWork& w : works) KillEverywhere(w, kRandomKills);
+}
+
+}  // namespace
+
+namespace {
+
+// A save of the settings killed before its rename leaves a whole copy of the user file as a
+// temporary in the settings folder; the next save removes it once it is clearly abandoned.
+TEST(KilledWrites, TheNextSettingsSaveRemovesWhatAKilledSaveLeft) {
+  const std::string folder = platform::ConfigFolder();
+  auto temporaries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (platform::IsOurTemporaryName(e.path().filename().string())) found.push_back(e.path());
+    return found;
+  };
+  ASSERT_EQ(platform::RegSetString(platform::Hive::HKCU, "Software\\Killed", "Before", "1"), 0);
+  const std::string big(1 << 20, 'x');
+  const ChildEnd end =
+      RunChild([&] { platform::RegSetString(platform::Hive::HKCU, "Software\\Killed", "Big", big); }, 1, false);
+  ASSERT_TRUE(end.killed);
+  // (The kills of the other works leave theirs too.)
+  const std::vector<fs::path> left = temporaries();
+  ASSERT_FALSE(left.empty());
+  // A temporary of a save in progress elsewhere is fresh: it stays.
+  ASSERT_EQ(platform::RegSetString(platform::Hive::HKCU, "Software\\Killed", "Fresh", "1"), 0);
+  EXPECT_EQ(temporaries(), left);
+  for (const fs::path& temporary : left)
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  ASSERT_EQ(platform::RegSetString(platform::Hive::HKCU, "Software\\Killed", "After", "1"), 0);
+  EXPECT_TRUE(temporaries().empty());
+  EXPECT_EQ(platform::RegGetString(platform::Hive::HKCU, "Software\\Killed", "After"), "1");
+  EXPECT_EQ(platform::RegGetString(platform::Hive::HKCU, "Software\\Killed", "Big"), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <regex>
 
@@ -181,6 +182,25 @@ TEST(ValidateProjectFiles, RefusalsAndWarningsInOrder) {
       }
     }
     if (!c.opens) ExpectNoProject(s);
+  }
+}
+
+// A file longer than the INI engine takes (its positions are 32-bit) is refused by its length,
+// before anything reads it (a sparse file here: reading it would take 2 GB of memory).
+TEST(ValidateProjectFiles, AFileTooLargeForTheEngineIsRefusedUnread) {
+  for (const char* suffix : {".ini", ".scn"}) {
+    SCOPED_TRACE(suffix);
+    TempDir dir;
+    ProjectFixture p(dir);
+    const std::string prj = p.Write();
+    std::filesystem::resize_file(p.Native(suffix), 2147483648u);
+    ProjectSession s;
+    EXPECT_FALSE(s.Open(prj));
+    EXPECT_EQ(s.Texts(), std::vector<std::string>{"Cannot open: Dune" + std::string(suffix) +
+                                                  " is too large (2147483648 bytes; at most 2147483647 bytes can be "
+                                                  "read).  Please verify your project files."});
+    EXPECT_EQ(s.messages.messages.front().icon, MsgIcon::Critical);
+    ExpectNoProject(s);
   }
 }
 
