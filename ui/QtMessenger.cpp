@@ -74,6 +74,14 @@ vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
     case vpm::MsgButtons::AbortRetryIgnore: buttons = SB::Abort | SB::Retry | SB::Ignore; break;
   }
   box.setStandardButtons(buttons);
+  // The default button, counted in the order the classic box shows them (Yes before No).
+  const SB order[] = {SB::Ok, SB::Yes, SB::No, SB::Abort, SB::Retry, SB::Ignore, SB::Cancel};
+  int index = message.defaultButton;
+  for (SB b : order)
+    if (buttons.testFlag(b) && index-- == 0) {
+      box.setDefaultButton(b);
+      break;
+    }
   switch (box.exec()) {
     case SB::Ok: return vpm::MsgAnswer::OK;
     case SB::Cancel: return vpm::MsgAnswer::Cancel;
