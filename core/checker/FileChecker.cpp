@@ -120,7 +120,7 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
     }
     const std::string count = GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull);
     const int32_t total = CLng(Val(count));
-    const std::string root = GetINIString("ResourceFiles", "RootPath", s.INIfileFull);
+    const std::string root = GetINIStringWhole("ResourceFiles", "RootPath", s.INIfileFull);
     int32_t errors = 0;
     DuplicateRequests requests;
     ExistingFiles existing;

@@ -73,8 +73,9 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
   s.INIfileFull = s.ProjectFolder + "\\" + name;
   s.INIfileStamp = ProjectFileStamp(s.INIfileFull);
 
-  // 4. RootPath should name this folder.
-  if (UCase(GetINIString("ResourceFiles", "RootPath", s.INIfileFull)) != UCase(s.ProjectFolder))
+  // 4. RootPath should name this folder. It is compared whole: a folder path may be longer than
+  // the 254 characters of an ordinary value read.
+  if (UCase(GetINIStringWhole("ResourceFiles", "RootPath", s.INIfileFull)) != UCase(s.ProjectFolder))
     Warn(s, "WARNING: The RootPath in your INI file does not match your current project location!");
 
   // 5. TotalFileSets.
