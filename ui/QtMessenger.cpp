@@ -91,6 +91,14 @@ vpm::MsgAnswer QtMessenger::Show(const vpm::Message& message) {
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+  // The default button, counted in the order the classic box shows them (Yes before No).
+  const SB order[] = {SB::Ok, SB::Yes, SB::No, SB::Abort, SB::Retry, SB::Ignore, SB::Cancel};
+  int index = message.defaultButton;
+  for (SB b : order)
+    if (buttons.testFlag(b) && index-- == 0) {
+      box.setDefaultButton(b);
+      break;
+    }
   switch (box.exec()) {
     case SB::Ok: return vpm::MsgAnswer::OK;
     case SB::Cancel: return vpm::MsgAnswer::Cancel;

@@ -13,10 +13,14 @@
 namespace vpm::ui {
 namespace {
 
+// A zero-width break opportunity: a path wraps after its "\" separators, between its names.
+constexpr QChar kBreakAfterSeparator(0x200B);
+
 QString DisplayText(const QLabel& label) {
   QString text = label.text();
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QLatin1Char('\\'), QStringLiteral("\\") + kBreakAfterSeparator);
   return text;
 }
 
@@ -94,7 +98,7 @@ QStringList WrappedLines(const QLabel& label) {
   for (const auto& paragraph : Layout(label))
     for (int i = 0; i < paragraph->lineCount(); ++i) {
       const QTextLine line = paragraph->lineAt(i);
-      lines << paragraph->text().mid(line.textStart(), line.textLength());
+      lines << paragraph->text().mid(line.textStart(), line.textLength()).remove(kBreakAfterSeparator);
     }
   return lines;
 }

@@ -95,7 +95,13 @@ class FormView {
   }
 };
 
-/// Ascending, case-insensitive order of sorted list boxes: true when a sorts before b.
+/// Ascending, case-insensitive order of sorted list boxes, as a Windows sorted list box orders
+/// them: signs before digits before letters ("Rock|001" < "Rock_B|003" < "RockA|002"; the "|" that
+/// parts an item's fields first, so items order by their first field). True when a sorts before b.
 bool ListSortsBefore(const std::string& a, const std::string& b);
+
+/// The key ListSortsBefore compares, for sorting many items: a before b exactly when
+/// ListSortKey(a) < ListSortKey(b).
+std::u16string ListSortKey(const std::string& text);
 
 }  // namespace vpm

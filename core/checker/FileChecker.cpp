@@ -123,13 +123,15 @@ void FileChecker(AppState& s, const FormView& optionalFiles) {
     }
     const std::string count = GetINIString("ResourceFiles", "TotalFileSets", s.INIfileFull);
     const int32_t total = CLng(Val(count));
-    const std::string root = GetINIString("ResourceFiles", "RootPath", s.INIfileFull);
+    const std::string root = GetINIStringWhole("ResourceFiles", "RootPath", s.INIfileFull);
     int32_t errors = 0;
     DuplicateRequests requests;
     ExistingFiles existing;
 
-    // The loop ends at the last FileSet there is: a count of 2147483647 costs what the file holds.
-    const int64_t last = LastNumberedKey("ResourceFiles", "FileSet_", 1, total, s.INIfileFull);
+    // An ordinary count is followed whole: each FileSet missing inside it is reported. A count
+    // past kWholeCountLimit ends at the last FileSet there is and is reported once.
+    const int64_t last =
+        total <= kWholeCountLimit ? total : LastNumberedKey("ResourceFiles", "FileSet_", 1, total, s.INIfileFull);
     for (int64_t i = 1; i <= last; ++i) {
       const std::string file = GetINIString("ResourceFiles", "FileSet_" + CStr(i), s.INIfileFull);
       std::string line;

@@ -1,6 +1,7 @@
 #include "ini/IniAccess.h"
 
 #include <memory>
+#include <vector>
 
 #include "ini/IniStore.h"
 #include "platform/FileStamp.h"
@@ -54,15 +55,19 @@ bool WritesThroughStore(int64_t length) {
   return engine == IniEngine::Store || (engine == IniEngine::Auto && length >= kIniStoreWriteSize);
 }
 
-std::string GetINIString(const std::string& section, const std::string& key, const std::string& file) {
+namespace {
+
+// A key's value read into a buffer of `size` characters (the terminator included on the profile
+// path), so cut to size - 1 characters (profile functions) or size (IniStore).
+std::string ReadValue(const std::string& section, const std::string& key, const std::string& file, uint32_t size) {
   try {
     const std::string path = platform::ProfilePath(file);
     FlushPendingWritesFor(path);
     if (CollectedText(path)) {
-      char buffer[256];
-      uint32_t n =
-          platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer, 255, path.c_str());
-      const std::string value(buffer, n);
+      std::vector<char> buffer(size + 1);
+      uint32_t n = platform::GetPrivateProfileStringA(section.c_str(), key.c_str(), "NotFound", buffer.data(), size,
+                                                      path.c_str());
+      const std::string value(buffer.data(), n);
       return value == "NotFound" ? std::string() : value;
     }
     // One check gives the length for the switch and the version that tells the IniStore
@@ -74,13 +79,13 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     }
     std::string value;
     if (!ReadsThroughStore(stamp->size)) {
-      char buffer[256];
-      uint32_t n = platform::GetPrivateProfileStringAt(section.c_str(), key.c_str(), "NotFound", buffer, 255, path,
-                                                       stamp->version);
-      value.assign(buffer, n);
+      std::vector<char> buffer(size + 1);
+      uint32_t n = platform::GetPrivateProfileStringAt(section.c_str(), key.c_str(), "NotFound", buffer.data(), size,
+                                                       path, stamp->version);
+      value.assign(buffer.data(), n);
     } else {
       std::string buffer;
-      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, 255, path, stamp->version);
+      int32_t n = GetINIStringEmAt(section, key, "NotFound", buffer, static_cast<int32_t>(size), path, stamp->version);
       if (const size_t keep = n > 0 ? static_cast<size_t>(n) : 0; keep < buffer.size()) buffer.resize(keep);
       value = std::move(buffer);
     }
@@ -89,6 +94,20 @@ std::string GetINIString(const std::string& section, const std::string& key, con
     ReportError("GetINIString", file, e);
   }
   return "";
+}
+
+}  // namespace
+
+std::string GetINIString(const std::string& section, const std::string& key, const std::string& file) {
+  return ReadValue(section, key, file, 255);
+}
+
+std::string GetINIStringWhole(const std::string& section, const std::string& key, const std::string& file) {
+  // A value that fills the buffer may have been cut: read it again with a larger one.
+  for (uint32_t size = 1024;; size *= 4) {
+    std::string value = ReadValue(section, key, file, size);
+    if (value.size() + 1 < size || size >= (1u << 28)) return value;
+  }
 }
 
 bool WriteINIString(const std::string& section, const std::string& key, const std::string& value,

@@ -32,6 +32,10 @@ bool WritesThroughStore(int64_t length);
 /// description " (" number ")" and gives "".
 std::string GetINIString(const std::string& section, const std::string& key, const std::string& file);
 
+/// GetINIString without the cut: the whole value however long (a folder path of the project's
+/// files, which the game reads whole). Missing values and errors as GetINIString.
+std::string GetINIStringWhole(const std::string& section, const std::string& key, const std::string& file);
+
 /// Writes a key (a missing file is created empty first). An empty value keeps the key with an
 /// empty value on the profile path and removes it on the IniStore path. Returns true on success;
 /// an error shows "Unexpected error in WriteINIString for file: " ... and returns false.

@@ -7,6 +7,12 @@
 
 namespace vpm {
 
+/// Counts up to this many entries are followed as written: an entry missing inside such a count
+/// is looked up (and found empty) as any other. A larger count is followed only as far as the
+/// file's last entry of its kind and its rest reported once (CountCutText, KeyCountCutText), so
+/// a count of 2147483647 costs what the file holds.
+inline constexpr int64_t kWholeCountLimit = 256;
+
 /// The highest i in [from, to] for which the section prefix + i (written as CStr writes it)
 /// exists in file, section names compared without regard to case as the lookups compare them;
 /// from - 1 when there is none. A missing file has none.

@@ -96,4 +96,20 @@ std::string NativeNameToWin(std::string_view nativeName) {
   return out;
 }
 
+std::u32string OutsideCodePage(std::string_view nativeName, std::string* shown) {
+  std::u32string outside;
+  if (shown) shown->clear();
+  for (size_t i = 0; i < nativeName.size();) {
+    uint32_t cp;
+    if (!DecodeUtf8(nativeName, i, cp)) {
+      cp = 0xFFFD;
+      ++i;
+    }
+    const int b = UnicodeToCp1252(cp);
+    if (b < 0) outside.push_back(static_cast<char32_t>(cp));
+    if (shown) shown->push_back(b < 0 ? '?' : static_cast<char>(b));
+  }
+  return outside;
+}
+
 }  // namespace vpm::platform

@@ -20,4 +20,9 @@ std::string WinNameToNative(std::string_view winName);
 /// byte, so that the name can still be found again by comparing with this same conversion.
 std::string NativeNameToWin(std::string_view nativeName);
 
+/// The characters of a native name that code page 1252 has no byte for, in order (a byte that
+/// is no UTF-8 counts as U+FFFD). `shown`, when given, gets the name in the code page with each
+/// of them as "?".
+std::u32string OutsideCodePage(std::string_view nativeName, std::string* shown = nullptr);
+
 }  // namespace vpm::platform

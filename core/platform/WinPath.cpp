@@ -274,6 +274,34 @@ std::optional<std::string> ToNative(const std::string& winPath) {
   return native;
 }
 
+std::u32string PathCharactersOutsideCodePage(const std::string& winPath, std::string* shown) {
+  if (shown) *shown = winPath;
+  const auto parts = Resolve(winPath);
+  if (!parts) return {};
+  const auto& roots = Drives().roots;
+  const auto root = roots.find(parts->drive);
+  if (root == roots.end()) return {};
+  std::u32string outside;
+  std::string spelled = std::string(1, parts->drive) + ":";
+  std::string native = root->second;
+  bool resolving = true;
+  for (const auto& name : parts->names) {
+    std::string entry;
+    if (resolving) {
+      entry = FindEntry(native, name);
+      if (entry.empty()) resolving = false;
+    }
+    const std::string nativeName = entry.empty() ? WinNameToNative(name) : entry;
+    std::string inCodePage;
+    for (char32_t c : OutsideCodePage(nativeName, &inCodePage))
+      if (outside.find(c) == std::u32string::npos) outside.push_back(c);
+    spelled += "\\" + inCodePage;
+    native = JoinNative(native, nativeName);
+  }
+  if (shown && !outside.empty()) *shown = spelled;
+  return outside;
+}
+
 std::optional<std::string> TypedPathToWindows(const std::string& typed) {
   if (!typed.empty() && typed[0] == '/') return ToWindows(typed);
   const bool drivePath = typed.size() >= 3 && std::isalpha(static_cast<unsigned char>(typed[0])) && typed[1] == ':' &&

@@ -33,6 +33,14 @@ uint64_t DriveTableGeneration();
 /// Returns nullopt when the drive has no mapping or the path is not a drive path.
 std::optional<std::string> ToNative(const std::string& winPath);
 
+/// The characters of a Windows path's names that the Windows code page cannot hold, each once in
+/// the order they first appear. The names are taken as they are on disk (each found as ToNative
+/// finds it): a native name with such characters keeps its UTF-8 bytes in the Windows path,
+/// where the game and the editor would read other characters. `shown`, when given, gets the path
+/// with each such character as "?". Empty (and `shown` the path as given) when there is none or
+/// the path has no native form.
+std::u32string PathCharactersOutsideCodePage(const std::string& winPath, std::string* shown = nullptr);
+
 /// Native absolute path -> Windows path, by the longest drive root containing it.
 /// Returns nullopt when no drive contains it.
 std::optional<std::string> ToWindows(const std::string& nativePath);

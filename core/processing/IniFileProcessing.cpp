@@ -63,7 +63,10 @@ void Build(AppState& s, FormView& f, TempIniFile& ini) {
   const bool textures = s.SLTcount > 0;
   const int total = 7 + (cubeSet ? 1 : 0) + (hiDef ? 1 : 0) + models + (textures ? 2 : 0);
   Require(write("TotalFileSets", CStr(total)), "Error in ProcessINIfile.  Cannot write TotalFileSets in TempINIfull.");
-  Require(copyKey("RootPath"), "Error in ProcessINIfile.  Cannot write RootPath in TempINIfull.");
+  // The folder path is copied whole: cut at the ordinary read's 254 characters it would name
+  // another folder.
+  Require(write("RootPath", GetINIStringWhole(kSection, "RootPath", s.INIfileFull)),
+          "Error in ProcessINIfile.  Cannot write RootPath in TempINIfull.");
   bool ok = true;
   for (int i = 1; i <= 5; ++i)
     if (!copyKey(FileSetKey(i))) ok = false;

@@ -1,8 +1,11 @@
 #include "processing/MakeCmpRunner.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
+#include "app/ProjectRunLock.h"
 #include "controls/RunMakeCmp.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderLock.h"
@@ -12,6 +15,7 @@
 #include "platform/WindowsFolder.h"
 #include "processing/Completion.h"
 #include "processing/StepReport.h"
+#include "processing/TempFiles.h"
 #include "processing/TextureJob.h"
 #include "runtime/Messages.h"
 
@@ -134,6 +138,7 @@ void LoadRunMakeCmp(AppState& s, Host& host) {
 void RunMakeCMP(AppState& s, Host& host) {
   s.MakeCmpTicks = 0;
   s.MakeCmpTaskID = 0;
+  s.MakeCmpRunning = 1;
   LoadRunMakeCmp(s, host);
   host.Show(forms::kRunMakeCmp);
   s.MakeCmpLogFull = s.ObjectTGAfolder + "\\makecmp.log";
@@ -189,9 +194,60 @@ void FinishMakeCmp(AppState& s, Host& host) {
   FormView& runner = Runner(host);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
+  s.MakeCmpRunning = 0;
   host.Hide(forms::kRunMakeCmp);
   runner.SetBusy(false);  // the runner window's unloading
   Command2Clicked(s, host);
+}
+
+bool MakeCmpRunInProgress(const AppState& s) {
+  return s.MakeCmpRunning != 0;
+}
+
+bool AskToStopMakeCmpRun(AppState& s, Host& host) {
+  FormView& runner = Runner(host);
+  // No completion starts under the question: the tool's log is not looked at until it is answered.
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  Message question;
+  question.text = kStopRunQuestion;
+  question.buttons = MsgButtons::YesNo;
+  question.icon = MsgIcon::Question;
+  question.title = s.MsgTitle;
+  question.defaultButton = 1;  // No
+  const bool stop = MsgBox(question) == MsgAnswer::Yes;
+  // The time limit may have ended the run while the question was open.
+  if (!MakeCmpRunInProgress(s)) return stop;
+  if (!stop) {
+    runner.SetEnabled(ctl::RunMakeCmp::Timer1, true);
+    return false;
+  }
+  StopMakeCmpRun(s, host);
+  return true;
+}
+
+void StopMakeCmpRun(AppState& s, Host& host) {
+  FormView& runner = Runner(host);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
+  s.MakeCmpRunning = 0;
+  host.Hide(forms::kRunMakeCmp);
+  runner.SetBusy(false);
+  // The tool goes first: it writes into the work folder that the clean-up removes.
+  if (s.MakeCmpTaskID != 0 && platform::CloseTask(s.MakeCmpTaskID)) {
+    const auto until = std::chrono::steady_clock::now() + CurrentServices().closeGrace + std::chrono::seconds(2);
+    while (platform::TaskRunning(s.MakeCmpTaskID) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  s.TexturesProcessed = false;
+  s.ProcessingError = true;
+  s.StatusMessage = kRunStopped;
+  try {
+    LogStatusSection(s);
+  } catch (...) {
+    // The log reports its own write failures.
+  }
+  TempCleanUp(s);
+  ReleaseRunLock(s);
 }
 
 void RunMakeCmpEvent(AppState& s, Host& host, const std::string& c) {

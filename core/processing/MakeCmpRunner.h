@@ -25,6 +25,12 @@ inline constexpr const char* kMakeCmpWaiting =
 inline constexpr int32_t kMakeCmpWaitingTicks = -1;
 /// The message of a run whose texture compiler cannot be locked; the reason follows.
 inline constexpr const char* kMakeCmpUnlockable = "The texture compiler cannot be locked against other runs: ";
+/// The question asked when the program is closed while the tool works.
+inline constexpr const char* kStopRunQuestion = "A project is being processed. Stop it and quit?";
+/// The change log's last line of a run stopped that way.
+inline constexpr const char* kRunStopped =
+    "Processing stopped: the program was closed before the textures were made.  The file checker and the PRJ update "
+    "did not run.";
 
 /// Loads the runner window for a run: hourglass, the window disabled, Timer1 stopped, Timer2
 /// (the time limit, MakeCmpTimeLimit ms) counting from now.
@@ -49,6 +55,23 @@ void CloseMakeCmpWindow(AppState& state);
 
 /// Stops both timers, unloads the runner window and completes the run (Command2).
 void FinishMakeCmp(AppState& state, Host& host);
+
+/// True from RunMakeCMP until the run leaves the runner (FinishMakeCmp or a stop): the runner
+/// window is then not to be closed, and closing the program asks first.
+bool MakeCmpRunInProgress(const AppState& state);
+
+/// The program is being closed while the tool works: asks kStopRunQuestion (Yes/No, No the
+/// default; the log is not polled meanwhile). Yes stops the run (StopMakeCmpRun) and gives true;
+/// No gives false and the run goes on. When the run ended while the question was open, gives
+/// whether the answer was Yes.
+bool AskToStopMakeCmpRun(AppState& state, Host& host);
+
+/// Ends the run where it stands: both timers stopped and the runner window unloaded, the tool
+/// ended (waiting for it to be gone, up to its close grace period and a little more), the
+/// temporaries cleaned up as at the end of any run (by the DeleteTempFiles and DeleteTempObjects
+/// settings), kRunStopped logged, the folder's lock released. The project's files stay as they
+/// are: nothing of the completion runs.
+void StopMakeCmpRun(AppState& state, Host& host);
 
 /// The runner window's events: "Timer1" (poll) and "Timer2" (time limit).
 void RunMakeCmpEvent(AppState& state, Host& host, const std::string& control);

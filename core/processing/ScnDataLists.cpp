@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/FormView.h"
 #include "ini/FString.h"
 #include "runtime/Conversions.h"
 
@@ -12,10 +13,10 @@ std::string SltStem(const std::string& sltValue) {
 }
 
 void SortAsListBox(std::vector<std::string>& items) {
-  // Keys computed once: the list boxes compare upper-cased texts.
-  std::vector<std::pair<std::string, size_t>> keyed;
+  // Keys computed once, in the order of the sorted list boxes.
+  std::vector<std::pair<std::u16string, size_t>> keyed;
   keyed.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) keyed.emplace_back(UCase(items[i]), i);
+  for (size_t i = 0; i < items.size(); ++i) keyed.emplace_back(ListSortKey(items[i]), i);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> sorted;
   sorted.reserve(items.size());

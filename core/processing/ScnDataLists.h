@@ -2,7 +2,7 @@
 // The working lists of the SLT renaming: which static models use an SLT file, how the models that
 // share one are numbered, and the numbered copy each model gets. The lists are the main window's
 // debugging lists lstSCNdata1..3, sorted as those list boxes sort (ascending, no regard to case,
-// by the whole item text).
+// by the whole item text, signs before digits before letters: ListSortsBefore).
 #include <string>
 #include <utility>
 #include <vector>

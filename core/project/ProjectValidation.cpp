@@ -1,5 +1,7 @@
 #include "project/ProjectValidation.h"
 
+#include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "controls/Main.h"
@@ -9,6 +11,7 @@
 #include "ini/NulBytes.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
 #include "runtime/Conversions.h"
@@ -71,7 +74,31 @@ bool HoldsSceneNameKey(std::string_view line) {
   return false;
 }
 
+// "U+65E5" for a character.
+std::string CodePoint(char32_t c) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(c), 16).ptr;
+  std::string hex(digits, end);
+  for (char& d : hex) d = static_cast<char>(std::toupper(static_cast<unsigned char>(d)));
+  return "U+" + std::string(hex.size() < 4 ? 4 - hex.size() : 0, '0') + hex;
+}
+
+// A project whose path holds characters outside the Windows code page cannot reach the game or
+// the editor under their names, and the files made for it would get garbled names: refused
+// before anything is written.
+bool RefuseNamesOutsideCodePage(const AppState& s, const std::string& prjPath) {
+  std::string shown;
+  const std::u32string outside = platform::PathCharactersOutsideCodePage(prjPath, &shown);
+  if (outside.empty()) return false;
+  std::string list;
+  for (char32_t c : outside) list += (list.empty() ? "" : ", ") + CodePoint(c);
+  Refuse(s, std::string(kNamesOutsideCodePage) + " (" + list + "):\n\n" + shown + "\n\n" + kNamesOutsideCodePageHelp);
+  return true;
+}
+
 bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
+  if (RefuseNamesOutsideCodePage(s, prjPath)) return false;
+
   // 1. The project's name is the PRJ file's name; its files lie in the chosen folder.
   s.ProjectName = GetFileNameNoExt(prjPath);
   s.PRJfileName = s.ProjectName + ".prj";
@@ -89,8 +116,9 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
   s.INIfileFull = s.ProjectFolder + "\\" + name;
   s.INIfileStamp = ProjectFileStamp(s.INIfileFull);
 
-  // 4. RootPath should name this folder.
-  if (UCase(GetINIString("ResourceFiles", "RootPath", s.INIfileFull)) != UCase(s.ProjectFolder))
+  // 4. RootPath should name this folder. It is compared whole: a folder path may be longer than
+  // the 254 characters of an ordinary value read.
+  if (UCase(GetINIStringWhole("ResourceFiles", "RootPath", s.INIfileFull)) != UCase(s.ProjectFolder))
     Warn(s, "WARNING: The RootPath in your INI file does not match your current project location!");
 
   // 5. TotalFileSets.

@@ -10,12 +10,22 @@
 
 namespace vpm {
 
+/// The refusal of a project whose path holds characters the game cannot use: kNamesOutsideCodePage,
+/// " (" the characters as U+XXXX joined by ", " "):", LF LF, the path with each of them as "?", LF
+/// LF, kNamesOutsideCodePageHelp.
+inline constexpr const char* kNamesOutsideCodePage =
+    "The path of this project holds characters that the game and the track editor cannot use";
+inline constexpr const char* kNamesOutsideCodePageHelp =
+    "Please move or rename the project's folder so that its path holds only letters, digits and signs of "
+    "Western European languages, then open it again.";
+
 /// More SLT models than this draws the bundling warning.
 inline constexpr int kMaxSafeSLTmodels = 200;
 
 /// Validates the project of the PRJ file `prjPath` in `state.ProjectFolder`: sets the project's
 /// names, paths, stamps, NumberOfStaticModels, SLTcount and EventType and fills the facts of the
-/// main window. Returns false after the refusal's critical message (INI or SCN file missing,
+/// main window. Returns false after the refusal's critical message (a path holding characters
+/// outside the Windows code page, before anything is read; INI or SCN file missing,
 /// TotalFileSets, NumberOfStaticModels or a model's SLT missing, a scene from the editor's first
 /// release, an unknown event type) or after an unexpected error's message. The RootPath and
 /// 200-model warnings do not refuse.

@@ -22,6 +22,9 @@ struct Message {
   MsgButtons buttons = MsgButtons::OK;
   MsgIcon icon = MsgIcon::None;
   std::optional<std::string> title;
+  /// The button Enter chooses: 0 the first, 1 the second, 2 the third (the classic runtime's
+  /// default-button flags).
+  int defaultButton = 0;
 };
 
 /// Shows a message and returns the button the user chose.
@@ -35,11 +38,18 @@ class Messenger {
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  std::optional<std::string> title = std::nullopt);
 
+/// Shows a message whose fields the caller has filled (a question with another default button).
+MsgAnswer MsgBox(const Message& message);
+
 /// The answer a box gives when nobody is there to choose: its first button.
 MsgAnswer FirstButton(MsgButtons buttons);
 
+/// The answer of the box's button number `index` (0 the first); the first button when the box
+/// has no such button.
+MsgAnswer ButtonAnswer(MsgButtons buttons, int index);
+
 /// Keeps every message shown and answers from a script (first scripted answer first); when the
-/// script is empty it answers with the box's first button. Used by tests and headless commands.
+/// script is empty it answers with the box's default button, as Enter would. Used by tests and headless commands.
 class MessageRecorder : public Messenger {
  public:
   MsgAnswer Show(const Message& message) override;

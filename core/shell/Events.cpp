@@ -113,9 +113,15 @@ bool QueryUnload(AppState& s, Host& host, const std::string& formName) {
   // A backup being copied keeps its dialog (and so the program) open until it ends.
   if (BackUpRunning()) return false;
   if (formName == forms::kMain) {
+    // Closing the program while the texture compiler works asks first; a stop ends the run where
+    // it stands, with its temporaries cleaned up.
+    if (MakeCmpRunInProgress(s) && !AskToStopMakeCmpRun(s, host)) return false;
     ShutDown(s, host);
     return true;
   }
+  // The runner window stays while its run goes on: its timers bring the run to its completion or
+  // its time limit, and closing it would leave the main window disabled for good.
+  if (formName == forms::kRunMakeCmp && MakeCmpRunInProgress(s)) return false;
   // Closing a settings dialog by its close box stores its values as its OK button does.
   if (formName == forms::kAdvancedSettings) SaveSettings(s);
   if (formName == forms::kOptionalFiles) SaveOptionalFiles(s, host.Form(forms::kOptionalFiles));

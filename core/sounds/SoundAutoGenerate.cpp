@@ -67,10 +67,10 @@ SceneSounds ReadSceneSounds(const AppState& s) {
   const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
   if (!count.empty() && LeadingNumber(count) > 0) {
     out.count = count;
-    // Sections missing inside the count read as empty values; a count past the last section
-    // ends there, so a count of 2147483647 costs what the file holds.
+    // Sections missing inside the count read as empty values, so an ordinary count and the
+    // generated sections agree; a count past kWholeCountLimit ends at the last section there is.
     const int32_t n = CountOf(count);
-    const int64_t last = LastNumberedSection("StaticSound", 1, n, s.SCNfileFull);
+    const int64_t last = n <= kWholeCountLimit ? n : LastNumberedSection("StaticSound", 1, n, s.SCNfileFull);
     if (last < n)
       out.cut = CountCutText("NumStaticSounds", count, s.SCNfileFull, last > 0 ? "StaticSound" + CStr(last) : "") +
                 "  Only the sections there are go into the Sound INI file.";

@@ -9,6 +9,7 @@
 #include "checker/DuplicateSLTs.h"
 #include "checker/InternalFiles.h"
 #include "controls/OptionalFiles.h"
+#include "ini/NumberedSections.h"
 #include "platform/Faults.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
@@ -282,11 +283,27 @@ TEST_F(FileCheckerTest, ACopyThatCannotBeNumberedIsAnError) {
   }
 }
 
-// A count past the last FileSet of the INI file ends there, reported once in the log, instead of
-// looking up (and logging) each of up to 2147483647 file sets; also at the largest count, where a
-// 32-bit loop counter would overflow.
-TEST_F(FileCheckerTest, ACountPastTheLastFileSetEndsThere) {
-  for (const char* total : {"3", "2147483647"}) {
+// An ordinary count is followed whole: each FileSet it counts that the INI file lacks is a
+// missing file of its own.
+TEST_F(FileCheckerTest, EachFileSetMissingInsideTheCountIsAnError) {
+  ini.Set("ResourceFiles", "FileSet_1", "Dune.tdf");
+  ini.Set("ResourceFiles", "FileSet_2", Um("Rock.slt"));
+  ini.Set("ResourceFiles", "FileSet_4", Um("Tree.slt"));
+  ini.Set("ResourceFiles", "TotalFileSets", "6");
+  Run();
+  const std::string missing = "Not found ----------->  (*Error*)";
+  EXPECT_EQ(s.StatusMessage, "Error - 3 error(s) found.");
+  EXPECT_TRUE(s.ProcessingError);
+  EXPECT_EQ(Log(), Section({"OK ------------------> Dune.tdf", "OK ------------------> " + Um("Rock.slt"), missing,
+                            "OK ------------------> " + Um("Tree.slt"), missing, missing},
+                           "Error - 3 error(s) found."));
+}
+
+// A count past kWholeCountLimit ends at the last FileSet of the INI file, reported once in the
+// log, instead of looking up (and logging) each of up to 2147483647 file sets; also at the
+// largest count, where a 32-bit loop counter would overflow.
+TEST_F(FileCheckerTest, AHugeCountPastTheLastFileSetEndsThere) {
+  for (const std::string& total : {std::to_string(kWholeCountLimit + 1), std::string("2147483647")}) {
     SCOPED_TRACE(total);
     ini.Set("ResourceFiles", "FileSet_1", "Dune.tdf");
     ini.Set("ResourceFiles", "FileSet_2", Um("Rock.slt"));
@@ -296,7 +313,7 @@ TEST_F(FileCheckerTest, ACountPastTheLastFileSetEndsThere) {
     Run();
     EXPECT_EQ(s.StatusMessage, "Error - 1 error(s) found.");
     EXPECT_EQ(Log(), Section({"OK ------------------> Dune.tdf", "OK ------------------> " + Um("Rock.slt"),
-                              "TotalFileSets=" + std::string(total) + " in " + s.INIfileFull +
+                              "TotalFileSets=" + total + " in " + s.INIfileFull +
                                   " counts more entries than the file holds (the last is FileSet_2). (*Error*)"},
                              "Error - 1 error(s) found."));
     EXPECT_TRUE(messages.messages.empty()) << ::testing::PrintToString(messages.Texts());

@@ -135,3 +135,26 @@ TEST_F(IniFileRun, BajaAndEnduroTakeEveryPaletteTextureAndTheSkysS) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project folder whose path is longer than an ordinary value read (254 characters) is named
+// whole by RootPath: opening finds it matching, and a run writes it back whole.
+TEST(RootPath, AFolderPathLongerThanAValueReadIsComparedAndWrittenWhole) {
+  TempDir dir;
+  std::string folder = "Tracks";
+  while (dir.Win(folder + "/Dune").size() < 361) folder += "/A folder with a long name for the track";
+  folder += "/Dune";
+  ProjectFixture p(dir, "Dune", folder);
+  ASSERT_GT(p.FolderWin().size(), 360u);
+  ProgramSession s(dir);
+  ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
+  EXPECT_TRUE(s.Texts().empty()) << "no RootPath warning: " << ::testing::PrintToString(s.Texts());
+  s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+  s.Process();
+  const std::string ini = p.Read(".ini");
+  EXPECT_NE(ini.find("\r\nRootPath=" + p.FolderWin() + "\r\n"), std::string::npos) << ini;
+  for (const std::string& text : s.Texts()) EXPECT_EQ(text.find("RootPath"), std::string::npos) << text;
+}
+
+}  // namespace

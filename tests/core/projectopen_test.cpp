@@ -7,7 +7,10 @@
 #include "controls/Main.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "platform/WinPath.h"
 #include "project/FileStamp.h"
+#include "project/ProjectValidation.h"
+#include "runtime/Messages.h"
 #include "shell/ValueHost.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
@@ -222,6 +225,40 @@ TEST(ProjectOpen, AProjectFolderThatCannotBeWrittenStillOpens) {
   platform::SetFaultHook(previous);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(s.Texts().empty()) << ::testing::PrintToString(s.Texts());
+}
+
+}  // namespace
+
+namespace {
+
+// Folder names the game's code page cannot hold cannot reach the game or the editor: such a
+// project is refused before anything is written, naming the path and the characters. Letters of
+// the code page beyond ASCII (é, ü, ß) open as any other and give files of the right names.
+TEST(ProjectOpen, NamesOutsideTheCodePageAreRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  ProjectFixture p(dir, "Dune", "Plain");
+  p.StaticSound(1, "crowd1");  // opening would write the Sound INI file
+  p.Write();
+  const fs::path folder = fs::path(dir.Native("")) / "D\xC3\xBCne \xC3\x9F \xE6\x97\xA5\xE6\x9C\xAC";  // Düne ß 日本
+  fs::rename(p.FolderNative(), folder);
+  const auto prj = platform::ToWindows((folder / "Dune.prj").string());
+  ASSERT_TRUE(prj);
+  const auto before = Snapshot(folder.string());
+  ProjectSession s;
+  EXPECT_FALSE(s.Open(*prj));
+  ASSERT_EQ(s.messages.messages.size(), 1u);
+  EXPECT_EQ(s.Texts()[0], std::string(kNamesOutsideCodePage) + " (U+65E5, U+672C):\n\n" + dir.Win("D\xFCne \xDF ??") +
+                              "\\Dune.prj\n\n" + kNamesOutsideCodePageHelp);
+  EXPECT_EQ(s.messages.messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(Snapshot(folder.string()), before);
+  EXPECT_EQ(s.Main().Text(ctl::Main::txtProjectFilePath), "");
+
+  // The same project under names of the code page opens and names its files as they are.
+  ProjectFixture q(dir, "D\xFCne", "D\xFCne \xDF \xE9");
+  q.StaticSound(1, "crowd1");
+  ProjectSession t;
+  ASSERT_TRUE(t.Open(q.Write())) << ::testing::PrintToString(t.Texts());
+  EXPECT_TRUE(fs::exists(fs::path(dir.Native("")) / "D\xC3\xBCne \xC3\x9F \xC3\xA9" / "D\xC3\xBCne_Sound.ini"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FormView.h"
+
 using namespace vpm;
 
 namespace {
@@ -46,9 +48,25 @@ TEST(ScnDataLists, FromModel1000OnTheTextOrderCounts) {
 
 TEST(ScnDataLists, ListsSortWithoutRegardToCase) {
   const ScnDataLists l = BuildScnDataLists({{1, "b"}, {2, "A"}, {3, "a_x"}});
-  // "A|002" < "A_X|003" ("|" sorts after "_") < "B|001"
-  EXPECT_EQ(l.found, (Strings{"a_x|003", "A|002", "b|001"}));
+  EXPECT_EQ(l.found, (Strings{"A|002", "a_x|003", "b|001"}));
   EXPECT_EQ(l.newNames, (Strings{"SLTFiles\\A_TD_001.slt", "SLTFiles\\a_x_TD_001.slt", "SLTFiles\\b_TD_001.slt"}));
+}
+
+// As a Windows sorted list box: signs before digits before letters, and a stem before the longer
+// stems it begins (its "|" first).
+TEST(ScnDataLists, ListsSortSignsBeforeDigitsBeforeLetters) {
+  const ScnDataLists l = BuildScnDataLists({{1, "Rock"}, {2, "RockA"}, {3, "Rock_B"}});
+  EXPECT_EQ(l.found, (Strings{"Rock|001", "Rock_B|003", "RockA|002"}));
+  EXPECT_EQ(l.numbered, (Strings{"Rock|001|001", "Rock_B|003|001", "RockA|002|001"}));
+
+  const ScnDataLists d = BuildScnDataLists({{1, "rockb"}, {2, "Rock2"}, {3, "Rock_2"}, {4, "Rock"}, {5, "Rock10"}});
+  EXPECT_EQ(d.found, (Strings{"Rock|004", "Rock_2|003", "Rock10|005", "Rock2|002", "rockb|001"}));
+  EXPECT_EQ(d.newNames,
+            (Strings{"SLTFiles\\Rock_2_TD_001.slt", "SLTFiles\\Rock_TD_001.slt", "SLTFiles\\Rock10_TD_001.slt",
+                     "SLTFiles\\Rock2_TD_001.slt", "SLTFiles\\rockb_TD_001.slt"}));
+  for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
+           {"Rock|001", "Rock_B|003"}, {"Rock_B|003", "RockA|002"}, {"a-b", "a1"}, {"a9", "aA"}, {"ab", "AC"}})
+    EXPECT_TRUE(ListSortsBefore(a, b) && !ListSortsBefore(b, a)) << a << " before " << b;
 }
 
 TEST(ScnDataLists, NoSltModelsGiveEmptyLists) {

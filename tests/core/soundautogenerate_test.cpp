@@ -83,6 +83,27 @@ TEST(CheckForSound, GeneratesTheFileFromTheScenesSounds) {
   EXPECT_EQ(Lines(p.Read("_Sound.ini")), expected);
 }
 
+// A count past the scene's sections: the generated file counts the same and has every counted
+// section, those the scene lacks with their keys empty.
+TEST(CheckForSound, TheGeneratedFileHasEverySectionItsCountNames) {
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.StaticSound(1, "crowd1").StaticSound(2, "horn").Scn("Sounds", "NumStaticSounds", "4");
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  EXPECT_EQ(s.Texts(), std::vector<std::string>{kNoSoundFile}) << "an ordinary count is no cut";
+  std::vector<std::string> expected = {"[Sounds]", "NumStaticSounds=4"};
+  for (int i = 1; i <= 2; ++i)
+    for (const auto& l : StaticSoundLines(i, i == 1 ? "crowd1" : "horn")) expected.push_back(l);
+  for (const char* n : {"3", "4"}) {
+    expected.push_back(std::string("[StaticSound") + n + "]");
+    for (const char* key : {"SoundType", "Position", "SoundResourceFile", "SoundMaxDistance", "SoundMinDistance",
+                            "SoundLooping", "SoundForce2D"})
+      expected.push_back(std::string(key) + "=");
+  }
+  EXPECT_EQ(Lines(p.Read("_Sound.ini")), expected);
+}
+
 TEST(CheckForSound, AModelSoundAloneIsEnoughToGenerate) {
   TempDir dir;
   ProjectFixture p(dir);

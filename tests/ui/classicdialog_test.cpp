@@ -133,6 +133,8 @@ TEST(RunMakeCmpWindow, TheStatusShowsTheWholeJobPath) {
   ASSERT_GE(lines.size(), 3) << "the path is wrapped, not cut at the label's edge";
   EXPECT_EQ(lines.first(), "Processing:");
   EXPECT_EQ(lines.mid(1).join(QString()), path);
+  // Each name of the path is shorter than a line: the lines break after a "\", never inside a name.
+  for (const QString& line : lines.mid(1, lines.size() - 2)) EXPECT_TRUE(line.endsWith('\\')) << line.toStdString();
   const QFontMetrics fm(status->font());
   const QRect area = status->contentsRect();
   EXPECT_LE(lines.size() * fm.lineSpacing(), area.height()) << "every line fits the label's height";

@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
 
 #include "QtHost.h"
+#include "QtMessenger.h"
 #include "app/AppState.h"
 #include "app/MainWindowReset.h"
 #include "app/Pause.h"
@@ -134,6 +137,96 @@ TEST_F(TextureRunUi, AToolThatNeverFinishesEndsAtTheTimeLimit) {
                                                          "Errors found: VPM Processing Incomplete.  Please check your log file."}));
   EXPECT_TRUE(Main()->isEnabled());
   QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
+}
+
+// The close box and Alt+F4 reach a window as the window system's close request.
+void CloseByWindowSystem(QWidget* window) {
+  ASSERT_NE(window->windowHandle(), nullptr);
+  window->windowHandle()->close();
+}
+
+TEST_F(TextureRunUi, TheRunnerWindowStaysUpToTheEndOfItsRun) {
+  std::filesystem::copy_file(vpm::test::MakeCmpStandIn(), dir.Native("Program/makecmp.exe"));
+  ProjectFixture p(dir);
+  OpenAndProcess(p.Write());
+  QWidget* runner = host.Widget(vpm::forms::kRunMakeCmp);
+  ASSERT_NE(runner, nullptr);
+  ASSERT_TRUE(runner->isVisible());
+
+  CloseByWindowSystem(runner);
+  EXPECT_TRUE(runner->isVisible()) << "the close is refused while the tool works";
+  EXPECT_TRUE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1)->isActive());
+  EXPECT_TRUE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer2)->isActive());
+
+  // The run goes on to its completion: results copied back, temporaries gone, the window usable.
+  QTRY_VERIFY_WITH_TIMEOUT(RunOver(), 20000);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"VPM Processing Complete!"});
+  EXPECT_TRUE(Main()->isEnabled());
+  EXPECT_FALSE(runner->isVisible());
+  for (const char* result : {".pal", ".cmp", ".tex"}) EXPECT_FALSE(p.Read(result).empty()) << result;
+  EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA"));
+  EXPECT_FALSE(dir.Exists("Dune/xyz123abc987def654.ini"));
+}
+
+TEST_F(TextureRunUi, ClosingTheProgramDuringARunAsksAndAStopEndsTheToolAndItsTemporaries) {
+  std::filesystem::copy_file(vpm::test::HangingMakeCmp(dir), dir.Native("Program/makecmp.exe"));
+  std::filesystem::permissions(dir.Native("Program/makecmp.exe"), std::filesystem::perms::owner_all);
+  state.MakeCmpTimeLimit = 600000;
+  ProjectFixture p(dir);
+  OpenAndProcess(p.Write());
+  const vpm::platform::TaskId tool = state.MakeCmpTaskID;
+  ASSERT_NE(tool, 0);
+  QWidget* runner = host.Widget(vpm::forms::kRunMakeCmp);
+  ASSERT_TRUE(runner->isVisible());
+  auto temporaries = [&] {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Native("Dune")))
+      if (entry.path().filename().string().rfind("xyz123abc987def654", 0) == 0) ++n;
+    return n;
+  };
+  ASSERT_TRUE(dir.Exists("Dune/Dune_ObjectTGA"));
+  ASSERT_GT(temporaries(), 0);
+  const std::string ini = p.Read(".ini"), scn = p.Read(".scn"), prj = p.Read(".prj");
+
+  {
+    // On the real box No is the default: Enter keeps the run going.
+    vpm::ui::QtMessenger real;
+    vpm::ScopedMessenger shown{&real};
+    QString text, defaultButton;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      text = box->text();
+      if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    CloseByWindowSystem(Main());
+    EXPECT_EQ(text, "A project is being processed. Stop it and quit?");
+    EXPECT_EQ(defaultButton.remove('&'), "No");
+  }
+  EXPECT_TRUE(Main()->isVisible());
+  EXPECT_TRUE(runner->isVisible());
+  EXPECT_TRUE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1)->isActive()) << "the log is polled again";
+  EXPECT_TRUE(vpm::platform::TaskRunning(tool));
+
+  messages.Answer(vpm::MsgAnswer::Yes);
+  CloseByWindowSystem(Main());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, vpm::kStopRunQuestion);
+  EXPECT_EQ(messages.messages[0].buttons, vpm::MsgButtons::YesNo);
+  EXPECT_EQ(messages.messages[0].defaultButton, 1);
+  EXPECT_TRUE(host.ShuttingDown());
+  EXPECT_FALSE(vpm::platform::TaskRunning(tool)) << "the compiler is ended";
+  EXPECT_FALSE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer1)->isActive());
+  EXPECT_FALSE(runner->findChild<QTimer*>(vpm::ctl::RunMakeCmp::Timer2)->isActive());
+  // The temporaries are gone; the project's files stay as the run had left them.
+  EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA"));
+  EXPECT_EQ(temporaries(), 0);
+  EXPECT_EQ(p.Read(".ini"), ini);
+  EXPECT_EQ(p.Read(".scn"), scn);
+  EXPECT_EQ(p.Read(".prj"), prj);
+  EXPECT_NE(p.Read("_Changes.txt").find(vpm::kRunStopped), std::string::npos);
+  EXPECT_EQ(state.RunLock, nullptr) << "the folder is free for the next run";
 }
 
 }  // namespace
