@@ -14,6 +14,7 @@
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
+#include "WinePrefixChooser.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "runtime/OutsideWaits.h"
@@ -206,6 +207,21 @@ std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
   auto win = vpm::platform::ToWindows(dialog.selectedFiles().first().toStdString());
   return win ? *win : std::string();
+}
+
+std::optional<vpm::WinePrefixPick> QtHost::ChooseWinePrefix(const std::vector<vpm::platform::WinePrefixInfo>& found,
+                                                            const std::string& current) {
+  const vpm::OutsideWait waiting;
+  QWidget* main = Widget(vpm::forms::kMain);
+  auto askFolder = [this, main]() -> QString {
+    if (folderDialogOverride) return folderDialogOverride();
+    return QFileDialog::getExistingDirectory(main, "Wine prefix folder (with system.reg and drive_c)",
+                                             QString::fromStdString(vpm::platform::UserHome()),
+                                             QFileDialog::ShowDirsOnly);
+  };
+  WinePrefixChooser chooser(found, current, askFolder, main);
+  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+  return chooser.Pick();
 }
 
 void QtHost::DoEvents() {

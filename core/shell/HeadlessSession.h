@@ -29,6 +29,7 @@ struct ControlSetting {
 struct HeadlessRun {
   std::string project;                   ///< a native path, or a Windows path of the drive map
   std::vector<ControlSetting> settings;  ///< applied in order, after the project has opened
+  std::string winePrefix = {};           ///< the Wine prefix folder given (--prefix); "" = found as usual
 };
 
 /// How a run ended.
