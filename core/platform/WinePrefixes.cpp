@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,8 @@ namespace {
 constexpr const char* kSettingsKey = "Software\\Velloran Project Manager\\Wine";
 constexpr const char* kCommandsKey = "Software\\Velloran Project Manager\\Wine\\Commands";
 constexpr const char* kRootPathValue = "HardDriveRootPath";
+// A system.reg larger than this is not read (a fresh prefix's is 1 to 3 MB).
+constexpr off_t kMaxRegistrySize = off_t{1} << 30;
 // A front end's configuration file larger than this is not one we read.
 constexpr off_t kMaxConfigSize = 1 << 20;
 
@@ -150,64 +154,33 @@ bool EqualNoCase(const char* a, size_t n, const std::string& b) {
   return true;
 }
 
-// The components of an escaped key path ("A\\\\B" -> A, B).
-std::vector<std::string> Components(const std::string& escaped) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t pos = escaped.find("\\\\", start);
-    parts.push_back(escaped.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
-    if (pos == std::string::npos) break;
-    start = pos + 2;
-  }
-  return parts;
-}
-
-// Whether `key` surely comes after `last` in Wine's order of keys: subkeys sorted by name without
-// regard to case, depth first. Any doubt (a character whose order depends on how case is folded,
-// an escape, a byte outside ASCII) answers false, so the file is read on.
-bool SurelyAfter(const std::string& key, const std::vector<std::string>& last) {
-  std::vector<std::string> parts = Components(key);
-  for (size_t i = 0; i < parts.size() && i < last.size(); ++i) {
-    const std::string& a = parts[i];
-    const std::string& b = last[i];
-    for (size_t j = 0; j < a.size() && j < b.size(); ++j) {
-      unsigned char x = static_cast<unsigned char>(a[j]), y = static_cast<unsigned char>(b[j]);
-      int ux = std::toupper(x), uy = std::toupper(y);
-      if (ux == uy) continue;
-      auto unsure = [](unsigned char c) { return c >= 0x80 || (c >= '[' && c <= '`') || c == '\\'; };
-      if (unsure(x) || unsure(y)) return false;
-      return ux > uy;
+// Whether a key (escaped, as in the file, up to its "]") surely comes after `last` in Wine's order of keys:
+// subkeys sorted by name without regard to case, depth first, so a key path compares component
+// by component, a shorter name first. Any doubt (a character whose order depends on how case is
+// folded, an escape, a byte outside ASCII) answers false, so the file is read on.
+bool SurelyAfter(const char* k, size_t n, const std::string& last) {
+  const char* close = static_cast<const char*>(std::memchr(k, ']', n));  // the name's end, or an escaped "]"
+  if (close) n = static_cast<size_t>(close - k);
+  size_t i = 0, j = 0;
+  auto unsure = [](unsigned char c) { return c >= 0x80 || (c >= '[' && c <= '`'); };
+  while (i < n && j < last.size()) {
+    const bool keySep = k[i] == '\\' && i + 1 < n && k[i + 1] == '\\';
+    const bool lastSep = last[j] == '\\';  // the targets have no other backslashes
+    if (keySep && lastSep) {
+      i += 2;
+      j += 2;
+      continue;
     }
-    if (a.size() != b.size()) return a.size() > b.size();
+    if (k[i] == '\\' && !keySep) return false;  // an escape in a name
+    if (keySep) return false;                   // the key's name is shorter: it comes first
+    if (lastSep) return true;                   // the target's name is shorter: the key comes after
+    const unsigned char a = static_cast<unsigned char>(k[i]), b = static_cast<unsigned char>(last[j]);
+    const int ua = std::toupper(a), ub = std::toupper(b);
+    if (ua != ub) return unsure(a) || unsure(b) ? false : ua > ub;
+    ++i;
+    ++j;
   }
-  return parts.size() > last.size();  // below the last key: after it
-}
-
-// Reads a native file line by line, in blocks, until `line` returns false.
-void ForEachLine(int fd, const std::function<bool(const char*, size_t)>& line) {
-  std::string carry;
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    size_t start = 0;
-    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
-      if (buffer[i] != '\n') continue;
-      if (!carry.empty()) {
-        carry.append(buffer + start, i - start);
-        bool go = line(carry.data(), carry.size());
-        carry.clear();
-        if (!go) return;
-      } else if (!line(buffer + start, i - start)) {
-        return;
-      }
-      start = i + 1;
-    }
-    carry.append(buffer + start, static_cast<size_t>(n) - start);
-  }
-  if (!carry.empty()) line(carry.data(), carry.size());
+  return j == last.size() && i < n;  // below the target, or a longer name: after it
 }
 
 // --- Front ends ---------------------------------------------------------------------------------
@@ -437,38 +410,61 @@ bool IsWinePrefix(const std::string& native) {
 WinePrefixInfo ReadWinePrefix(const std::string& native) {
   WinePrefixInfo info;
   info.path = native;
+  // The file is mapped, not read: most of it is skipped by looking for the next line that starts
+  // a key, which is far quicker than going through it line by line.
   int fd = open((native + "/system.reg").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return info;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 21 || st.st_size > kMaxRegistrySize) {
+    close(fd);
+    return info;
+  }
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return info;
+  const char* const begin = static_cast<const char*>(map);
+  const char* const end = begin + size;
   const TargetKeys& targets = Targets();
   std::string kept;
-  bool first = true, keeping = false, win64 = false, bad = false;
-  std::vector<std::string> last = Components(targets.escaped[1]);
-  ForEachLine(fd, [&](const char* p, size_t n) {
+  bool keeping = false, seenKey = false, bad = false;
+  const std::string* last = &targets.escaped[1];
+  for (const char* p = begin; p < end;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!nl) nl = end;
+    size_t n = static_cast<size_t>(nl - p);
     if (n && p[n - 1] == '\r') --n;
-    if (first) {
-      first = false;
-      if (n < 21 || std::string(p, 21) != "WINE REGISTRY Version") {
+    if (p == begin) {
+      if (n < 21 || std::memcmp(p, "WINE REGISTRY Version", 21) != 0) {
         bad = true;
-        return false;
+        break;
       }
       kept.assign(p, n).push_back('\n');
-      return true;
-    }
-    if (n && p[0] == '[') {
-      // "[Software\\\\Microsoft] 1700000000": the key ends at the first "]" that is not escaped.
-      size_t end = 1;
-      while (end < n && p[end] != ']') end += p[end] == '\\' ? 2 : 1;
+    } else if (n && p[0] == '[') {
+      // "[Software\\\\Microsoft] 1700000000": a target is the whole name up to the "]".
+      seenKey = true;
       keeping = false;
-      for (const auto& t : targets.escaped) keeping = keeping || EqualNoCase(p + 1, std::min(end, n) - 1, t);
-      if (!keeping && SurelyAfter(std::string(p + 1, std::min(end, n) - 1), last)) return false;
-    } else if (n == 11 && std::string(p, n) == "#arch=win64") {
-      win64 = true;
-      last = Components(targets.escaped[3]);
+      for (const auto& t : targets.escaped)
+        keeping = keeping || (n > t.size() + 1 && p[t.size() + 1] == ']' && EqualNoCase(p + 1, t.size(), t));
+      if (!keeping && SurelyAfter(p + 1, n - 1, *last)) break;
+      if (keeping) kept.append(p, n).push_back('\n');
+    } else if (!seenKey && n == 11 && std::memcmp(p, "#arch=win64", 11) == 0) {
+      last = &targets.escaped[3];
+      kept.append(p, n).push_back('\n');
+    } else if (keeping) {
+      kept.append(p, n).push_back('\n');
     }
-    if (keeping || (n == 11 && win64 && std::string(p, n) == "#arch=win64")) kept.append(p, n).push_back('\n');
-    return true;
-  });
-  close(fd);
+    p = nl + 1;
+    if (seenKey && !keeping) {
+      // On to the next line that starts a key.
+      const char* q = p;
+      while (q < end && (q = static_cast<const char*>(std::memchr(q, '[', static_cast<size_t>(end - q)))) &&
+             q[-1] != '\n')
+        ++q;
+      p = q ? q : end;
+    }
+  }
+  munmap(map, size);
   if (bad) return info;
   auto reg = ParseWineRegistry(kept);
   if (!reg) return info;
