@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -215,9 +216,14 @@ std::optional<vpm::WinePrefixPick> QtHost::ChooseWinePrefix(const std::vector<vp
   QWidget* main = Widget(vpm::forms::kMain);
   auto askFolder = [this, main]() -> QString {
     if (folderDialogOverride) return folderDialogOverride();
-    return QFileDialog::getExistingDirectory(main, "Wine prefix folder (with system.reg and drive_c)",
-                                             QString::fromStdString(vpm::platform::UserHome()),
-                                             QFileDialog::ShowDirsOnly);
+    // Prefixes usually live in hidden folders (~/.wine, ~/.local/share/...): the dialog shows them.
+    QFileDialog dialog(main, "Wine prefix folder (with system.reg and drive_c)",
+                       QString::fromStdString(vpm::platform::UserHome()));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
   };
   WinePrefixChooser chooser(found, current, askFolder, main);
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;

@@ -22,6 +22,7 @@ QString WinePrefixLine(const vpm::platform::WinePrefixInfo& info) {
   QString line = QString::fromStdString(info.path);
   if (!info.frontEnd.empty()) line += "  (" + QString::fromStdString(info.frontEnd) + ")";
   line += "\n    game: " + FromAnsi(info.gameFolder);
+  if (!info.wineCommand.empty()) line += "\n    Wine: " + QString::fromStdString(info.wineCommand);
   return line;
 }
 
