@@ -20,7 +20,9 @@ std::optional<WinePrefixPick> Pick(const AppState& s, Host& host, const std::vec
     if (!pick) return std::nullopt;
     while (pick->prefix.size() > 1 && pick->prefix.back() == '/') pick->prefix.pop_back();
     if (platform::IsWinePrefix(pick->prefix)) {
-      if (pick->wineCommand.empty()) pick->wineCommand = platform::SavedWineCommand(pick->prefix);
+      // A Wine kept in the settings for this prefix wins over the front end's.
+      const std::string kept = platform::SavedWineCommand(pick->prefix);
+      if (!kept.empty()) pick->wineCommand = kept;
       return pick;
     }
     MsgBox(platform::NotAPrefixMessage(pick->prefix), MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);

@@ -101,8 +101,8 @@ std::string NotAPrefixMessage(const std::string& native);
 /// in the game's registry.
 std::string SavedWinePrefix();
 std::string SavedWineCommand(const std::string& prefix);
-/// Remembers the choice (and the Wine command for that prefix; "" removes none, it keeps `wine`).
-/// Returns the registry status (0 on success).
+/// Remembers the choice and the Wine command for that prefix ("" = `wine`; it replaces a command
+/// kept before). Returns the registry status (0 on success).
 long SaveWinePrefix(const std::string& prefix, const std::string& wineCommand);
 
 }  // namespace vpm::platform

@@ -477,6 +477,19 @@ TEST_F(WinePrefixTest, ProcessRunsOnTheDemoInTheGivenPrefixAndListsWhereItLooked
       << e;
   EXPECT_NE(e.find("  ~/.PlayOnLinux/wineprefix/*\n"), std::string::npos) << e;
 
+  // Several prefixes hold the game: nobody can choose here.
+  MakePrefix(H("Games/one"));
+  MakePrefix(H(".PlayOnLinux/wineprefix/two"));
+  out.str("");
+  err.str("");
+  EXPECT_EQ(RunProcessCommand({prj}, out, err), 2);
+  EXPECT_NE(
+      err.str().find("vpm process: several Wine prefixes hold the game; name one with --prefix:\n  " +
+                     fs::canonical(H("Games/one")).string() + ": C:\\Games\\MCM2\n  " +
+                     fs::canonical(H(".PlayOnLinux/wineprefix/two")).string() + " (PlayOnLinux): C:\\Games\\MCM2\n"),
+      std::string::npos)
+      << err.str();
+
   out.str("");
   err.str("");
   EXPECT_EQ(RunProcessCommand({"--prefix", dir.Native("Tracks"), prj}, out, err), 2);
