@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
   for (std::string& a : toolkit) toolkitArgv.push_back(a.data());
   toolkitArgv.push_back(nullptr);
   int toolkitArgc = static_cast<int>(toolkit.size());
-  return vpm::ui::RunProgram(toolkitArgc, toolkitArgv.data(), {.project = cl.project, .singleInstance = true});
+  return vpm::ui::RunProgram(toolkitArgc, toolkitArgv.data(),
+                             {.project = cl.project, .singleInstance = true, .winePrefix = cl.winePrefix});
 }

@@ -88,7 +88,7 @@ int RunProgram(int argc, char** argv, const ProgramOptions& options) {
   QtHost host(state);
   RegisterForms(host);
 
-  vpm::Main(state, host);
+  vpm::Main(state, host, options.winePrefix);
   if (host.ShuttingDown()) return 0;
   std::unique_ptr<SingleInstanceServer> server;
   if (options.singleInstance)

@@ -24,6 +24,7 @@ struct ProgramOptions {
   std::string project;          ///< a project file to open at start (native or Windows path), or ""
   bool quitWhenShown = false;   ///< end as soon as the main window is on the screen
   bool singleInstance = false;  ///< take files handed over by later starts of the program
+  std::string winePrefix;       ///< the Wine prefix folder given with --prefix, or ""
 };
 
 int RunProgram(int argc, char** argv, const ProgramOptions& options = {});

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 
 #include "FormGeometry.h"
 #include "QtMessenger.h"
+#include "WinePrefixChooser.h"
 #include "platform/FileSystem.h"
 #include "platform/WinPath.h"
 #include "runtime/OutsideWaits.h"
@@ -206,6 +208,26 @@ std::string QtHost::AskFile(const vpm::FileDialogRequest& r) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
   auto win = vpm::platform::ToWindows(dialog.selectedFiles().first().toStdString());
   return win ? *win : std::string();
+}
+
+std::optional<vpm::WinePrefixPick> QtHost::ChooseWinePrefix(const std::vector<vpm::platform::WinePrefixInfo>& found,
+                                                            const std::string& current) {
+  const vpm::OutsideWait waiting;
+  QWidget* main = Widget(vpm::forms::kMain);
+  auto askFolder = [this, main]() -> QString {
+    if (folderDialogOverride) return folderDialogOverride();
+    // Prefixes usually live in hidden folders (~/.wine, ~/.local/share/...): the dialog shows them.
+    QFileDialog dialog(main, "Wine prefix folder (with system.reg and drive_c)",
+                       QString::fromStdString(vpm::platform::UserHome()));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+  };
+  WinePrefixChooser chooser(found, current, askFolder, main);
+  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+  return chooser.Pick();
 }
 
 void QtHost::DoEvents() {

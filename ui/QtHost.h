@@ -32,6 +32,10 @@ class QtHost : public QObject, public vpm::Host {
   void ShowModal(const std::string& formName) override;
   void Hide(const std::string& formName) override;
   std::string AskFile(const vpm::FileDialogRequest& request) override;
+  bool Interactive() const override { return true; }
+  /// Shows the Wine prefix chooser (WinePrefixChooser) over the main window.
+  std::optional<vpm::WinePrefixPick> ChooseWinePrefix(const std::vector<vpm::platform::WinePrefixInfo>& found,
+                                                      const std::string& current) override;
   void ShutDown() override;
   bool ShuttingDown() const override { return shuttingDown_; }
   /// Processes the pending window events once; a nested call returns at once.
@@ -44,6 +48,8 @@ class QtHost : public QObject, public vpm::Host {
 
   /// Replaces the system's file dialog (tests): gets the request, returns a Windows path or "".
   std::function<std::string(const vpm::FileDialogRequest&)> fileDialogOverride;
+  /// Replaces the system's folder dialog of the Wine prefix chooser (tests): a native folder or "".
+  std::function<QString()> folderDialogOverride;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@ struct GivenOption {
 
 struct CommandLine {
   std::string project;
+  std::string prefix;
   std::vector<GivenOption> options;
   bool help = false;
 };
@@ -52,6 +53,13 @@ CommandLine Parse(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       cl.help = true;
+      continue;
+    }
+    // The Wine prefix is not a control of the main window: it is read here, not from the table.
+    if (a == "--prefix" || a.rfind("--prefix=", 0) == 0) {
+      if (a == "--prefix" && i + 1 >= args.size()) throw UsageError{"--prefix needs a value"};
+      cl.prefix = a == "--prefix" ? args[++i] : a.substr(9);
+      if (cl.prefix.empty()) throw UsageError{"--prefix needs a value"};
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
@@ -186,6 +194,11 @@ std::string ProcessCommandHelp() {
          "\n"
          "Options (each stands for a control of the main window):\n" +
          OptionLines() +
+         "\n"
+         "  --prefix DIR            the Wine prefix the game is installed in (a folder with\n"
+         "                          system.reg and drive_c); without it: $WINEPREFIX, else the\n"
+         "                          prefix chosen last time in the window, else the one prefix\n"
+         "                          found in the home that holds the game\n"
          "  -h, --help              show this text\n"
          "\n"
          "Typed values go through the window's own rules: colour values above 255 become 255, a\n"
@@ -215,7 +228,7 @@ int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, s
     out << ProcessCommandHelp();
     return kExitComplete;
   }
-  HeadlessRun run{.project = cl.project, .settings = {}};
+  HeadlessRun run{.project = cl.project, .settings = {}, .winePrefix = cl.prefix};
   for (const GivenOption& g : cl.options)
     for (ControlSetting& s : OptionSettings(*g.option, g.value)) run.settings.push_back(std::move(s));
   run.onWaiting = [&](const std::string& status) { err << "vpm process: " << OneLine(status) << '\n'; };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/FormView.h"
 #include "controls/AdvancedSettings.h"
@@ -20,6 +21,7 @@
 #include "controls/StaticSoundOptions.h"
 #include "controls/View3X3CoordinateMap.h"
 #include "controls/View5X5CoordinateMap.h"
+#include "platform/WinePrefixes.h"
 
 namespace vpm {
 
@@ -50,6 +52,12 @@ struct FileDialogRequest {
   std::string fileName;  ///< proposed name
 };
 
+/// The Wine prefix the user picked in the chooser.
+struct WinePrefixPick {
+  std::string prefix;       ///< native folder
+  std::string wineCommand;  ///< the Wine to start its programs with ("" = `wine`)
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -73,6 +81,18 @@ class Host {
   /// Lets the windows repaint and take the user's input during long work (the runtime's DoEvents).
   /// A call made while another runs returns at once. Does nothing where there are no windows.
   virtual void DoEvents() {}
+  /// True where a person answers the windows (the window program); false for the headless
+  /// command, which cannot ask.
+  virtual bool Interactive() const { return false; }
+  /// Asks the user which of the prefixes holding the game to use (the one in use is `current`,
+  /// "" when none); the chooser also lets the user pick another folder, which comes back with an
+  /// empty Wine command. nullopt when the user cancels or there is nobody to ask.
+  virtual std::optional<WinePrefixPick> ChooseWinePrefix(const std::vector<platform::WinePrefixInfo>& found,
+                                                         const std::string& current) {
+    (void)found;
+    (void)current;
+    return std::nullopt;
+  }
 
   /// Answers the next file dialog with this file (a Windows path) instead of showing it: a
   /// project named on the command line, or handed over by a second start of the program, goes

@@ -6,13 +6,13 @@
 
 #include "app/AppState.h"
 #include "app/FormView.h"
+#include "platform/WinePrefixes.h"
 
 namespace vpm {
 
 /// Registry keys of the game and of the track editor (HKLM).
-inline constexpr const char* kMCM2RegKey = "Software\\Microsoft\\Microsoft Games\\Motocross Madness 2";
-inline constexpr const char* kVelloranRegKey =
-    "Software\\Microsoft\\Microsoft Games\\Motocross Madness 2 TrackEditor\\1.0";
+inline constexpr const char* kMCM2RegKey = platform::kGameRegistryKey;
+inline constexpr const char* kVelloranRegKey = platform::kEditorRegistryKey;
 
 /// Finds MCM2Path, VelloranPath and UserModelsPath and proves UserModels writable. Shows the
 /// critical message of the first failure and returns false.

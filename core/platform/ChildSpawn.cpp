@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "platform/FileCheckScope.h"
+#include "platform/WinePrefixes.h"
 #include "runtime/RuntimeError.h"
 
 namespace vpm::platform {
@@ -24,8 +25,8 @@ void CloseFd(int& fd) {
 [[noreturn]] void ThrowErrno(int err) { throw RuntimeError(RuntimeErrorFromErrno(err)); }
 
 // The child's side, between fork and exec: async-signal-safe calls only.
-[[noreturn]] void RunChild(char* const* args, const char* folder, pid_t parent, int inRead, int outWrite,
-                           int report) {
+[[noreturn]] void RunChild(char* const* args, char* const* envp, const char* folder, pid_t parent, int inRead,
+                           int outWrite, int report) {
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);  // the parent died before the death signal was armed
@@ -47,7 +48,7 @@ void CloseFd(int& fd) {
   }
   if (!err) {
     syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);  // nothing else of ours leaks into the program
-    execv(args[0], args);
+    execve(args[0], args, envp);
     err = errno;
   }
   ssize_t ignored = write(report, &err, sizeof err);
@@ -64,6 +65,10 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, const std::string&
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   const char* folder = nativeFolder.empty() ? nullptr : nativeFolder.c_str();
+  const std::vector<std::string> environment = ChildEnvironment();  // the Wine prefix in use included
+  std::vector<char*> envp;
+  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
 
   int in[2] = {-1, -1}, out[2] = {-1, -1}, report[2] = {-1, -1};
   auto closeAll = [&] {
@@ -84,7 +89,7 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, const std::string&
     closeAll();
     ThrowErrno(err);
   }
-  if (pid == 0) RunChild(args.data(), folder, parent, in[0], out[1], report[1]);
+  if (pid == 0) RunChild(args.data(), envp.data(), folder, parent, in[0], out[1], report[1]);
 
   setpgid(pid, pid);  // also from this side, so the group exists before anyone signals it
   CloseFd(in[0]);

@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "platform/NativeNames.h"
 #include "platform/WinPath.h"
+#include "platform/WinePrefixes.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 
@@ -76,6 +77,10 @@ StartOutcome SpawnDetached(const std::vector<std::string>& argv, const std::stri
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const std::vector<std::string> environment = ChildEnvironment();  // the Wine prefix in use included
+  std::vector<char*> envp;
+  for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   const char* folder = nativeFolder.empty() ? nullptr : nativeFolder.c_str();
   constexpr int waitSteps = kLaunchWaitMs / 20;
 
@@ -118,7 +123,7 @@ StartOutcome SpawnDetached(const std::vector<std::string>& argv, const std::stri
         if (devNull > 0) close(devNull);
       }
       syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);  // nothing of ours leaks into the program
-      execv(args[0], args.data());
+      execve(args[0], args.data(), envp.data());
       err = errno;
     }
     ssize_t ignored = write(report[1], &err, sizeof err);
@@ -253,7 +258,7 @@ std::vector<std::string> ShellOpenCommand(const std::string& winFile, const std:
   auto native = ToNative(winFile);
   if (!native) return {};
   if (IsExe(winFile)) {
-    std::string wine = FindProgram("wine");
+    std::string wine = WineProgram();  // the Wine of the prefix in use
     if (wine.empty()) return {};
     std::vector<std::string> argv{wine, *native};
     for (const auto& arg : SplitCommandLine(parameters)) argv.push_back(WinNameToNative(arg));

@@ -20,6 +20,7 @@
 #include "platform/Launch.h"
 #include "platform/NativeNames.h"
 #include "platform/WinPath.h"
+#include "platform/WinePrefixes.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Services.h"
@@ -278,7 +279,7 @@ TaskId StartTask(const std::string& winProgram, const std::vector<std::string>& 
 
   std::vector<std::string> argv;
   if (IsPeFile(*native)) {
-    std::string wine = FindProgram("wine");
+    std::string wine = WineProgram();  // the Wine of the prefix in use
     if (wine.empty()) throw RuntimeError(kErrInvalidProcedureCall);
     argv = {wine, *native};
   } else {

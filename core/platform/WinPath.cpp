@@ -209,7 +209,15 @@ DriveTable DriveTable::FromWinePrefix(const std::string& prefix) {
   return table;
 }
 
+namespace {
+std::optional<std::string>& PrefixInUse() {
+  static std::optional<std::string> prefix;
+  return prefix;
+}
+}  // namespace
+
 std::string WinePrefix() {
+  if (PrefixInUse()) return *PrefixInUse();
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix && *prefix) return prefix;
   return HomeFolder() + "/.wine";
@@ -218,6 +226,22 @@ std::string WinePrefix() {
 namespace {
 uint64_t gDriveGeneration = 0;
 }  // namespace
+
+void SetWinePrefix(const std::string& native) {
+  PrefixInUse() = native;
+  SetDriveTable(DriveTable::FromWinePrefix(native));
+}
+
+bool WinePrefixSet() {
+  return PrefixInUse().has_value();
+}
+
+void ClearWinePrefix() {
+  PrefixInUse().reset();
+  ++gDriveGeneration;
+  State().drives.reset();
+  State().appKnown = false;
+}
 
 void SetDriveTable(DriveTable table) {
   ++gDriveGeneration;

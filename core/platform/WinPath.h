@@ -17,8 +17,15 @@ struct DriveTable {
   static DriveTable FromWinePrefix(const std::string& prefix);
 };
 
-/// The Wine prefix: $WINEPREFIX, else ~/.wine (whether it exists or not).
+/// The Wine prefix in use: the one put in use by SetWinePrefix (WinePrefixes.h decides which),
+/// else $WINEPREFIX, else ~/.wine (whether it exists or not).
 std::string WinePrefix();
+/// Puts a prefix in use (a native folder) and reads the drive table from it.
+void SetWinePrefix(const std::string& native);
+/// True once SetWinePrefix has been called (and not cleared).
+bool WinePrefixSet();
+/// Forgets the prefix put in use: $WINEPREFIX or ~/.wine again, the drive table read anew (tests).
+void ClearWinePrefix();
 
 /// Installs the drive table used by every conversion (tests install their own).
 void SetDriveTable(DriveTable table);

@@ -9,6 +9,7 @@
 #include "platform/RegText.h"
 #include "platform/Registry.h"
 #include "platform/WinPath.h"
+#include "platform/WinePrefixes.h"
 #include "runtime/RuntimeError.h"
 #include "shell/DemoTextures.h"
 
@@ -209,8 +210,22 @@ std::string DemoSummary(const DemoResult& r) {
          DemoFolderNative() + "\nOpen the sample track: " + (track ? *track : r.trackPrjWin) + "\n";
 }
 
-DemoResult EnsureDemoInstallation() {
+DemoResult EnsureDemoInstallation(const std::string& winePrefix) {
   DemoResult r;
+  const platform::PrefixResolution prefix = platform::ResolveWinePrefix(winePrefix);
+  if (!prefix.problem.empty()) {
+    r.error = prefix.problem;
+    return r;
+  }
+  if (prefix.source == platform::PrefixSource::Search && prefix.prefix.empty()) {
+    r.realInstall = true;  // several prefixes hold the game: the window asks which one
+    return r;
+  }
+  if (prefix.source == platform::PrefixSource::Environment) {
+    platform::UseWineCommand(prefix.wineCommand);
+  } else if (!prefix.prefix.empty()) {
+    platform::UseWinePrefix(prefix.prefix, prefix.wineCommand);
+  }
   const std::string game = GetRegStr(kMCM2RegKey, "HardDriveRootPath", Hive::HKLM);
   const std::string editor = GetRegStr(kVelloranRegKey, "HardDriveRootPath", Hive::HKLM);
   const std::string native = DemoFolderNative();

@@ -22,8 +22,10 @@ std::string DemoFolderNative();
 /// Makes the demo installation when neither our registry files nor the Wine prefix name the game
 /// and the editor; registers it (HKLM paths in our machine file, DefaultDir = the sample track's
 /// folder when none is set). Files of an existing demo are left as they are, the sample track
-/// included, so the user's changes to it survive.
-DemoResult EnsureDemoInstallation();
+/// included, so the user's changes to it survive. The Wine prefix is the window's, decided the
+/// same way without asking (`winePrefix` as --prefix, $WINEPREFIX, the last choice, the search);
+/// several prefixes holding the game count as a real installation.
+DemoResult EnsureDemoInstallation(const std::string& winePrefix = "");
 
 /// What vpm-demo tells the user: where the demo is and the sample track's PRJ file as a native
 /// path, the way the user types or pastes it into a file dialog (lines ending in "\n"); a note

@@ -3,6 +3,7 @@
 #include "app/Launcher.h"
 #include "app/Settings.h"
 #include "app/ShutDown.h"
+#include "app/WinePrefixChoice.h"
 #include "backup/BackUpDialog.h"
 #include "backup/RestoreDialog.h"
 #include "controls/Main.h"
@@ -36,6 +37,7 @@ void MainWindowEvent(AppState& s, Host& host, const std::string& c) {
     LaunchHelpFile(HelpFilePath());
   } else if (c == ctl::Main::btnAdvanced) {
     OpenAdvancedSettings(s, host.Form(forms::kAdvancedSettings));
+    host.Form(forms::kAdvancedSettings).SetCaption(ctl::AdvancedSettings::lblWinePrefix, WinePrefixCaption());
     host.ShowModal(forms::kAdvancedSettings);
   } else if (c == ctl::Main::btnOptionalFiles) {
     LoadOptionalFiles(s, host.Form(forms::kOptionalFiles));
@@ -73,6 +75,9 @@ void DispatchEvent(AppState& s, Host& host, const std::string& formName, const s
   if (host.ShuttingDown()) return;
   if (formName == forms::kMain) {
     MainWindowEvent(s, host, c);
+  } else if (formName == forms::kAdvancedSettings && c == ctl::AdvancedSettings::btnChooseWinePrefix) {
+    ChooseAnotherWinePrefix(s, host);
+    host.Form(forms::kAdvancedSettings).SetCaption(ctl::AdvancedSettings::lblWinePrefix, WinePrefixCaption());
   } else if (formName == forms::kAdvancedSettings) {
     if (AdvancedSettingsEvent(s, host.Form(forms::kMain), host.Form(forms::kAdvancedSettings), c))
       host.Hide(forms::kAdvancedSettings);

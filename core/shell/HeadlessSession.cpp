@@ -7,6 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/ProjectRunLock.h"
+#include "app/WinePrefixChoice.h"
 #include "controls/Main.h"
 #include "controls/RunMakeCmp.h"
 #include "ini/IniStore.h"
@@ -48,8 +49,8 @@ class Session {
   HeadlessOutcome RunIn(const HeadlessRun& run) {
     DeclareDesignStates(host_);
     host_.Wire(state_);
-    vpm::Main(state_, host_);
-    if (host_.ShuttingDown()) return {Outcome::Refused, ""};
+    vpm::Main(state_, host_, run.winePrefix);
+    if (host_.ShuttingDown()) return {Outcome::Refused, PrefixProblem()};
 
     std::string problem;
     std::optional<std::string> prj = ProjectPath(run.project, problem);
@@ -86,6 +87,24 @@ class Session {
     if (now && !waiting && run.onWaiting)
       run.onWaiting(host_.Form(forms::kRunMakeCmp).Caption(ctl::RunMakeCmp::lblStatus));
     waiting = now;
+  }
+
+  // Why start-up found no installation, where the prefix is the cause: several prefixes hold the
+  // game and nobody can choose here, or the search found none (the places it looked in).
+  static std::string PrefixProblem() {
+    const WinePrefixStart& start = LastWinePrefixStart();
+    const platform::PrefixResolution& r = start.resolution;
+    std::string text;
+    if (start.cancelled) {
+      text = "several Wine prefixes hold the game; name one with --prefix:";
+      for (const auto& p : r.search.found)
+        text += "\n  " + p.path + (p.frontEnd.empty() ? "" : " (" + p.frontEnd + ")") + ": " + p.gameFolder;
+    } else if (r.source == platform::PrefixSource::None) {
+      text = "no Wine prefix holding the game was found; looked in:";
+      for (const auto& place : r.search.lookedIn) text += "\n  " + place;
+      text += "\nname the prefix with --prefix DIR";
+    }
+    return text;
   }
 
   // Whether the project was not opened because another run is processing it.

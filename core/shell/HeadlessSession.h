@@ -32,6 +32,7 @@ struct HeadlessRun {
   /// Gets the texture runner's status each time the run starts to wait for another run's texture
   /// compiler (what the runner window shows meanwhile); may be empty.
   std::function<void(const std::string& status)> onWaiting = {};
+  std::string winePrefix = {};           ///< the Wine prefix folder given (--prefix); "" = found as usual
 };
 
 /// How a run ended.

@@ -7,6 +7,7 @@
 #include "app/RegistryAccess.h"
 #include "app/Settings.h"
 #include "app/ShutDown.h"
+#include "app/WinePrefixChoice.h"
 #include "backup/RestoreDialog.h"
 #include "checker/InternalFiles.h"
 #include "controls/AdvancedSettings.h"
@@ -37,7 +38,7 @@ const char* const kDialogsInLoadOrder[] = {forms::kBackUpProject,
 
 }  // namespace
 
-void Main(AppState& s, Host& host) {
+void Main(AppState& s, Host& host, const std::string& winePrefix) {
   s.PI = 4.0 * std::atan(1.0);
   s.AllowDebugLists = false;
   s.MainWindowReady = false;
@@ -76,7 +77,12 @@ void Main(AppState& s, Host& host) {
                "repaired or removed.",
            MsgButtons::OK, MsgIcon::Exclamation, s.MsgTitle);
 
-  if (!GetInstallPaths(s)) {
+  WinePrefixStart prefix;
+  if (!SetUpWinePrefix(s, host, winePrefix, prefix)) {
+    ShutDown(s, host);
+    return;
+  }
+  if (!GetInstallPaths(s) && !OfferWinePrefixFolder(s, host)) {
     ShutDown(s, host);
     return;
   }

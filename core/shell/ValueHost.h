@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/Host.h"
@@ -35,6 +36,19 @@ class ValueHost : public Host {
     if (onDoEvents) onDoEvents();
   }
 
+  bool Interactive() const override { return interactive; }
+  /// Records the prefixes offered (prefixChoices) and answers from the queue (nullopt = cancel);
+  /// an empty queue cancels.
+  std::optional<WinePrefixPick> ChooseWinePrefix(const std::vector<platform::WinePrefixInfo>& found,
+                                                 const std::string& current) override {
+    prefixChoices.push_back(found);
+    (void)current;
+    if (prefixAnswers.empty()) return std::nullopt;
+    auto answer = prefixAnswers.front();
+    prefixAnswers.pop_front();
+    return answer;
+  }
+
   /// Lets `ms` milliseconds of the timers' time pass: every enabled timer of every window raises
   /// its event each time its interval has been counted, earliest first (by window and timer name
   /// when two fall due together), as the window timers of a running program would.
@@ -44,6 +58,11 @@ class ValueHost : public Host {
 
   /// What the user does while a window is shown modally.
   std::map<std::string, std::function<void(ValueFormView&)>> onShow;
+  /// Whether the host counts as answered by a person (offers that only a person can take).
+  bool interactive = false;
+  /// Answers of the Wine prefix chooser, first first, and what each showing offered.
+  std::deque<std::optional<WinePrefixPick>> prefixAnswers;
+  std::vector<std::vector<platform::WinePrefixInfo>> prefixChoices;
   /// Answers of the file dialog, first first.
   std::deque<std::string> fileAnswers;
   /// Every file dialog request, in order.

@@ -45,6 +45,12 @@ WindowCommandLine ParseWindowCommandLine(const std::string& programName, const s
       onlyFiles = true;
       continue;
     }
+    if (!onlyFiles && (a == "--prefix" || a.rfind("--prefix=", 0) == 0)) {
+      if (a == "--prefix" && i + 1 >= args.size()) return wrong("option --prefix needs a value");
+      cl.winePrefix = a == "--prefix" ? args[++i] : a.substr(9);
+      if (cl.winePrefix.empty()) return wrong("option --prefix needs a value");
+      continue;
+    }
     if (!onlyFiles && a.size() > 1 && a[0] == '-') {
       const std::string_view name = std::string_view(a).substr(0, a.find('='));
       if (In(kToolkitFlags, a)) {
@@ -68,7 +74,7 @@ WindowCommandLine ParseWindowCommandLine(const std::string& programName, const s
 }
 
 std::string WindowUsage() {
-  return "Usage: vpm [PROJECT.prj]\n"
+  return "Usage: vpm [--prefix DIR] [PROJECT.prj]\n"
          "       vpm process PROJECT.prj [options]\n"
          "\n"
          "Opens the Velloran Project Manager window; with a project file (a native path or a\n"
@@ -76,6 +82,9 @@ std::string WindowUsage() {
          "start as the Browse button opens it. When a window is already running, the project is\n"
          "handed to it and that window comes to the front.\n"
          "\n"
+         "  --prefix DIR      the Wine prefix the game is installed in (a folder with system.reg\n"
+         "                    and drive_c); without it: $WINEPREFIX, else the prefix chosen last\n"
+         "                    time, else a search of the home (a chooser when several hold it)\n"
          "  vpm process ...   processes a project without a window (vpm process --help)\n"
          "  -h, --help        show this text\n"
          "  --version         show the program's version\n"

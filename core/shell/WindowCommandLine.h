@@ -10,6 +10,7 @@ struct WindowCommandLine {
   enum class Action { Run, Help, Version, Usage };
   Action action = Action::Run;
   std::string project;                   // the project file named, "" when none
+  std::string winePrefix;                // the Wine prefix folder given with --prefix, "" when none
   std::vector<std::string> toolkitArgs;  // the program name and the toolkit's own options
   std::string error;                     // why the command line is wrong (Action::Usage)
 };

@@ -28,6 +28,7 @@ TEST(WindowCommandLine, ReadsFilesHelpVersionAndTheToolkitsOwnOptions) {
     Action action;
     std::string project;
     std::vector<std::string> toolkit;
+    std::string prefix = "";
   };
   const std::vector<Case> cases = {
       {{}, Action::Run, "", {"vpm"}},
@@ -44,6 +45,10 @@ TEST(WindowCommandLine, ReadsFilesHelpVersionAndTheToolkitsOwnOptions) {
       {{"-platform"}, Action::Usage, "", {"vpm", "-platform"}},
       {{"a.prj", "b.prj"}, Action::Usage, "a.prj", {"vpm"}},
       {{""}, Action::Usage, "", {"vpm"}},
+      {{"--prefix", "/home/ann/Games/mcm2", "Dune.prj"}, Action::Run, "Dune.prj", {"vpm"}, "/home/ann/Games/mcm2"},
+      {{"Dune.prj", "--prefix=/p"}, Action::Run, "Dune.prj", {"vpm"}, "/p"},
+      {{"--prefix"}, Action::Usage, "", {"vpm"}},
+      {{"--prefix="}, Action::Usage, "", {"vpm"}},
   };
   for (const Case& c : cases) {
     const WindowCommandLine cl = ParseWindowCommandLine("vpm", c.args);
@@ -51,6 +56,7 @@ TEST(WindowCommandLine, ReadsFilesHelpVersionAndTheToolkitsOwnOptions) {
     EXPECT_EQ(cl.action, c.action);
     EXPECT_EQ(cl.project, c.project);
     EXPECT_EQ(cl.toolkitArgs, c.toolkit);
+    EXPECT_EQ(cl.winePrefix, c.prefix);
     EXPECT_EQ(cl.action == Action::Usage, !cl.error.empty()) << cl.error;
   }
 }

@@ -14,7 +14,7 @@ check() {  # check NAME EXPECTED_STATUS STATUS OUTPUT PATTERN
 }
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 out=$("${nodisplay[@]}" "$vpm" --version 2>&1); check "--version without a display" 0 $? "$out" '^vpm (Velloran Project Manager) [0-9]'
-out=$("${nodisplay[@]}" "$vpm" --help 2>&1); check "--help without a display" 0 $? "$out" '^Usage: vpm \[PROJECT.prj\]'
+out=$("${nodisplay[@]}" "$vpm" --help 2>&1); check "--help without a display" 0 $? "$out" '^Usage: vpm \[--prefix DIR\] \[PROJECT.prj\]'
 out=$("${nodisplay[@]}" "$vpm" --frobnicate 2>&1); check "an unknown option" 64 $? "$out" 'vpm: unknown option --frobnicate'
 out=$("${nodisplay[@]}" "$vpm" a.prj b.prj 2>&1); check "two files" 64 $? "$out" 'Usage: vpm'
 

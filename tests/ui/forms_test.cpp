@@ -160,6 +160,8 @@ const Control kControls[] = {
     {kAdv, vpm::ctl::AdvancedSettings::chkShowDebugLists, Kind::Check, "Show Debugging Lists On Main Panel",
      vpm::ctl::AdvancedSettings::frameAdvancedSettings, "", true, true},
     {kAdv, vpm::ctl::AdvancedSettings::OKButton, Kind::Button, "OK", kAdv},
+    {kAdv, vpm::ctl::AdvancedSettings::lblWinePrefix, Kind::Label, "Wine prefix:", kAdv},
+    {kAdv, vpm::ctl::AdvancedSettings::btnChooseWinePrefix, Kind::Button, "Choose another Wine &prefix...", kAdv},
 
     {kOpt, vpm::ctl::OptionalFiles::frameOptionalFiles, Kind::Frame, "File Checker Optional Files", kOpt},
     {kOpt, vpm::ctl::OptionalFiles::lblDotTGA, Kind::Label, "#ProjectName#.tga",
