@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/Faults.h"
 #include "platform/NativeFile.h"
 #include "platform/NativeNames.h"
+#include "platform/ScratchFiles.h"
 #include "platform/WinPath.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
@@ -328,7 +331,7 @@ void CopyFile(const std::string& fromWin, const std::string& toWin, bool overwri
     if (!overwrite) Fail(kErrFileAlreadyExists);
     if (IsReadOnly(dstSt)) Fail(kErrPermissionDenied);
   }
-  CopyWhole(from, srcSt, to, sync);
+  CopyWhole(from, srcSt, to, FlushesToDisk(toWin, sync));
 }
 
 void RenameFile(const std::string& fromWin, const std::string& toWin) {
@@ -441,10 +444,34 @@ void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool 
   std::string native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
   mode_t mode = CheckReplaceable(native);
+  sync = FlushesToDisk(winPath, sync);
   NativeTempFile temp(native);
   WriteAllNative(temp.fd(), bytes.data(), bytes.size());
   CopyDosAttrib(native, temp.fd());
   temp.Commit(mode, sync);
+}
+
+namespace {
+
+// The native paths of SetScratchFiles.
+std::vector<std::string>& ScratchFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+
+}  // namespace
+
+void SetScratchFiles(const std::vector<std::string>& winPaths) {
+  std::vector<std::string> natives;
+  for (const std::string& win : winPaths)
+    if (std::optional<std::string> native = ToNative(win)) natives.push_back(*native);
+  ScratchFiles() = std::move(natives);
+}
+
+bool FlushesToDisk(const std::string& winPath, bool sync) {
+  if (!sync || ScratchFiles().empty()) return sync;
+  const std::optional<std::string> native = ToNative(winPath);
+  return !native || std::find(ScratchFiles().begin(), ScratchFiles().end(), *native) == ScratchFiles().end();
 }
 
 void AppendFile(const std::string& winPath, const std::string& bytes) {

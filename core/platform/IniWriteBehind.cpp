@@ -8,6 +8,7 @@
 #include "platform/BackupReplace.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWatch.h"
+#include "platform/ScratchFiles.h"
 #include "runtime/Messages.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Services.h"
@@ -329,7 +330,8 @@ std::string IniRewriteBackupFile(const std::string& file) {
 
 void RewriteIniFile(const std::string& file, const std::string& text) {
   const std::string temp = IniRewriteTempFile(file);
-  WriteFileAtomic(temp, text);
+  // Flushed to disk when the file it replaces would be: a run's working file's is not.
+  WriteFileAtomic(temp, text, FlushesToDisk(file, true));
   try {
     ReplaceKeepingBackup(temp, file, IniRewriteBackupFile(file));
   } catch (const RuntimeError&) {

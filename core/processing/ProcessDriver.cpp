@@ -9,6 +9,7 @@
 #include "app/ShutDown.h"
 #include "controls/Main.h"
 #include "platform/FileCheckScope.h"
+#include "platform/ScratchFiles.h"
 #include "processing/Completion.h"
 #include "processing/FileReplacement.h"
 #include "processing/IniFileProcessing.h"
@@ -146,6 +147,10 @@ void ProcessClicked(AppState& s, Host& host) {
     if (!ChangedMeanwhile(s) || !CheckForUpdatedFiles(s)) {
       DeleteTempFiles(s);
       DeleteTempObjects(s);
+      // The working files are made anew by each run and only read by it: a crash costs nothing
+      // but the run, so they are not flushed to disk (the SCN and INI made from them are).
+      platform::SetScratchFiles({s.TempINIfull, s.TempSCNfull, s.TempSCNheaderFull, s.TempSCNmodelsFull, s.TempTextFull,
+                                 s.TempModelSectionsFull});
       RunSteps(s, main);
       if (!s.ProcessingError) {
         handedOver = true;

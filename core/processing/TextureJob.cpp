@@ -106,7 +106,8 @@ void ProcessMakeCMPfiles(AppState& s, FormView& main) {
         platform::CreateFolder(s.ObjectTGAfolder);
         for (const std::string& texture : textures) {
           if (platform::FileExists(texture))
-            platform::CopyFile(texture, s.ObjectTGAfolder + "\\" + GetFileName(texture), true);
+            // Gathered anew by every run, for the compiler only: not flushed to disk.
+            platform::CopyFile(texture, s.ObjectTGAfolder + "\\" + GetFileName(texture), true, /*sync=*/false);
           else
             ReportMissing(s, texture);
         }

@@ -12,6 +12,7 @@
 #include "controls/Main.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFiles.h"
 #include "processing/TextureJob.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
@@ -351,6 +352,27 @@ TEST(ProcessDriver, AReplacementFailingMidwayLeavesEachFileWhole) {
               std::string::npos)
         << log;
   }
+}
+
+// Only what must survive a crash is flushed to disk: the SCN and INI files, never the working
+// files the run makes them from (in whatever letter case they are named).
+TEST(ProcessDriver, OnlyTheProjectFilesAreFlushedToDisk) {
+  TempDir dir;
+  ProgramSession s(dir, {"RunFileChecker=0", "DeleteTempFiles=0"});
+  ProjectFixture p(dir);
+  RichProject(p);
+  ASSERT_TRUE(s.Open(p.Write()));
+  EveryOption(s.Main());
+  s.Process();
+  ASSERT_EQ(s.Texts().back(), "VPM Processing Complete!");
+  ASSERT_EQ(TempFilesLeft(p), 6) << "kept as the setting asks";
+  for (const char* temp : kTempFiles) {
+    EXPECT_FALSE(platform::FlushesToDisk(dir.Win(std::string("Dune/") + temp), true)) << temp;
+    EXPECT_FALSE(platform::FlushesToDisk(dir.Win("Dune/" + UCase(temp)), true)) << temp;
+  }
+  for (const char* file : {".scn", ".ini", "_Changes.txt", ".prj"})
+    EXPECT_TRUE(platform::FlushesToDisk(p.Win(file), true));
+  EXPECT_FALSE(platform::FlushesToDisk(p.Win(".scn"), false)) << "a write that asks for no flush gets none";
 }
 
 TEST(ProcessDriver, AProjectFileGoneBeforeTheRunIsReportedByTheFirstStep) {
