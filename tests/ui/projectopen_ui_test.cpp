@@ -113,7 +113,8 @@ TEST_F(ProjectOpenUi, HeadingIsRoundedWhenTheFocusLeaves) {
   QTest::mouseClick(W<QCheckBox>(vpm::ctl::Main::chkModifySunLocation), Qt::LeftButton);
   QLineEdit* heading = W<QLineEdit>(vpm::ctl::Main::mskHeading);
   ASSERT_TRUE(heading->isEnabled());
-  QApplication::setActiveWindow(host.Widget(vpm::forms::kMain));
+  host.Widget(vpm::forms::kMain)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Widget(vpm::forms::kMain)));
   heading->setFocus();
   heading->selectAll();
   QTest::keyClicks(heading, "12.34");

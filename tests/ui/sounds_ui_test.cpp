@@ -249,7 +249,8 @@ TEST_F(SoundsUi, FlagAndNumberBoxesAreCheckedWhenTheFocusLeaves) {
   const char* st = forms::kStaticSoundOptions;
   ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, forms::kSoundOptions, [&] {
     ClickIntoModal(forms::kSoundOptions, vpm::ctl::SoundOptions::btnAddStaticSound, st, [&] {
-      QApplication::setActiveWindow(host.Widget(st));
+      host.Widget(st)->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(host.Widget(st)));  // an ASSERT would leave the dialog open
       auto* looping = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundLooping);
       auto* force = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundForce2D);
       auto* max = W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance);
