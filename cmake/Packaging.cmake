@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder (scripts/check-package.sh builds it with
 # Debian's hardening flags and checks it with lintian).
 # Library dependencies come from dpkg-shlibdeps; the Qt platform plugins and fonts the forms use

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vpm_add_test(NAME name SOURCES ... LIBS ... [QT] [ALSO_IN_COMMA_LOCALE])
 # Registers one test executable's cases with ctest (`ctest -N` lists them as name.Suite.Case; `ctest
 # -R name` runs one executable's) and fixes their environment so runs are repeatable: C locale,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (build-sanitize/ with VPM_SANITIZE=1). Prints the build folder.
 # VPM_WERROR=ON|OFF, when set, turns warnings as errors on or off (else the folder keeps its choice).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as a distribution would (its own build folder build-package/, no
 # tests, warnings not errors, Debian's hardening flags), checks it with lintian (any error
 # fails), installs it into this machine, checks the installed program and desktop files as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the working tree and runs the whole test suite (scripts/test.sh) in a clean Debian
 # system made with `debootstrap --variant=minbase` from Debian's archive, and with --deb installs
 # a built package into a fresh copy of the bare system and runs it there. Needs root.

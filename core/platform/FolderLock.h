@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An exclusive lock on a folder, held by one process at a time: a hidden lock file in the folder
 // with a whole-file lock on it. The system drops the lock when its holder ends, however it ends,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run at a time on a project folder: processing holds the folder's lock from the Process
 // button to the end of the run (texture branch included); a second run on the same folder, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run at a time on a project folder: another process that processes the folder's project
 // stops a second run (in a window and in `vpm process`) with a message naming the project and
 // without touching a file, and a lock left by a process that died never blocks.

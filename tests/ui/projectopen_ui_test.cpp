@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening fixture projects on the real main window: the Browse button clicked, the system file
 // dialog answered by the host's test seam, and the option controls driven as a user would.
 #include <gtest/gtest.h>

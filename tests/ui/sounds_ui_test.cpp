@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound dialogs on the real windows: the Sound Options button, three static sounds added
 // through the static sound editor, stepped through with Back and Forward, the second deleted;
 // an object sound attached to a model and removed again. Modal dialogs are driven from inside
