@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry point. `vpm process ...` runs without a display and is dispatched before
 // any Qt object exists; so are --help, --version and a wrong command line. Everything else
 // starts the windows, or hands the project to a window that already runs.

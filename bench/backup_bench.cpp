@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup benchmark: a project folder of 2,000 files holding 200 MB in all, backed up through the
 // BackUp Project dialog's OK button (progress shown, the window's events taken), against a plain
 // `cp -r` of the same files, in the same run and on the same disk. Both copies read from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI engine benchmarks. Each reports its own time and, as counters, the ratio to the plain file
 // operation it is measured against, so one run shows them side by side. Ratios are given by wall
 // time and by the process's CPU time (the CPU figures hold up on a machine busy with other work;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI engine figures against their baselines, measured side by side in alternating rounds; each
 // prints the ratio per round as min and median (never passes or fails on time):
 //   cmake --build build-release --target ini_rounds_bench && build-release/bench/ini_rounds_bench [rounds]

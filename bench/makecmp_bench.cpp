@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The makecmp stand-in on 200 TGA textures of 256 x 256, against one plain read of those files
 // in the same run. Each iteration reads every file once (the plain read), then runs the tool as
 // the program does (start, {ENTER}, wait for "Done processing" in its log, close) and reports

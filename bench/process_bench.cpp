@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing benchmark: projects of 1,000 and 4,000 static models (one SLT file shared by every
 // fifth model, the others each with its own, 300 static sounds, 500 object sounds), processed as
 // `vpm process` does with every option on and textures off. Reports, in one run:

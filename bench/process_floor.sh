@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `vpm process --no-textures` against the I/O floor of its run (bench/floor/process_floor.cpp)
 # on generated projects of 1,000 and 4,000 models, alternating in each round; prints per size the
 # min and median of the wall-time ratio per round and each one's median. The same project is

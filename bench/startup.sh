@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to the main window shown, on the demo installation, against a minimal Qt Widgets
 # program that shows one empty window; both run alternately in one run on the same display.
 # Usage: bash bench/startup.sh [build-folder] [runs]   (needs xvfb-run when there is no display)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs two programs alternately and prints the ratio of their median wall times."""
 import statistics
 import subprocess

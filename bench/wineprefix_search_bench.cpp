@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for the game's Wine prefix in a home with many prefixes: `prefixes` prefixes spread
 // over the front ends' folders (~/Games, Bottles, PlayOnLinux, Steam's compatdata), each with a
 // system.reg of about `kB` kilobytes laid out as Wine writes one (keys sorted: Software\Classes,

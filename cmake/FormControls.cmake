@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The forms' control names and design-time state, generated from ui/forms/*.ui at configure time
 # (see FormControlsGenerator.cmake). CMake configures again whenever a .ui file or the generator
 # changes, and only headers whose text changed are rewritten. Needs no Qt: the core builds

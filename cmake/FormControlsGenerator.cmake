@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates the forms' control names and design-time state from their Qt Designer files, with
 # CMake alone (no Qt, no uic), so the core and its tests build without Qt.
 #

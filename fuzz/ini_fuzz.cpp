@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the INI engine: reads and writes arbitrary files through the profile
 // functions and the IniStore, checking the engine's promises (see tests/support/IniFuzzCase.h).
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for a whole `vpm process` run on a project made from the input, checked by the
 // no-loss rule (see tests/support/ReaderFuzzCases.h and PipelineFuzzCase.cpp). The run's world (a
 // registered game and editor) lies in a private home and a temporary folder of its own.

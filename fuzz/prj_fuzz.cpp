@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the PRJ viewer and the PRJ edit on arbitrary PRJ files (see
 // tests/support/ReaderFuzzCases.h).
 #include <unistd.h>

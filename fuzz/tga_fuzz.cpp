@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the TGA reader of the texture compiler stand-in and the encoders a texture
 // read goes through (see tests/support/ReaderFuzzCases.h).
 #include <cstdio>

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need, when any is missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev xdg-utils fontconfig fonts-dejavu-core fonts-urw-base35 locales)
-[ "${VPM_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-14-dev)
+# The same names on Debian 12 and 13, Debian unstable and Ubuntu 24.04 (libclang-rt-dev follows
+# the distribution's default clang).
+[ "${VPM_WITH_FUZZ:-0}" = 1 ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon desktop/icons/org.velloran.ProjectManager.svg into the PNG sizes the hicolor theme and the
 # window icon use (desktop/icons/<size>/org.velloran.ProjectManager.png). Run after changing the SVG; needs rsvg-convert
 # (Debian: librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, prepares the demo installation when no real game and editor
 # are registered, and starts the program.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the desktop knows the program: its icon (shown by every window), and the desktop entry
 // that launched it.

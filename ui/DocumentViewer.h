@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own read-only viewer for the help page and the change log, shown when no outside
 // program (browser, text editor) could open them. One window per document, reused when the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed-pitch font of the lists and text fields that line values up in columns.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Form placement in twips (15 twips per pixel, kTwipsPerPixel; Qt scales pixels for high-dpi
 // screens).

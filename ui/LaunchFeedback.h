@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feedback while an outside program starts: a program under Wine may take many seconds to show
 // its window, and the button that starts it gives no other sign that anything happens.

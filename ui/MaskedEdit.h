@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The masked edit boxes of the original as line edits. A box with a mask types as a classic
 // masked edit box does: every place of the mask is shown (a blank place as "_"), a typed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program as one call: makes the application, registers the windows, runs start-up
 // and the event loop. The entry point calls it; the start-up benchmark calls it with

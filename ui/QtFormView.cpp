@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtFormView.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,11 @@ void QtFormView::Connect(QWidget* w) {
     if (onChange) onChange(name);
   };
   if (auto* c = qobject_cast<QCheckBox*>(w)) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    connect(c, &QCheckBox::checkStateChanged, this, notify);  // stateChanged is deprecated from 6.9
+#else
     connect(c, &QCheckBox::stateChanged, this, notify);
+#endif
   } else if (auto* b = qobject_cast<QPushButton*>(w)) {
     connect(b, &QPushButton::clicked, this, notify);
   } else if (auto* s = qobject_cast<QAbstractSlider*>(w)) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core's view of a Qt form: controls found by objectName (the names the core uses), their
 // properties read and set in the Windows code page, and their change signals forwarded to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's windows for the core: creates each form on first load from its factory, shows
 // them modelessly or modally, asks the system's file dialog, and ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's messenger: shows every core message as a QMessageBox over the active window.
 #include "runtime/Messages.h"

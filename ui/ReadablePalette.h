@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours of disabled text that a person can still read: an unticked option's values are shown in
 // disabled boxes, and the user needs to read them before deciding to change them.

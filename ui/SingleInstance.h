@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One window per user: a second start of the program hands the project it was given to the
 // running window (over a local socket only this user can reach) and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Vertical scroll bars whose value rises upwards (the original's Min 255 / Max 0 setting).
 class QScrollBar;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small window that asks which Wine prefix holds the game the user means: one line per
 // prefix (its folder, the game folder its registry names, the front end it belongs to), and a

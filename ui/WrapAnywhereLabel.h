@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Labels whose text may hold a long path: a path has no blank to wrap at, so a word-wrapped
 // label cuts it off at its right edge. Such a label wraps at blanks and after the "\" between a

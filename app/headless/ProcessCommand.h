@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `vpm process PROJECT.prj [options]`: one processing run without a display. The command line is
 // read against the table of options (headless/ProcessOptions.h), and the run is the plain-value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options of `vpm process`, one row each. A row says everything about its option: its name,
 // the form of its value, the main-window controls it stands for, what the value must look like

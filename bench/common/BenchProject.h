@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks' generated project: one SLT file shared by every fifth static model, the others
 // each with its own, 300 static sounds and 500 object sounds; and the registry files that name
 // the game and the editor. Used by process_bench and bench_project (bench/process_floor.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the processing benchmark's projects for bench/process_floor.sh: BASE/Bench<models> for
 // each size given, the editor's UserModels and the game folder beside them, and the registry files
 // under the XDG_CONFIG_HOME the caller set (checker off; --keep-temporaries: DeleteTempFiles off).

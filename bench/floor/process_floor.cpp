@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The I/O floor of `vpm process --no-textures`: exactly the file work a run needs and nothing
 // else. One read of each of the project's inputs (PRJ, SCN, INI, Sound INI), then one write of
 // each output (SCN, INI, change log) into a temporary file beside it, flushed to disk, renamed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a generated project through the real Browse button (validation, scene settings, the
 // Sound INI update, the backup count), timed from the click until the window is ready, against
 // one plain read of the project's SCN file in the same run; how the time grows from 1,250 to

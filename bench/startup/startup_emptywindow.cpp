@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of the start-up benchmark: a minimal Qt Widgets program that shows one empty
 // window and ends as soon as it is shown.
 #include <QApplication>

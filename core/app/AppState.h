@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide state every part of the program shares: installation paths, the open
 // project's paths and facts, settings flags and run state. One instance, owned by Main and passed

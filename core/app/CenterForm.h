@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Centring a form on the screen, in the classic runtime's twip arithmetic.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the core sees a window: its controls by name (the names the forms give their widgets) and
 // the properties the program reads and sets. The Qt forms implement it over their widgets; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the core asks of the program around it: its windows by name, showing a dialog modally,
 // the system's file dialog, and ending the program. The Qt program implements it with real

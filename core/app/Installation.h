@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installation checks made before the program is usable: the game, the editor and a
 // writable UserModels folder, and no numbered SLT copies lying directly in UserModels.

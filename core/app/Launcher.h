@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting outside programs and documents: the editor, the game, the help page, the change log.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Returns the main window and the project part of the application state to the state without a
 // project.

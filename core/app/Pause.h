@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's fixed pauses (the waits before makecmp's job is handed over and before its
 // results are copied back). They block the calling thread; tests replace them through the

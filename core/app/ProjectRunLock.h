@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One writer at a time on a project folder: processing holds the folder's lock from the Process
 // button to the end of the run (texture branch included), and every other operation that writes

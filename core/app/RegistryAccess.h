@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's registry helpers on top of the platform's registry store.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's preferences: the Settings flags and the file checker's optional-file choices,
 // kept in the per-user registry, and the events of the two dialogs that edit them.

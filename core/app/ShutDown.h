@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's orderly end: every window hidden in a fixed order, collected INI changes
 // written, the host asked to end. Start-up, opening a project and processing all end through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which Wine prefix the program works in: decided at start-up (--prefix, $WINEPREFIX, the user's
 // choice of last time, a search of the home), asked once when several prefixes hold the game,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counting a project's backups (the folders <Project>_Bak1 to _Bak3 inside the project folder).
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BackUp Project dialog (frmBackUpProject) and the main window's button that opens it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "backup/BackUpHealing.h"
 
 #include "backup/BackUpCount.h"

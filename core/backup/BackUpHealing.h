@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mending what a backup cut short leaves (the program killed while it copied or while the backups
 // moved down), so the backups are wholly as they were before it or wholly as it left them.

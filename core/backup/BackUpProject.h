@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making one backup of a project: a flat copy of the files of the project folder into the next of
 // the folders <Project>_Bak1 to _Bak3 (the oldest dropped when three exist).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copying a backup's files back into the project folder.
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "backup/RestoreDialog.h"
 
 #include "app/MainWindowReset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Restore BackUp Folder dialog (frmRestoreBackUp): the list of backups, the grid of the
 // chosen backup's files, and the main window's button that opens it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project's change log (<Project>_Changes.txt): a header written when a processing run starts,
 // then one section per step (title, empty line, body lines, empty line, the step's StatusMessage,

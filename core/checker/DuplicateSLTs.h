@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbered copies of an SLT model in the "SLTFiles" folder beside it, named by the template
 // "SLTFiles\%F_TD_%N.%E" (name without extension, three-digit copy number, lower-case extension).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file checker: every file set of the project's INI file is looked for on disk; missing
 // numbered SLT copies are created from their models; anything else missing is an error.

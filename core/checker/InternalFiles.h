@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files the game supplies itself (sounds, models and sky cubes): a project may name them in
 // its INI file without having them on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splitting delimited text and file paths. Positions are 1-based; GetElement works with 16-bit
 // counters and positions (texts up to 32767 characters), GetNextElement with 32-bit positions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Path splitters used to name the rewrite files beside a file: drive, folder and base name.
 #include <string>

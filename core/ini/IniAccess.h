@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing single values of INI-format files: the profile functions for small files,
 // the IniStore for large ones (reads from 65535 bytes, writes from 63999 bytes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole sections and section lists of INI-format files, through the engine the read size rule
 // picks (the profile functions below 65535 bytes, the IniStore from there on).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
 // file in memory with the position of every section ("the section cache"), rebuilt whenever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One operation's run of key writes to one INI file, written to the disk once. While the scope
 // lives, WriteINIString, DeleteINIKey and DeleteINISection on the file change its text in memory

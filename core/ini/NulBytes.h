@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // NUL bytes in INI-format text. The profile functions stop reading a line at a NUL byte, so a
 // value holding one would be read, and written back, cut short; such a file is refused instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbered sections ("StaticSound1", "Model2", "Material - 0") counted by a key of the file:
 // how far a count can reach in the sections that really exist, so a loop over a count read from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making the profile functions forget what they hold of a file, so the next read sees the file
 // as it is on disk now (WritePrivateProfileString with section, key and value all absent).

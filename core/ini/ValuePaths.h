@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths built from values of files. A value names a file inside a folder the program chose
 // (a TextureMap inside UserModels, a duplicate SLT inside UserModels\SLTFiles); one that leads

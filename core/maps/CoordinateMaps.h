@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The static sound editor's aids for placing a sound: the list of the scene's static models and
 // the coordinate maps, pictures of the terrain's tiles whose corner labels show world coordinates.

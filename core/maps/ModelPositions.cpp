@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The static sound editor's list of the scene's static models (declared in CoordinateMaps.h).
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tile arithmetic behind the coordinate maps: how long one terrain tile is in world units for
 // a project's event type and terrain scale, and the world coordinates of the grid's corners.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A project file named outside the window: on the command line, or handed over by a second
 // start of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a project: the main window's Browse button, from the choice of a PRJ file to the
 // window showing the project with its options unlocked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file's collected changes reach the disk before anyone looks at the file: every platform
 // operation that reads, measures, stamps, copies, renames, replaces or deletes a file first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file named on the command line, as the user typed it: a native path (taken against the
 // process's working folder) or a Windows path with a drive letter of the drive map.

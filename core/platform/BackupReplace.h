@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file by a finished temporary file while keeping its previous version beside it.
 #include <string>

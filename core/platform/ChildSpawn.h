@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting one child process with a pipe to its standard input and one from its standard output,
 // in its own process group, killed by the system when the starting thread dies. Native paths

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fault injection for tests: every writing file operation of the platform layer asks the fault
 // hook of the services in effect and the one SetFaultHook switched on first; a non-zero answer is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An operation scope for file checks: while one is open, CheckFile (FileWatch.h) of a file already
 // checked in the scope answers from memory, without looking at the event queue or the file. An

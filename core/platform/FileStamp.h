@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file's length and version from a single check, for callers that need both on every call (the
 // INI engine checks on every read whether its cached copy is still current). Built on the watched

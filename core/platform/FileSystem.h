@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files and folders by Windows path. Operations that can fail throw vpm::RuntimeError with the
 // number the classic runtime gives (53 File not found, 70 Permission denied, 76 Path not found,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a file may have changed, known without looking the path up on every call. The INI
 // engines ask this on every read of a cached file; a look-up (a stat of the path, resolved from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Many names in one folder at once. Looking up a Windows name that does not exist means reading
 // the whole folder (another letter case may exist), so a loop over thousands of names in a large

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An exclusive lock on a folder, held by one process at a time: a whole-file lock (flock) on the
 // folder's own descriptor, so the folder gets no file of ours. Where the system cannot lock a

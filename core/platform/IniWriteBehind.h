@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The write-behind of large INI files: the IniStore collects changes to one file here and they
 // reach the disk in one rewrite of the file through its ".$BK" temporary file, keeping the

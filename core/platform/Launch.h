@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ShellExecute "open" stand-in. Arguments always travel as an argument vector, never a shell line.
 #include <functional>

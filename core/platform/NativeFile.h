@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Native-path building blocks shared by the platform layer's file code (no Windows path mapping,
 // no fault check): the temporary file that replaces another by a rename.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names between the Windows code page and the native file system. Windows paths inside the
 // program are bytes in code page 1252; native names on Linux are UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Process.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <thread>
 
@@ -125,7 +127,16 @@ bool WriteInput(Task& t, const std::string& bytes) {
 
 class TaskTable {
  public:
+  // A child forked from our process (and ending through exit()) has a copy of the table but not
+  // the monitor thread, and the tasks are not its children: it neither joins the thread nor ends
+  // the programs, which stay with the process that started them.
   ~TaskTable() {
+    if (getpid() != owner_) {
+      // The handle names a thread the child lacks: it is moved where nothing ends or joins it.
+      alignas(std::thread) static unsigned char kept[sizeof(std::thread)];
+      new (kept) std::thread(std::move(monitor_));
+      return;
+    }
     StopMonitor();
     EndAll(milliseconds(500));
   }
@@ -234,6 +245,7 @@ class TaskTable {
     }
   }
 
+  const pid_t owner_ = getpid();
   std::thread monitor_;
   bool stop_ = false;
   int wake_[2] = {-1, -1};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process layer: starting a program the way the classic runtime's Shell does and driving it
 // as the program drives the texture compiler's window (AppActivate, SendKeys "{ENTER}",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own profile functions, standing in for the Windows ones the program calls by name. They
 // read and write INI-format files exactly as the Windows functions do for everything the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One profile (INI) file's text, parsed the way the Windows profile functions read it, and the
 // edits WritePrivateProfileString makes to it. Pure: works on bytes in memory, no file access.

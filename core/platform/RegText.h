@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows registry export text format ("Windows Registry Editor Version 5.00" or "REGEDIT4"):
 // key lines "[HKEY_CURRENT_USER\Software\...]" and value lines "Name"="text" (escapes \\ and \"),

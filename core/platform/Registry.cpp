@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Registry.h"
 
 #include <sys/stat.h>
@@ -153,7 +154,8 @@ long PrepareWrite(Hive hive, const std::string& key, std::string& full, RegDocum
   if (hive != Hive::HKCU) return kAccessDenied;
   auto k = NormalKey(key);
   if (!k) return kInvalidParameter;
-  const auto& user = LoadReg(UserRegistryFile());
+  const std::string userFile = UserRegistryFile();
+  const auto& user = LoadReg(userFile);
   // A damaged or unreadable file is kept as it is: writing would replace it with less.
   if (user.state == FileState::Damaged) return kAccessDenied;
   full = FullPath(kUserHive, *k);
@@ -185,15 +187,18 @@ std::string RegGetString(Hive hive, const std::string& key, const std::string& v
   auto k = NormalKey(key);
   if (!k) return "";
   if (hive == Hive::HKCU) {
-    const auto& user = LoadReg(UserRegistryFile());
+    const std::string userFile = UserRegistryFile();
+    const auto& user = LoadReg(userFile);
     if (user.state != FileState::Ok) return "";
     return user.doc.Get(FullPath(kUserHive, *k), valueName).value_or("");
   }
-  const auto& machine = LoadReg(MachineRegistryFile());
+  const std::string machineFile = MachineRegistryFile();
+  const auto& machine = LoadReg(machineFile);
   if (machine.state == FileState::Ok) {
     if (auto v = machine.doc.Get(FullPath(kMachineHive, *k), valueName)) return *v;
   }
-  const auto& wine = Load(WineCache(), WinePrefix() + "/system.reg", ParseWineRegistry);
+  const std::string wineFile = WinePrefix() + "/system.reg";
+  const auto& wine = Load(WineCache(), wineFile, ParseWineRegistry);
   if (wine.state != FileState::Ok) return "";
   // In a 64-bit prefix the keys of 32-bit programs (the game, the editor) are redirected.
   if (wine.doc.win64 && k->size() > 9 && EqualsNoCase(k->substr(0, 9), "Software\\")) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry stand-in. HKCU lives in a per-user file in the Windows .reg export format
 // (`$XDG_CONFIG_HOME/Velloran Project Manager/user.reg`), read whole and replaced atomically.

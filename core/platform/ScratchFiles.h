@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run's working files: every run writes them anew, and nothing relies on them after a crash
 // (the outputs made from them are flushed to disk before they replace anything). Their whole

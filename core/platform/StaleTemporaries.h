@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary files our writes make beside the file they replace (hidden ".vpm-tmp-" and six
 // letters or digits, see NativeTempFile and the folder batch copy; the file's own name and that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows paths inside, native files outside. Every path the program handles is a Windows path
 // ("C:\Tracks\Dune\Dune.scn"); only this module turns one into a native path and back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows folder, where profile files named without a folder (makecmp.ini) live.
 #include <string>

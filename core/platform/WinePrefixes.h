@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where Wine put the game. A Wine prefix is a folder with a `system.reg` and a `drive_c`; the
 // game may be in any of the user's prefixes, made by hand or by a front end (Lutris, Bottles,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WineRegText.h"
 
 #include "platform/NativeNames.h"

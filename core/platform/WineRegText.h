@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wine's own registry files (system.reg): a "WINE REGISTRY Version 2" header, key lines such as
 // "[Software\\Microsoft\\Windows] 1700000000" relative to \Machine, "#time=" and "#arch=win64"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing the editor's PRJ file into line with the scene changes chosen on the main window:
 // sky cube, ambient brightness, sun position, sun colour and fog colour.

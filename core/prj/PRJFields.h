@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of the track editor's binary project file (.prj) that this program reads or writes.
 // Each is a fixed run of bytes at a fixed offset holding text in the 8-bit code page, padded with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PRJ viewer (frmReadPRJ): sixteen lines of the editor's project file in a fixed-pitch list.
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of every processing run (the hidden button Command2): the texture results copied back,
 // the file checker, the PRJ update, the temporary files removed, the report to the user, the

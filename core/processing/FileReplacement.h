@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Step 7 of a processing run: the temporary INI and SCN files take the place of the project's.
 #include "app/AppState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Step 4 of a processing run: the project INI file's list of resource files, rebuilt.
 #include "app/AppState.h"

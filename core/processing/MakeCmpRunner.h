@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The makecmp runner: starts the texture compiler, answers its start-up prompt, watches its log
 // for the completion line once a second from the runner window's Timer1, closes the tool's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's Process button: the checks before a run, the seven steps that rebuild the
 // project's SCN and INI files, and the hand-off to the texture step or to completion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Steps 5 and 6 of a processing run: the temporary scene put together, and both temporary
 // project files checked before they replace the project's own.

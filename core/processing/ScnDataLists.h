@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working lists of the SLT renaming: which static models use an SLT file, how the models that
 // share one are numbered, and the numbered copy each model gets. The lists are the main window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Step 2 of a processing run: the user's scene options applied to the scene header, which is
 // then completed with the Sound INI file's static sounds and the SCN file's StaticModels.

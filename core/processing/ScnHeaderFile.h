@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first step of a processing run: the scene header, made of the SCN file's scene-wide
 // sections, the start-gate and 30-second-man animations, and the SCN file's sound sections.

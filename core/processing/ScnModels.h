@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Step 3 of a processing run: every static model that uses an SLT file gets a numbered copy of
 // its own, and the object sounds of the Sound INI file go into the model sections.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text a section copy (CopyINISectionToFile / AppendINISectionToFile) writes, computed
 // without writing it, so a step that copies many sections can write them all at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a processing step reports: its failure (the flag, the status text, the critical box) and
 // its change-log lines, which are written only while the log is generated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sun shines: the target point written as Light2's TargetPosition from the heading and
 // pitch typed in the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processing run's temporary files and work folder in the project folder, and the read-only
 // attribute the main window's boxes ask for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A temporary INI-format file of a processing step, kept in memory while it is small and written
 // to disk once. Writing a small file key by key through the profile functions rewrites the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texture job of a processing run: the SLT models the scene uses, the texture maps they
 // name, copied into the project's work folder (<project>_ObjectTGA), and the job file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texture branch of a processing run (the hidden button Command1).
 #include "app/AppState.h"

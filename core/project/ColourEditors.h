@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour editors of the main window. Each fog and sun colour channel has three editors that
 // always show the same value (a three-digit masked box, a slider and a scroll bar whose top is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The event types a scene can be made for, as the SCN file's [SceneInfo] EventType names them.
 #include <string>

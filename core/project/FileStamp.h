@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modification stamp of a project file, as taken when the project is opened and compared
 // again before processing to notice files changed behind the program's back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The number a typed text stands for, for the option boxes' range rules.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own small open-file dialog (frmOpenFile): picks a file of one extension inside
 // one folder. The sky-cube Browse button and the sound editors use it.

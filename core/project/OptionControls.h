@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's option controls as one group of events: the colour editors, the sun
 // position boxes, the Modify switches, the sky-cube switch, the animation boxes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Modify ..." switches of the main window, the sky-cube switch and the two animation boxes.
 // Ticking a switch unlocks its editors; unticking locks them and puts back what the SCN file

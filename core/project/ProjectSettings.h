@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the open project's scene settings into the main window: sky cube, fog, ambient and sun
 // colours, sun direction, crowd sounds, the files' read-only boxes, and every project and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks that a chosen PRJ file has the INI and SCN files a project needs, and shows the
 // project's facts (file sets, static models, SLT models, scene name, event type) in the main

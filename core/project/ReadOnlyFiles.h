@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's read-only boxes of the project files (PRJ, INI, SCN, TDF, TRN): shown from
 // the files' attributes when a project opens, and changing the attributes at once when clicked.

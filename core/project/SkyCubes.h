@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sky cubes the game ships: the cube list of the main window offers them, and a project's
 // own CUB file is copied only when it is not one of them.

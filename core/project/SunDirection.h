@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sun's heading and pitch from the point it shines towards ([Light2] TargetPosition), taken
 // relative to the fixed reference point (1800, 200, 800) of the editor's scenes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sun position boxes of the main window: heading (0 up to but not including 360 degrees) and
 // pitch (0 to 89.9 degrees), kept in range while typing and rounded to one decimal on leaving.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The classic runtime's number and text conversions, written once. Every number that goes into a
 // file, a caption or a message is formatted here; nothing else in the program formats by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the core talks to the user: message boxes and questions. The window installs a
 // Messenger that shows a real box; tests and the headless commands install a recorder (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The moments at which the program hands control to someone else: a message or question waiting
 // for the user, a pause, a window waiting for the user's choice. Whatever a part of the program

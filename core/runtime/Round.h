@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Round(x, decimals) of the classic runtime: halves go to the even neighbour.
 namespace vpm {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The classic runtime's trappable errors: every failing file or conversion operation of the core
 // throws one, and each procedure that "traps errors" catches it and reports number and description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's effects in one object, in the spirit of LevelDB's Env: how it shows messages and
 // documents, pauses, starts outside programs, gives a started program time to close, where its

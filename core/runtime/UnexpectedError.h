@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two forms of the "Unexpected error" message, and the error a caught exception stands for.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small demo installation, so the program can be tried without the game: a game folder, an
 // editor folder whose UserModels holds a few SLT models with textures, and a sample track project.

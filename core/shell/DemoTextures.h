@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texture results of the demo's sample track, made when the demo is made so that a run
 // without textures finds the files its INI names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's event handlers: every click and change of every window arrives here by window
 // name and control name, and goes to the handler that owns it.

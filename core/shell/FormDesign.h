@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows' controls as the forms define them before the program touches them: captions,
 // texts, which controls start disabled or hidden, which lists sort, the items of the combo boxes.

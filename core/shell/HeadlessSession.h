@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One processing run on the plain-value windows, as the user would make it in the main window:
 // the program starts as it always does (registry, installation checks), opens the project through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window made of plain values, which the headless command and the tests run the program's
 // handlers on. It holds the controls its form defines (the names generated from the form's .ui

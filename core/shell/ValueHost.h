@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host made of plain-value forms (ValueFormView): the headless command and the tests drive the
 // core's handlers through it. It has the program's windows (forms::k...) and no others: asking

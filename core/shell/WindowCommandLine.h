@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window program's command line: `vpm [PROJECT.prj]`, `vpm --help`, `vpm --version`. Read
 // before any window exists, so that help, version and a wrong command line need no display.

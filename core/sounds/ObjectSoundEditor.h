@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The object sound editor (frmObjectSoundOptions): attaches a sound to one static model of the
 // scene ([Model<n>] of the Sound INI file), changes it or removes it.

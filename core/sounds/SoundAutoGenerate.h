@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing a project's Sound INI file into line with the sounds its SCN file holds, when the
 // project is opened: the file is made from the scene when it is missing and the scene has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the static and the object sound editor share by name. Code that serves either
 // editor names them through here; the build checks that both forms have each of them.

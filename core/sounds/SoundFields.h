@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two sound editors share: the masked number boxes (mask "####.#", shown "0000.0"),
 // the T/F flag boxes with their defaults, and the WAV file browse with its duplicate-name check.

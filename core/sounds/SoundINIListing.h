@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Sound Options dialog's listing of the Sound INI file (lstSoundINI): reading the file into
 // it, and the delete operations' edits of the listing that are then written back over the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An edit of the Sound INI file that changes several keys or sections (an editor's Save or
 // Delete, the update from the SCN file at opening). Each single write of the INI engine rewrites

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes and key deletions of the Sound INI file that fail loudly: the INI engine reports a
 // refused write by its own message and a false result; the sound procedures stop at the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's Sound Options button and the dialog it opens (frmSoundOptions): the Sound
 // INI file's listing and the buttons that lead into the two sound editors.

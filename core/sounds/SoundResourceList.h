@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's internal sound resources: the names both sound editors offer in their
 // comboSoundResourceFile, in the game's order.

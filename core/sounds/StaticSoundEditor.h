@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The static sound editor (frmStaticSoundOptions): adds, edits, steps through and deletes the
 // [StaticSound<i>] sections of the Sound INI file, and shows the approximate position of a

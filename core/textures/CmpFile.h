@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette-mapped companion file (CMP) the texture compiler writes beside the palette: the
 // palette again and every texture as palette indices. See tools/makecmp/FORMATS.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as 24-bit keys and a small open-addressing table keyed by them, for counting the
 // colours of many textures and remembering each colour's palette index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded texture: 8-bit red, green, blue and alpha per pixel, rows from the top.
 #include <cstdint>

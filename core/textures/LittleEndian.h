@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian numbers in byte strings, for the texture compiler's output files.
 #include <cstdint>

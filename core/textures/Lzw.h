@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LZW over bytes, as the texture file stores its pixels: codes of 9 to 12 bits packed from the
 // least significant bit up, 256 = clear (the table starts again), 257 = end of data, new strings

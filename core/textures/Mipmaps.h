@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texture file's pixels: 5-5-5 colour words and the chain of mipmap levels.
 #include <cstdint>

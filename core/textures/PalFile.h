@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette file (PAL) the texture compiler writes: a Windows RIFF palette ("RIFF", "PAL ",
 // one "data" chunk holding a logical palette, version 0x0300). See tools/makecmp/FORMATS.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One palette for many textures: the colour histogram over all of them, the palette built from
 // it by median cut followed by a few k-means passes, and the nearest-colour mapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compressed texture file (TEX) in the "CompressedLZW555MM" format: every texture as 5-5-5
 // pixels with its mipmap chain, each level compressed with LZW. See tools/makecmp/FORMATS.md.

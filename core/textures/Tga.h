@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Truevision TGA files: reading the true-colour kinds a texture comes in (uncompressed and
 // run-length encoded, 15/16/24/32 bits per pixel, any of the four origins), and writing them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `vpm process PROJECT.prj [options]`: the same start-up, opening and processing as the window,
 // from a command line, with messages on standard error and the exit code telling the outcome.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of `vpm process` options drives the command: every row has its line in --help, its
 // option is taken on the command line and sets the main-window controls the row names, and a
 // value outside the row's check is refused as a wrong command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the game wherever Wine put it: a fake home with the prefix folders of the common front
 // ends, the order in which a prefix is taken, the chooser asked once, the offer when none holds
 // the game, and every started program following the prefix in use.

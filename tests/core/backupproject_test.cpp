@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making backups through the main window's button and the BackUp Project dialog: where each goes,
 // the rotation of three, what a backup holds, progress, and failures midway.
 #include "backup/BackUpProject.h"

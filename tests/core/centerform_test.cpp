@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Centring a form: twip arithmetic, halves, narrow and wide screens, overflow.
 #include "app/CenterForm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up builds the file checker's list of the game's own files. A test binary of its own, so
 // that nothing has loaded the list before start-up runs.
 #include <gtest/gtest.h>

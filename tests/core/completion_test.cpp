@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a run (Command2): copy-back of texture results, the report, the settings that
 // decide what is deleted, logged and shown, and the window reset.
 #include "processing/Completion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate maps of the static sound editor: corner captions worked out from the scene's
 // terrain scale, the messages for missing values and failures, which map the button opens, and the
 // list of the scene's static models.

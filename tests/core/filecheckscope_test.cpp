@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside an operation scope a file is checked once: later reads answer from memory without any
 // system call. The memory must never hide a change: this process's own writes, and a change made
 // by another process while the program waited (a message, a pause, a modal window), are seen at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cached reads that look nothing up on disk must still see every change another process makes,
 // even one that keeps the size, the inode and the nanosecond modification time.
 #include "platform/FileWatch.h"

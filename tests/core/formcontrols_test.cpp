@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control names and design-time state generated from the forms' .ui files: every window the
 // core names has its controls listed, the texts come out as the forms show them (XML entities
 // decoded), the Optional Files rows agree with the dialog, and the numbered coordinate labels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts read from a file that reach far past the sections the file holds (NumStaticSounds,
 // NumberOfMaterials, NumberOfStaticModels of 2147483647): each loop over such a count ends at the
 // sections that exist, at once, keeps them, and says once that the count was cut.

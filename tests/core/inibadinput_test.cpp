@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged and unusual INI files through both engines: every call ends, nothing crashes, and a
 // write changes only what it means to change.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fourth step of a run: the project INI file's ResourceFiles rebuilt in TempINIfull.
 #include "processing/IniFileProcessing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the INI fuzz target's seed inputs and every input that once made it fail.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write-behind of large INI files from the outside: changes collected for a file reach the
 // disk when the process ends, when the program ends through ShutDown, before a folder batch copies
 // the file and before an outside program starts (it may read the file). The reads and copies of

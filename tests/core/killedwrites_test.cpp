@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup, restore and the sound editors' rewrites killed with SIGKILL: a child process does the
 // work and dies just before or just after each rename it makes (every rename, rename-at and
 // rename-without-replace of this program is counted here), or at random moments. After every

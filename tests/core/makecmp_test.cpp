@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture compiler stand-in, run as the program runs it: makecmp.ini names the job, the tool
 // shows its title, gets "{ENTER}", writes its outputs and log, and waits to be closed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The makecmp runner: the tool started on its job, its prompt answered, its log watched once a
 // second, its window closed, completion reached, and the time limit when it never finishes. The
 // timers run on the plain-value windows' clock; the tools are real programs (the stand-in, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object sound editor: the model list with its marks, loading, saving and deleting the
 // sound of a model ([Model<n>] of the Sound INI file), the checks of its fields.
 #include "sounds/ObjectSoundEditor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Process.h"
 
 #include <gtest/gtest.h>
@@ -323,3 +324,41 @@ TEST_P(ProcessOwnerEndTest, NoTaskOutlivesTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndKill, ProcessOwnerEndTest, ::testing::Values(0, 1));
+
+// A child forked after a program was started (as any later launch does) ends through exit() at
+// once, and the program stays with the process that started it: the child has no monitor thread
+// to wait for, and the program is not its to end.
+namespace {
+// Set in the forked child: the parent's threads are not in it, so what they hold would read as
+// leaked to the sanitizer build's leak checker, which would then change the child's exit status.
+bool gForkedChild = false;
+}  // namespace
+
+// The leak checker's own switch (looked up by the sanitizer runtime; never called otherwise).
+extern "C" int __lsan_is_turned_off() {
+  return gForkedChild ? 1 : 0;
+}
+
+TEST_F(ProcessTest, AChildForkedAfterAStartEndsAndLeavesTheProgramRunning) {
+  const TaskId task = StartScript("cat");
+  ASSERT_TRUE(TaskRunning(task));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    gForkedChild = true;
+    std::exit(0);
+  }
+  int status = -1;
+  const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  ASSERT_TRUE(ended) << "the forked child did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::this_thread::sleep_for(100ms);  // a SIGTERM the child sent would have ended cat by now
+  EXPECT_TRUE(TaskRunning(task));
+  EXPECT_FALSE(ProcessGone(TaskProcessId(task)));
+  ASSERT_TRUE(CloseTask(task));
+  EXPECT_TRUE(WaitUntil([&] { return !TaskRunning(task); }));
+}

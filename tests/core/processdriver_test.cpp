@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Process button from the checks before a run to the hand-off, through the real windows'
 // handlers: what stops a run before it starts, what a failing step leaves behind, and that the
 // project's files are never lost or half written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One processing run per event type, from opening the project to "VPM Processing Complete!",
 // through the real Browse and Process buttons. The resulting SCN, INI and change-log files are
 // compared line by line with the expected files in tests/data/processing/<scenario>/ (where

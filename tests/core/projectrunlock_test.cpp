@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One writer at a time on a project folder: another process that processes the folder's project
 // stops a second run (in a window and in `vpm process`), a backup, a restore and the sound
 // editors with a message naming the project and without touching a file; a lock left by a

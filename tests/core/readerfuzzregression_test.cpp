@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the seed inputs of the PRJ, TGA and processing fuzz targets and every input that once
 // made one of them fail (fuzz/corpus/<kind>, fuzz/regressions/<target>).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Restore BackUp Folder dialog: the list of backups with their dates, the file grid, the
 // column widths, restoring a backup over the project, the empty list and failures midway.
 #include "backup/RestoreBackUp.h"

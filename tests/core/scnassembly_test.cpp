@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps 5 and 6 of a run: the temporary scene put together and both temporary files checked.
 #include "processing/ScnAssembly.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second step of a run: the scene options written into the header, the static sounds and
 // StaticModels appended.
 #include "processing/ScnHeader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first step of a run: the scene header made of the SCN file's scene-wide sections, the
 // animation block and the sound sections.
 #include "processing/ScnHeaderFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The third step of a run: numbered SLT copies for the static models, the working lists, the
 // object sounds, TempSCNmodelsFull.
 #include "processing/ScnModels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An edit of the Sound INI file made on a hidden copy and put in place with one rename: the file
 // it leaves holds exactly the bytes the same writes made directly into the file hold, through the
 // profile functions and through the IniStore alike, and nothing reaches the file before Commit.

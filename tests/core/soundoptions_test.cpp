@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound Options button and dialog: the creation question, the listing of the Sound INI
 // file, the count and the enabled rules of the editor buttons; the internal sound names.
 #include "controls/SoundOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The static sound editor: adding, editing, stepping through and deleting [StaticSound<i>]
 // sections, the checks of its fields and the model position lookup.
 #include "sounds/StaticSoundEditor.h"

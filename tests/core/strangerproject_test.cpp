@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A project unpacked from a stranger's archive: links that lead out of the project folder, and
 // values that lead out of the folders they name files in. Opening, processing, restoring and the
 // change log write nothing outside; each refusal names the file. A well-formed project is

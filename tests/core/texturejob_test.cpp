@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preparing the texture job: the SLT files of the scene's models, their texture maps copied into
 // a fresh work folder, the job file, and every refusal on the way.
 #include "processing/TextureJob.h"

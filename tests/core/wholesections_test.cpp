@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A processing run copies every section whole: a blank line inside a section of a large SCN file
 // and a line longer than the old section buffers (4,095 and 8,191 characters) end nothing, in the
 // scene's own sections, its models and the Sound INI file's static sounds.

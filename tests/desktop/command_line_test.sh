@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window program's command line, run as a user runs it: help and version without a display,
 # a wrong command line, and a second start handing its project to the running window.
 # Usage: command_line_test.sh VPM VPM_DEMO

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The separate executables run as a user runs them: vpm-demo's help changes nothing, and a file
 # size limit (ulimit -f) gives a reported write error with the files whole, never a process
 # killed by SIGXFSZ.

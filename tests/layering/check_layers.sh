@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads every #include "..." of core/, ui/, app/ and tools/ under ROOT, finds the file it names
 # (beside the including file first, then under the include roots core/, ui/, ui/forms/ and app/) and
 # fails on every pair of units the table does not allow, and on any file whose unit the table

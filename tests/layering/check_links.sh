@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floors hold at link time too: every symbol of the program's namespace that a floor's
 # library needs must be defined in that floor or in one it may use (tests/layering/layers.txt).
 # This catches what the include check cannot: a function declared on one floor and defined above.

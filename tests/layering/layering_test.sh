@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floors hold: no include of the tree runs against tests/layering/layers.txt. First the check
 # must catch a small tree with includes running back up and one folder missing from the table,
 # so a check that passes everything cannot pass this test.

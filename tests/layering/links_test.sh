@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The floors hold at link time: first the check must catch two tiny libraries where the lower one
 # calls a function the upper one defines; then the program's own libraries must pass it.
 #   links_test.sh CXX UNIT=LIBRARY...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An INI-format text kept as ordered sections of key lines, for building test files in a few
 // lines: keys are replaced in place, new keys go to the end of their section, new sections to

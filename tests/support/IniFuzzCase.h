@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fuzz case for the INI engine: the input's first byte picks the names and buffer sizes, the
 // rest is an INI file. It is parsed, read and written through the profile functions and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changes made to a file by another process, for tests of what a cached read sees: a child
 // process runs the change and ends before the call returns. The rewrites keep the size, the inode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processing fuzz case: one `vpm process` run on a project made from the input, then the
 // no-loss rule (see ReaderFuzzCases.h).
 //

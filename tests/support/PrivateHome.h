@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests never touch the user's own settings, registry files or demo: when the test runner has not
 // given this process a private home (VPM_TEST_HOME), one is made in the temporary folder and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PRJ fuzz case: the viewer and the edit on an arbitrary PRJ file (see ReaderFuzzCases.h).
 #include <fstream>
 #include <sstream>

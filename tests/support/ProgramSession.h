@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole program over plain-value windows, started the way it always starts: the windows in
 // their design state, an installation registered in our own registry files (a game folder and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a track project folder for a test in a few lines: PRJ bytes, SCN, INI, Sound INI, TDF
 // and TRN files. The defaults make a small valid National project (three static models, two of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program as start-up leaves it, over plain-value windows, ready to open projects through the
 // real Browse button: state with PI and the title set, the settings' defaults, the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fuzz cases for the readers that take files from outside besides the INI engine: the PRJ viewer
 // and the PRJ edit, the TGA reader of the texture compiler stand-in, and a whole processing run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes our own registry files for a test (HKLM machine file and HKCU user file) and makes the
 // store read them afresh. Each test runs with its own XDG_CONFIG_HOME (set by the test runner).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program session over plain-value windows with the sound editors' lists filled as start-up
 // fills them, for driving the Sound Options dialog and the two sound editors by control name.

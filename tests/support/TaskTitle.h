@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window title of an outside program started as a task: tests start a script that prints what
 // it found as its first line (its window title here) and then waits to be closed.

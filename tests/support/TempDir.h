@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh native folder for one test, removed afterwards. Win() gives its Windows path through
 // the "Z:" drive (Z: maps to "/" as under Wine).

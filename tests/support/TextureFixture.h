@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Models with textures for texture runs: an SLT file naming its texture maps and small valid
 // TGA files for them, in a UserModels folder of a TempDir.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TGA fuzz case: the texture compiler stand-in's reader and encoders on an arbitrary file (see
 // ReaderFuzzCases.h).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for the UI tests: one QApplication on the offscreen platform, Fusion style, and the
 // locale set up as the program's own start-up does: Qt's default locale is the C locale, while
 // the C library takes the user's locale from the environment (QApplication sets it), so a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups on the real windows: four backups through the main window's button and the BackUp
 // Project dialog, then the second restored through the Restore BackUp Folder dialog.
 #include <gtest/gtest.h>

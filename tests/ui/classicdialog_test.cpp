@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs' keyboard and close-box behaviour, and the makecmp runner window's timers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coordinate maps on the real windows: a Supercross and a National project opened through the
 // main window's Browse button, the map shown modally with its corner captions worked out from the
 // scene, closed with the window's close box; and the pictures behind the maps, with a corner mark

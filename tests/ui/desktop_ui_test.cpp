@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on the desktop: its icon on every window, and one window per user that takes the
 // files of later starts over its local socket.
 #include <gtest/gtest.h>

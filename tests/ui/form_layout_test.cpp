@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window is laid out cleanly: no control overlaps another or is cut off by its frame or the
 // window's edge, and every caption fits its control. With VPM_SCREENSHOT_DIR set, the windows are
 // also saved there as PNG pictures.

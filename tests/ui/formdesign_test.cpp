@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-value windows a run without a display uses start as the real forms do: every named
 // control of the main window, the Advanced Settings and the Optional Files dialogs is declared
 // with the enabled and visible state, the caption and the text its form gives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing windows on the screen in twips: centring and the runner's fixed corner.
 #include "FormGeometry.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window of the program loads with its caption, name and design-time controls.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a keyboard user meets it, on the real windows started the way the program
 // starts: the focus at start, the Tab order of the main window, the colour steppers by mouse and
 // keys at both ends of their range, Escape in every dialog, and windows that stay where the user

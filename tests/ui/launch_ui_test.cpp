@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening documents and files as a user does in the real windows: the help page and the change
 // log when the desktop cannot open them (our own viewer shows them after the launch error), and
 // paths typed into the open dialogs as Windows paths or as native ones.

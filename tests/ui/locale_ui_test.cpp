@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers never follow the user's locale. The same fixture project is opened in the real main
 // window, its static sound saved unchanged in the real static sound editor and then processed
 // with every Modify box ticked and nothing typed, once in the C locale and once in each of two

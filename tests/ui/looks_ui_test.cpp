@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the windows look to a person: disabled text that can be read, message boxes wide enough for
 // their title, the sky-cube list showing the cube it holds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window holds every control of the project manager: name, kind, caption, tool tip,
 // container and design-time state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's reset on the real window: the state without a project, and no option
 // handler sees MainWindowReady while the reset changes values.
 #include <gtest/gtest.h>

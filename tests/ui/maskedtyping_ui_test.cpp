@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing into the masked boxes of the real forms, key by key, as a user types: a box with a mask
 // overwrites the place at the cursor, skips the literal point, blanks a place on Backspace and
 // Delete, and fills a selection from its start; the heading and pitch boxes, which have no mask,

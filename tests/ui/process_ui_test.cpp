@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing on the real main window: a fixture project opened through Browse, options ticked
 // and typed as a user would, Process pressed; the run goes through the same handlers as the
 // headless command, with the Qt widgets holding the values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening fixture projects on the real main window: the Browse button clicked, the system file
 // dialog answered by the host's test seam, and the option controls driven as a user would.
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ TEST_F(ProjectOpenUi, HeadingIsRoundedWhenTheFocusLeaves) {
   QTest::mouseClick(W<QCheckBox>(vpm::ctl::Main::chkModifySunLocation), Qt::LeftButton);
   QLineEdit* heading = W<QLineEdit>(vpm::ctl::Main::mskHeading);
   ASSERT_TRUE(heading->isEnabled());
-  QApplication::setActiveWindow(host.Widget(vpm::forms::kMain));
+  host.Widget(vpm::forms::kMain)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.Widget(vpm::forms::kMain)));
   heading->setFocus();
   heading->selectAll();
   QTest::keyClicks(heading, "12.34");

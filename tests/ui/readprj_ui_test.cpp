@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PRJ viewer on the real windows: the main window's button fills the fixed-pitch list and
 // shows the dialog modally; its Close button hides it again.
 #include <gtest/gtest.h>

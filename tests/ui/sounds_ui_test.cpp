@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound dialogs on the real windows: the Sound Options button, three static sounds added
 // through the static sound editor, stepped through with Back and Forward, the second deleted;
 // an object sound attached to a model and removed again. Modal dialogs are driven from inside
@@ -282,7 +283,8 @@ TEST_F(SoundsUi, FlagAndNumberBoxesAreCheckedWhenTheFocusLeaves) {
   const char* st = forms::kStaticSoundOptions;
   ClickIntoModal(forms::kMain, vpm::ctl::Main::btnSoundOptions, forms::kSoundOptions, [&] {
     ClickIntoModal(forms::kSoundOptions, vpm::ctl::SoundOptions::btnAddStaticSound, st, [&] {
-      QApplication::setActiveWindow(host.Widget(st));
+      host.Widget(st)->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(host.Widget(st)));  // an ASSERT would leave the dialog open
       auto* looping = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundLooping);
       auto* force = W<QComboBox>(st, vpm::ctl::StaticSoundOptions::comboSoundForce2D);
       auto* max = W<QLineEdit>(st, vpm::ctl::StaticSoundOptions::mskSoundMaxDistance);

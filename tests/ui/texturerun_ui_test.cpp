@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A textured run on the real windows: Process starts the texture compiler stand-in, the runner
 // window's own timers (the event loop's) watch it, and the run completes with the results copied
 // into the project, while the windows keep taking events.

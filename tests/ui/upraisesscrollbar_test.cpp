@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour scroll bars count upwards: 255 at the top, and every "up" gesture raises the value.
 #include "UpRaisesScrollBar.h"
 

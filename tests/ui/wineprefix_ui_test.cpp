@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wine prefix chooser on the real windows: asked at the first start when several prefixes
 // hold the game, and from Advanced Settings, where the prefix in use is shown.
 #include <gtest/gtest.h>

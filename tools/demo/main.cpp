@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepares the demo installation (a game folder, an editor folder with models and a sample
 // track) when neither our registry files nor the Wine prefix name a real installation.
 #include <cstring>

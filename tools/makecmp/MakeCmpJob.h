@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One texture job of the makecmp stand-in: reads the job file's "CreatePalette" and
 // "TextureMap" sections, reads the TGA files they name in the job's folder, and writes the

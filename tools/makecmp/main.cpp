@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makecmp.exe, our stand-in for the game maker's texture compiler. Started with no arguments, it
 // prints its window title as its first line, finds its job through makecmp.ini (section
 // "Defaults", key "IniFileName") in the Windows folder, waits for the start-up prompt to be

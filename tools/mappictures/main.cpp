@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mappictures <folder>: draws the pictures behind the two coordinate maps into
 // <folder>/frmView3X3CoordinateMap.png and <folder>/frmView5X5CoordinateMap.png. The grids come
 // from the forms' own corner labels, so the pictures always match the forms they are made for.

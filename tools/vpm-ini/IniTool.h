@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vpm-ini command: the INI engine from the shell, so scripts (and anyone comparing
 // implementations) can read and write INI-format files exactly as the program does.

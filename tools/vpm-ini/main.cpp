@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vpm-ini: reads and writes INI-format files with the program's own INI engine (see IniTool.h).
 #include <iostream>
 #include <string>

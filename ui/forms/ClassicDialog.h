@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's dialogs: fixed size, hidden rather than destroyed. Escape presses the dialog's "CancelButton" when it
 // has one; a dialog without one is closed by Escape as by its close box (the close goes through the program's

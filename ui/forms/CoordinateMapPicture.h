@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture behind a coordinate map: the terrain's square tiles in a grid, the centre tile
 // marked as the main tile and the others as perimeter tiles, a north arrow at the top left and a

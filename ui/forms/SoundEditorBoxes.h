@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The boxes both sound editors share: number boxes with the mask "####.#" in the fixed-pitch font
 // of the text fields, and combo boxes whose free text stays as typed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Advanced Settings dialog: processing preferences and the purge of the duplicate-SLT folder.
 #include <memory>

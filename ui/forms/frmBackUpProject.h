@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BackUp Project dialog: shows where the next backup of the project folder goes.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The object sound editor: the sound attached to one static model of the scene.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own open-file dialog: one extension inside one folder.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Optional Files dialog: which project file patterns the file checker treats as optional.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PRJ viewer: one line per field of the editor's project file.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Restore BackUp Folder dialog: the project's backups and the files of the chosen one.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status window shown while the texture compiler runs. Its two timers, Timer1 (1000 ms, polls
 // the tool's log) and Timer2 (45000 ms, the time limit of the whole run), are started and stopped

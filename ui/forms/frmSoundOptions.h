@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Sound Options dialog: the project's Sound INI file listing and the sound editors' buttons.
 #include <memory>

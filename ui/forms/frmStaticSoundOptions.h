@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The static sound editor: one [StaticSound<i>] section of the Sound INI file at a time.
 #include <memory>

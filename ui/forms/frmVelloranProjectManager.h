@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the program's only top-level window, holding every control of the project
 // manager under the name the program knows it by. Behaviour lives in the core; the window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3 x 3 coordinate map: the terrain's tiles with the world coordinates of their corners.
 #include <memory>

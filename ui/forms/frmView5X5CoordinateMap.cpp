@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmView5X5CoordinateMap.h"
 
 #include "CoordinateMapPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 5 x 5 coordinate map of National tracks: the tiles with their corner coordinates.
 #include <memory>
