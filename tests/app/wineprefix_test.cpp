@@ -31,36 +31,16 @@
 #include "support/ProgramSession.h"
 #include "support/RegistryFixture.h"
 #include "support/TaskTitle.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
 using vpm::platform::WinePrefixInfo;
+using vpm::test::ScopedEnv;
 using vpm::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable (nullptr: unsets it) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Doubles each "\" as Wine does in its registry files.
 std::string WineEscaped(const std::string& s) {

@@ -34,8 +34,10 @@
 #include "app/AppState.h"
 #include "forms/frmReadPRJ.h"
 #include "runtime/Messages.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+using vpm::test::ScopedEnv;
 using vpm::test::TempDir;
 using vpm::ui::HandOver;
 
@@ -83,20 +85,6 @@ const bool kSquatter = [] {
   if (const char* record = std::getenv("VPM_TEST_SQUAT")) Squat(record, std::getenv("VPM_TEST_SQUAT_SOCKETS"));
   return false;
 }();
-
-// An environment variable set for one test, put back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<QByteArray> value) : name_(name) {
-    if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-    value ? qputenv(name, *value) : qunsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? qputenv(name_, *old_) : qunsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<QByteArray> old_;
-};
 
 TEST(DesktopUi, EveryWindowShowsTheApplicationIconAtEachRenderedSize) {
   vpm::ui::SetApplicationIdentity();
@@ -238,8 +226,8 @@ TEST(DesktopUi, AStartUpSocketOfAnotherUserIsLeftAlone) {
       GTEST_SKIP() << "the second user cannot run this test's executable (exit " << other.exitCode()
                    << "): " << other.readAllStandardError().toStdString();
 
-    ScopedEnv tmp("TMPDIR", QFile::encodeName(shared));
-    ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeDir);
+    ScopedEnv tmp("TMPDIR", QFile::encodeName(shared).constData());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeDir ? c.runtimeDir->constData() : nullptr);
     QString problem;
     const QString name = vpm::ui::SingleInstanceSocketName(&problem);
     EXPECT_EQ(vpm::ui::HandOverToRunningWindow(name, "/home/ann/Tracks/Secret/Secret.prj"), c.expected);

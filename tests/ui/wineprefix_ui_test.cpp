@@ -25,34 +25,15 @@
 #include "runtime/Messages.h"
 #include "shell/Startup.h"
 #include "support/RegistryFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+using vpm::test::ScopedEnv;
 using vpm::test::TempDir;
 namespace forms = vpm::forms;
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A 32-bit prefix whose registry names the game in C:\<game> and the editor in C:\Editor.
 void MakePrefix(const std::string& native, const std::string& game) {
