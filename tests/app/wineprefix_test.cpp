@@ -30,8 +30,8 @@
 #include "shell/ValueHost.h"
 #include "support/ProgramSession.h"
 #include "support/RegistryFixture.h"
-#include "support/TaskTitle.h"
 #include "support/ScopedEnv.h"
+#include "support/TaskTitle.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
