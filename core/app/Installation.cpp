@@ -38,10 +38,12 @@ bool GetInstallPaths(AppState& state) {
     try {
       platform::AppendFile(probe, "");
       platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, probe.c_str());
-      platform::DeleteFile(probe);
       writable = true;
-    } catch (const RuntimeError&) {
-      writable = false;
+      platform::DeleteFile(probe);
+    } catch (const RuntimeError& e) {
+      // Another start of the program probing the same folder at the same moment may have deleted
+      // the file first: the file was made, so the folder is writable all the same.
+      writable = writable && e.number() == kErrFileNotFound;
     }
   }
   if (!writable) {

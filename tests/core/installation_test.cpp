@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/Faults.h"
 #include "runtime/Messages.h"
 #include "support/RegistryFixture.h"
@@ -20,7 +22,8 @@ const char* kNoGame =
     "Cannot find the path to MCM2 in the Windows Registry.  Please make sure the program is correctly installed.";
 const char* kNoEditor =
     "Cannot find the path to Velloran in the Windows Registry.  Please make sure the program is correctly installed.";
-const char* kNoUserModels = "Cannot find the path to UserModels.  Please make sure that Velloran is correctly installed.";
+const char* kNoUserModels =
+    "Cannot find the path to UserModels.  Please make sure that Velloran is correctly installed.";
 
 class InstallationTest : public ::testing::Test {
  protected:
@@ -57,7 +60,9 @@ TEST_F(InstallationTest, EachMissingPieceStopsWithItsOwnMessage) {
   const std::string game = dir.Win("Game"), editor = dir.Win("Editor");
   const Case cases[] = {
       {"no registry at all", {}, kNoGame},
-      {"empty game value", {{kMCM2RegKey, "HardDriveRootPath", ""}, {kVelloranRegKey, "HardDriveRootPath", editor}}, kNoGame},
+      {"empty game value",
+       {{kMCM2RegKey, "HardDriveRootPath", ""}, {kVelloranRegKey, "HardDriveRootPath", editor}},
+       kNoGame},
       {"no editor", {{kMCM2RegKey, "HardDriveRootPath", game}}, kNoEditor},
       {"editor without UserModels",
        {{kMCM2RegKey, "HardDriveRootPath", game}, {kVelloranRegKey, "HardDriveRootPath", dir.Win("Game")}},
@@ -85,9 +90,23 @@ TEST_F(InstallationTest, UserModelsThatIsAFileOrNotWritableStopsStartUp) {
 
   recorder.messages.clear();
   RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
-  platform::SetFaultHook([](platform::FileOp op, const std::string&) { return op == platform::FileOp::Write ? 70 : 0; });
+  platform::SetFaultHook(
+      [](platform::FileOp op, const std::string&) { return op == platform::FileOp::Write ? 70 : 0; });
   EXPECT_FALSE(GetInstallPaths(state));
   EXPECT_EQ(recorder.Texts(), std::vector<std::string>{kNoUserModels});
+}
+
+// Two starts at once probe UserModels with the same file: the one whose probe the other deleted
+// first still finds the folder writable.
+TEST_F(InstallationTest, AProbeDeletedByAnotherStartStillProvesUserModelsWritable) {
+  RegisterInstallation(dir.Win("Game"), dir.Win("Editor"));
+  platform::SetFaultHook([this](platform::FileOp op, const std::string& winPath) {
+    if (op == platform::FileOp::Delete && winPath.find("TestUserModelsPath.jef") != std::string::npos)
+      std::filesystem::remove(dir.Native("Editor/UserModels/TestUserModelsPath.jef"));
+    return 0;
+  });
+  EXPECT_TRUE(GetInstallPaths(state));
+  EXPECT_TRUE(recorder.Texts().empty()) << recorder.Texts().front();
 }
 
 TEST_F(InstallationTest, NumberedCopiesDirectlyInUserModelsBlock) {
