@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "common/Timing.h"
 #include "platform/WinPath.h"
 #include "runtime/Messages.h"
 #include "shell/Events.h"
@@ -28,16 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double Seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using vpm::bench::Median;
+using vpm::bench::Seconds;
 
 // `files` files of random bytes, `totalMB` in all, with a few project-like names among them.
 void MakeProject(const fs::path& folder, int files, int totalMB) {

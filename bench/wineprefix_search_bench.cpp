@@ -20,22 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "common/Timing.h"
 #include "platform/WinePrefixes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-double Seconds(const std::function<void()>& fn) {
-  const auto t0 = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using vpm::bench::Median;
+using vpm::bench::Seconds;
 
 std::string SystemReg(int kB, bool game) {
   std::ostringstream s;
