@@ -4,6 +4,7 @@
 // the game and the editor. Used by process_bench and bench_project (bench/process_floor.sh).
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,7 +51,7 @@ inline void WriteProject(const std::string& folder, const std::string& name, int
       "[Sounds]\r\nCrowdPresent=T\r\nNumStaticSounds=" + std::to_string(staticSounds) + "\r\n" + statics +
       "[StaticModels]\r\nNumberOfStaticModels=" + std::to_string(models) + "\r\n";
   std::string sound = "[Sounds]\r\nNumStaticSounds=" + std::to_string(staticSounds) + "\r\n" + statics;
-  const int every = models / objectSounds;
+  const int every = std::max(1, models / objectSounds);  // every model has one below 500
   for (int n = 1; n <= models; ++n) {
     const std::string slt = n % 5 == 0 ? "Shared.slt" : "Obj" + std::to_string(n) + ".slt";
     scn += "[Model" + std::to_string(n) + "]\r\nSLT=" + slt + "\r\nPosition=" + Fixed(1000 + (n * 37) % 1600) + "," +
