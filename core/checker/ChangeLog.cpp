@@ -22,6 +22,12 @@ struct OpenSection {
   std::string pending;  // written lines not yet on disk
 };
 
+// The log stays open from one section to the next: a run appends to it many times.
+platform::AppendStream& LogStream() {
+  static platform::AppendStream stream;
+  return stream;
+}
+
 // The runtime's table of open file numbers, for the log's sections.
 std::map<int, OpenSection>& OpenSections() {
   static std::map<int, OpenSection> table;
@@ -48,7 +54,7 @@ void Flush(OpenSection& section) {
   if (section.pending.empty()) return;
   std::string bytes;
   bytes.swap(section.pending);
-  platform::AppendFile(section.path, bytes);
+  LogStream().Append(section.path, bytes);
 }
 
 // Everything of the other open sections reaches the disk first, so sections never interleave.
@@ -71,6 +77,7 @@ std::string LastElement(const std::string& path) {
 void CreateLogFile(AppState& s, const std::string& path) {
   if (!s.GenerateLogFile) return;
   try {
+    LogStream().Close();
     if (platform::FileExists(path)) platform::SetAttr(path, platform::kAttrArchive);
     try {
       platform::DeleteFile(path);
@@ -98,7 +105,7 @@ void AppendLogFile(AppState& s, const std::string& path, const std::string& titl
   s.LogFileNum = FreeFile();
   try {
     FlushAll();
-    platform::AppendFile(path, title + kEol + kEol);
+    LogStream().Append(path, title + kEol + kEol);
     OpenSections()[s.LogFileNum] = OpenSection{path, {}};
   } catch (...) {
     RuntimeError e = CurrentError();

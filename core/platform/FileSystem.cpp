@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
 
-#include "platform/AccessHook.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/AccessHook.h"
 #include "platform/Faults.h"
 #include "platform/NativeFile.h"
 #include "platform/NativeNames.h"
@@ -475,20 +474,60 @@ bool FlushesToDisk(const std::string& winPath, bool sync) {
   return !native || std::find(ScratchFiles().begin(), ScratchFiles().end(), *native) == ScratchFiles().end();
 }
 
-void AppendFile(const std::string& winPath, const std::string& bytes) {
-  BeforeAccess(winPath);
-  CheckFault(FileOp::Write, winPath);
-  std::string native = NativeWriteTarget(NativeOrThrow(winPath));
+namespace {
+
+// Opens a file for appending as a write would find it (a link followed only inside its folder),
+// creating it when missing; `native` receives the path opened.
+int OpenForAppend(const std::string& winPath, std::string& native) {
+  native = NativeWriteTarget(NativeOrThrow(winPath));
   RequireParentFolder(native);
   CheckReplaceable(native);
   int fd = open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) FailErrno(errno);
+  return fd;
+}
+
+// Whether the open file is still the one a name leads to, and still writable: otherwise the name
+// is opened again, with every check of a first opening.
+bool StillNamed(int fd, const std::string& native) {
+  struct stat open, named;
+  return fstat(fd, &open) == 0 && stat(native.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino && !IsReadOnly(named);
+}
+
+}  // namespace
+
+void AppendFile(const std::string& winPath, const std::string& bytes) {
+  AppendStream stream;
+  stream.Append(winPath, bytes);
+  stream.Close();
+}
+
+AppendStream::~AppendStream() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void AppendStream::Append(const std::string& winPath, const std::string& bytes) {
+  BeforeAccess(winPath);
+  CheckFault(FileOp::Write, winPath);
+  if (fd_ < 0 || winPath != winPath_ || !StillNamed(fd_, native_)) {
+    Close();
+    fd_ = OpenForAppend(winPath, native_);
+    winPath_ = winPath;
+  }
   try {
-    WriteAllNative(fd, bytes.data(), bytes.size());
+    WriteAllNative(fd_, bytes.data(), bytes.size());
   } catch (...) {
-    close(fd);
+    close(std::exchange(fd_, -1));  // the write's error is the one reported
+    winPath_.clear();
     throw;
   }
+}
+
+void AppendStream::Close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  winPath_.clear();
   if (close(fd) != 0) FailErrno(errno);
 }
 

@@ -79,6 +79,27 @@ void WriteFileAtomic(const std::string& winPath, const std::string& bytes, bool 
 /// Appends bytes to a file, creating it when missing. Throws as WriteFileAtomic.
 void AppendFile(const std::string& winPath, const std::string& bytes);
 
+/// A file kept open for appending, for a log written piece by piece through one run: the first
+/// Append opens the file with AppendFile's checks, later ones write to the same open file while
+/// the path still names it. A file deleted or replaced meanwhile is opened anew from its path, so
+/// nothing is written into a file no one can see any more. Throws as AppendFile.
+class AppendStream {
+ public:
+  AppendStream() = default;
+  ~AppendStream();
+  AppendStream(const AppendStream&) = delete;
+  AppendStream& operator=(const AppendStream&) = delete;
+
+  void Append(const std::string& winPath, const std::string& bytes);
+  /// Lets go of the file (a later Append opens it again).
+  void Close();
+
+ private:
+  std::string winPath_;
+  std::string native_;
+  int fd_ = -1;
+};
+
 /// Names of the files (not folders) in the folder of `winPattern` whose names match its last
 /// component with the Windows wildcard rules ("*" any run, "?" one character, no regard to case;
 /// "*.*" matches every name). Sorted without regard to case, as a file list box shows them.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 #include "app/Credits.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
@@ -178,6 +182,79 @@ TEST_F(ChangeLogTest, AFailingCloseClosesTheSectionAndPassesTheErrorOn) {
   platform::SetFaultHook({});
   EXPECT_FALSE(LogSectionOpen(s));
   EXPECT_TRUE(messages.messages.empty());
+}
+
+// The descriptors of this process open on a file.
+std::vector<int> DescriptorsOn(const std::string& native) {
+  std::vector<int> fds;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(entry.path(), ec);
+    if (!ec && target == native) fds.push_back(std::stoi(entry.path().filename().string()));
+  }
+  return fds;
+}
+
+void Section(AppState& s, const std::string& log, const std::string& title, const std::string& line) {
+  AppendLogFile(s, log, title);
+  WriteLogLine(s, line);
+  s.StatusMessage = "Complete.";
+  CloseLogFile(s);
+}
+
+std::string SectionText(const std::string& title, const std::string& line) {
+  return title + "\r\n\r\n" + line + "\r\n\r\nComplete.\r\n" + std::string(70, '=') + "\r\n";
+}
+
+TEST_F(ChangeLogTest, TheLogIsOpenedOnceForTheSectionsOfARun) {
+  CreateLogFile(s, log);
+  Section(s, log, "one", "a");
+  const std::vector<int> open = DescriptorsOn(dir.Native("Test_Changes.txt"));
+  ASSERT_EQ(open.size(), 1u);
+  Section(s, log, "two", "b");
+  EXPECT_EQ(DescriptorsOn(dir.Native("Test_Changes.txt")), open);
+  EXPECT_EQ(dir.Read("Test_Changes.txt"),
+            Header("Test_Changes.txt") + SectionText("one", "a") + SectionText("two", "b"));
+  // The next run's log is made anew: the descriptor of the last one is let go first.
+  CreateLogFile(s, log);
+  EXPECT_TRUE(DescriptorsOn(dir.Native("Test_Changes.txt")).empty());
+}
+
+// What the user (or another program) does to the log between two sections decides where the
+// second one goes, as when the log was opened for each: never into a file no one can see.
+TEST_F(ChangeLogTest, ALogDeletedReplacedOrMadeReadOnlyBetweenSectionsIsOpenedAnew) {
+  struct Case {
+    const char* name;
+    std::function<void(TempDir&, const std::string&)> meanwhile;
+    std::string expected;  // after the header's run and the second section
+    size_t messages;
+  };
+  const std::vector<Case> cases = {
+      {"deleted", [](TempDir&, const std::string& log) { platform::DeleteFile(log); }, SectionText("two", "b"), 0},
+      {"replaced",
+       [](TempDir& dir, const std::string&) {
+         dir.Write("other.txt", "other\r\n");
+         std::filesystem::rename(dir.Native("other.txt"), dir.Native("Test_Changes.txt"));
+       },
+       "other\r\n" + SectionText("two", "b"), 0},
+      {"read-only", [](TempDir&, const std::string& log) { platform::SetAttr(log, platform::kAttrReadOnly); },
+       Header("Test_Changes.txt") + SectionText("one", "a"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.messages.clear();
+    CreateLogFile(s, log);
+    Section(s, log, "one", "a");
+    c.meanwhile(dir, log);
+    AppendLogFile(s, log, "two");
+    if (c.messages == 0) {
+      WriteLogLine(s, "b");
+      s.StatusMessage = "Complete.";
+      CloseLogFile(s);
+    }
+    EXPECT_EQ(dir.Read("Test_Changes.txt"), c.expected);
+    EXPECT_EQ(messages.messages.size(), c.messages);
+  }
 }
 
 }  // namespace
