@@ -348,6 +348,9 @@ void IndexFileText(const std::string& file, uint64_t stamp);
 
 const IniStoreState& IniStore() {
   IndexPendingText();
+  // The cache's own lookups do not need this map: it is made for those who look at the state.
+  if (S.SectionIndex.empty())
+    for (size_t i = 0; i < S.Sections.size(); ++i) S.SectionIndex.emplace(S.Sections[i].header, i);
   return S;
 }
 
@@ -404,6 +407,16 @@ void IndexPendingText() {
   IndexFileText(file, S.CachedStamp);
 }
 
+// The slot of `headers` (see IndexFileText) holding the entry whose header line equals `line`
+// without regard to case, or the free slot where it would go.
+uint32_t* HeaderSlot(std::vector<uint32_t>& headers, std::string_view line) {
+  const size_t mask = headers.size() - 1;
+  for (size_t slot = HashNoCase(line) & mask;; slot = (slot + 1) & mask) {
+    uint32_t& at = headers[slot];
+    if (at == 0 || EqualsNoCase(S.Sections[at - 1].header, line)) return &at;
+  }
+}
+
 void IndexFileText(const std::string& file, uint64_t stamp) {
   gIndexPending = false;
   S.ScanPos = 1;
@@ -413,6 +426,9 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   // including the next header line (FindKeyLine).
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t reading = kNone;
+  // The header lines met so far, without regard to case (an open hash table of entry + 1, 0 =
+  // free, at most half full): of equal header lines the first one makes the entry.
+  std::vector<uint32_t> headers(1024, 0);
   do {
     ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
@@ -421,9 +437,17 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
       S.Sections[reading].nameStarts |= NameStartBit(line);
       if (header) reading = kNone;
     }
-    if (header && S.SectionIndex.emplace(line, S.Sections.size()).second) {
-      reading = S.Sections.size();
-      S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
+    if (!header) continue;
+    uint32_t* slot = HeaderSlot(headers, line);
+    if (*slot != 0) continue;
+    reading = S.Sections.size();
+    S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
+    *slot = static_cast<uint32_t>(S.Sections.size());
+    if (S.Sections.size() * 2 > headers.size()) {
+      std::vector<uint32_t> larger(headers.size() * 2, 0);
+      for (uint32_t at : headers)
+        if (at != 0) *HeaderSlot(larger, S.Sections[at - 1].header) = at;
+      headers.swap(larger);
     }
   } while (S.ScanPos < n);
   IndexSectionNames();
@@ -462,6 +486,87 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     MsgBox("Unexpected error in GetINIStringEm. " + RuntimeErrorDescription(7));
   }
   return 0;
+}
+
+namespace {
+
+// The n for which EqualsNoCase(name, prefix & CStr(n)) holds, or -1: the prefix without regard
+// to case, then a number as CStr writes it (digits only, no leading zero).
+int64_t NumberedName(std::string_view prefix, std::string_view name) {
+  if (name.size() <= prefix.size() || name.size() - prefix.size() > 18) return -1;
+  if (!EqualsNoCase(name.substr(0, prefix.size()), prefix)) return -1;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 1 && digits[0] == '0') return -1;
+  int64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefix, const std::string& key, int64_t last,
+                                                        int32_t size, const std::string& file, uint64_t version) {
+  const std::string_view wanted = TrimSpaces(key);
+  if (wanted.empty()) return std::nullopt;
+  try {
+    EnsureCache(file, &version);
+    NumberedValues out;
+    if (S.SectionNames.empty()) return out;
+    // FindSection trims the name asked for: "Model5" stays as it is, a prefix with blanks would not.
+    if (TrimSpaces(prefix).size() != prefix.size()) return std::nullopt;
+    const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
+    // The cached sections are the first of each header line (without regard to case), so each
+    // name FindSection finds is the name of exactly one of them, the one it finds.
+    for (const SectionEntry& entry : S.Sections) {
+      if (entry.header.size() < 2 || entry.header.back() != ']') continue;
+      const int64_t n = NumberedName(prefix, NameOf(entry));
+      if (n < 1 || n > last) continue;
+      std::string_view value;
+      if (const std::string_view* line = FindKeyLine(entry, wanted)) value = Field(*line, 1);
+      out.found.emplace_back(n, std::string(value.substr(0, std::min(cut, value.size()))));
+    }
+    return out;
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::nullopt;
+}
+
+void ForEachINISectionNameEm(const std::string& file, const std::function<void(std::string_view)>& fn) {
+  try {
+    EnsureCache(file);
+  } catch (const RuntimeError&) {
+    return;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  // The list GetINISectionNamesEm makes: each name followed by NUL. Its reader takes the whole
+  // list, or from a list longer than its largest buffer (1 GiB) the first 1 GiB - 2 characters,
+  // and splits what it took at the NULs (a piece cut at the end included).
+  constexpr size_t kLargestList = size_t{1} << 30;
+  size_t names = 0;
+  for (const SectionEntry& entry : S.Sections) {
+    const std::string_view name = std::string_view(entry.header).substr(1);
+    names += name.substr(0, name.find(']')).size() + 1;
+  }
+  const size_t taken = names + 1 <= kLargestList ? names : kLargestList - 2;
+  size_t pos = 0;
+  for (const SectionEntry& entry : S.Sections) {
+    std::string_view name = std::string_view(entry.header).substr(1);
+    name = name.substr(0, name.find(']'));
+    for (bool more = true; more;) {
+      if (pos >= taken) return;
+      const size_t nul = name.find('\0');
+      const std::string_view piece = name.substr(0, nul);
+      fn(piece.substr(0, std::min(piece.size(), taken - pos)));
+      pos += piece.size() + 1;
+      more = nul != std::string_view::npos;
+      if (more) name.remove_prefix(nul + 1);
+    }
+  }
 }
 
 int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file) {
