@@ -2,6 +2,7 @@
 #include "ini/IniStore.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,22 @@ std::string_view Field(std::string_view line, int index) {
 
 std::string_view TrimSpaces(std::string_view s) {
   return platform::TrimBlanks(s);
+}
+
+// HashNoCase(name), with the case folding looked up in a table: indexing a scene hashes every
+// header and the start of every line.
+size_t FoldedHash(std::string_view name) {
+  static const std::array<unsigned char, 256> upper = [] {
+    std::array<unsigned char, 256> t{};
+    for (size_t c = 0; c < t.size(); ++c) {
+      const char byte = static_cast<char>(c);
+      t[c] = static_cast<unsigned char>(UCase(std::string_view(&byte, 1))[0]);
+    }
+    return t;
+  }();
+  uint64_t h = 1469598103934665603ull ^ name.size();
+  for (const char c : name) h = (h ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
 }
 
 // GetNextElement(text, CR LF, pos) without copying the line: the same pieces, the same positions.
@@ -128,7 +145,7 @@ IniStoreState::NameSlot& NameSlotFor(std::string_view name, uint32_t hash) {
 const SectionEntry* FindSection(std::string_view section) {
   if (S.SectionNames.empty()) return nullptr;
   const std::string_view name = TrimSpaces(section);
-  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(HashNoCase(name)));
+  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(FoldedHash(name)));
   return at.entry == 0 ? nullptr : &S.Sections[at.entry - 1];
 }
 
@@ -162,7 +179,7 @@ struct EveryHeader {
 EveryHeader gEveryHeader;
 
 size_t KeyHash(size_t section, std::string_view name) {
-  return HashNoCase(name) ^ (section * 0x9E3779B97F4A7C15ull);
+  return FoldedHash(name) ^ (section * 0x9E3779B97F4A7C15ull);
 }
 
 // The slot holding the line of that name in the section, or the free slot where it would go.
@@ -234,7 +251,7 @@ const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
 uint64_t NameStartBit(std::string_view text) {
   const char second = text.size() < 2 || text[1] == ' ' || text[1] == '=' ? '\0' : text[1];
   const char start[2] = {text.empty() ? '\0' : text[0], second};
-  const size_t h = HashNoCase(std::string_view(start, 2));
+  const size_t h = FoldedHash(std::string_view(start, 2));
   return uint64_t{1} << ((h ^ (h >> 29)) & 63);
 }
 
@@ -294,7 +311,7 @@ void IndexSectionNames() {
     const std::string_view header = S.Sections[i].header;
     if (header.size() < 2 || header.back() != ']') continue;
     const std::string_view name = NameOf(S.Sections[i]);
-    const auto hash = static_cast<uint32_t>(HashNoCase(name));
+    const auto hash = static_cast<uint32_t>(FoldedHash(name));
     IniStoreState::NameSlot& at = NameSlotFor(name, hash);
     if (at.entry == 0) at = {hash, static_cast<uint32_t>(i + 1)};  // the first of equal names stays
   }
@@ -407,13 +424,20 @@ void IndexPendingText() {
   IndexFileText(file, S.CachedStamp);
 }
 
-// The slot of `headers` (see IndexFileText) holding the entry whose header line equals `line`
-// without regard to case, or the free slot where it would go.
-uint32_t* HeaderSlot(std::vector<uint32_t>& headers, std::string_view line) {
+// The header lines met by IndexFileText, without regard to case: an open hash table of (hash,
+// entry + 1; 0 = free), at most half full.
+struct HeaderSlot {
+  uint32_t hash = 0;
+  uint32_t entry = 0;
+};
+
+// The slot holding the entry whose header line equals `line` without regard to case, or the free
+// slot where it would go. The hashes spare a look at the entries of other lines.
+HeaderSlot& HeaderSlotFor(std::vector<HeaderSlot>& headers, std::string_view line, uint32_t hash) {
   const size_t mask = headers.size() - 1;
-  for (size_t slot = HashNoCase(line) & mask;; slot = (slot + 1) & mask) {
-    uint32_t& at = headers[slot];
-    if (at == 0 || EqualsNoCase(S.Sections[at - 1].header, line)) return &at;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    HeaderSlot& at = headers[slot];
+    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(S.Sections[at.entry - 1].header, line))) return at;
   }
 }
 
@@ -426,9 +450,8 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   // including the next header line (FindKeyLine).
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t reading = kNone;
-  // The header lines met so far, without regard to case (an open hash table of entry + 1, 0 =
-  // free, at most half full): of equal header lines the first one makes the entry.
-  std::vector<uint32_t> headers(1024, 0);
+  // Of equal header lines the first one makes the entry.
+  std::vector<HeaderSlot> headers(1024);
   do {
     ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
@@ -438,15 +461,16 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
       if (header) reading = kNone;
     }
     if (!header) continue;
-    uint32_t* slot = HeaderSlot(headers, line);
-    if (*slot != 0) continue;
+    const auto hash = static_cast<uint32_t>(FoldedHash(line));
+    HeaderSlot& slot = HeaderSlotFor(headers, line, hash);
+    if (slot.entry != 0) continue;
     reading = S.Sections.size();
     S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
-    *slot = static_cast<uint32_t>(S.Sections.size());
+    slot = {hash, static_cast<uint32_t>(S.Sections.size())};
     if (S.Sections.size() * 2 > headers.size()) {
-      std::vector<uint32_t> larger(headers.size() * 2, 0);
-      for (uint32_t at : headers)
-        if (at != 0) *HeaderSlot(larger, S.Sections[at - 1].header) = at;
+      std::vector<HeaderSlot> larger(headers.size() * 2);
+      for (const HeaderSlot& at : headers)
+        if (at.entry != 0) HeaderSlotFor(larger, S.Sections[at.entry - 1].header, at.hash) = at;
       headers.swap(larger);
     }
   } while (S.ScanPos < n);
