@@ -17,8 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -41,6 +42,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
+}
+
+// The process's CPU time: a busy machine stretches wall times, far less the work done.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double Median(std::vector<double> v) {
@@ -83,6 +91,7 @@ struct Measure {
   double open = 0, read = 0, openMin = 0, openMax = 0;
   double ratioMin = 0, ratioMedian = 0;  // open / read of the same run
   double stream = 0, streamRatioMin = 0, streamRatioMedian = 0;  // open / streaming read of the same run
+  double cpuRatioMin = 0, cpuRatioMedian = 0;                    // the same in CPU time (less moved by a busy machine)
   size_t scnBytes = 0, inputBytes = 0;
   int soundReads = 0;  // reads of the Sound INI file in the last opening
 };
@@ -111,7 +120,7 @@ struct Subject {
 };
 
 Measure Run(const Subject& subject, int runs) {
-  std::vector<double> opens, reads, streams, ratios, streamRatios;
+  std::vector<double> opens, reads, streams, ratios, streamRatios, cpuRatios;
   Measure m;
   const std::string& soundIni = subject.soundIni;
   for (int r = 0; r < runs; ++r) {
@@ -119,9 +128,11 @@ Measure Run(const Subject& subject, int runs) {
     vpm::platform::ClearProfileCache();
     vpm::ClearSectionsCache();
 
+    double c0 = CpuSeconds();
     auto t0 = Clock::now();
     m.inputBytes = StreamRead(subject.inputs);
     streams.push_back(Seconds(Clock::now() - t0));
+    const double streamCpu = CpuSeconds() - c0;
 
     t0 = Clock::now();
     std::ifstream in(subject.inputs[1], std::ios::binary | std::ios::ate);
@@ -137,13 +148,16 @@ Measure Run(const Subject& subject, int runs) {
       if (op == vpm::platform::FileOp::Read && path == soundIni) ++soundReads;
       return 0;
     });
+    c0 = CpuSeconds();
     t0 = Clock::now();
     const bool opened = s.Open(prj);
     opens.push_back(Seconds(Clock::now() - t0));
+    const double openCpu = CpuSeconds() - c0;
     vpm::platform::SetFaultHook(previous);
     m.soundReads = soundReads;
     ratios.push_back(opens.back() / reads.back());
     streamRatios.push_back(opens.back() / streams.back());
+    if (streamCpu > 0) cpuRatios.push_back(openCpu / streamCpu);
     if (!opened) {
       std::fprintf(stderr, "the project did not open\n");
       std::exit(1);
@@ -158,6 +172,10 @@ Measure Run(const Subject& subject, int runs) {
   m.stream = Median(streams);
   m.streamRatioMin = *std::min_element(streamRatios.begin(), streamRatios.end());
   m.streamRatioMedian = Median(streamRatios);
+  if (!cpuRatios.empty()) {
+    m.cpuRatioMin = *std::min_element(cpuRatios.begin(), cpuRatios.end());
+    m.cpuRatioMedian = Median(cpuRatios);
+  }
   return m;
 }
 
@@ -202,15 +220,19 @@ Measure RunBenchProject(int models, int runs) {
 }
 
 void ReportStreamRows(const std::vector<std::pair<int, Measure>>& rows, int runs) {
-  std::printf("models  input bytes  open (ms)  streaming read of PRJ+SCN+INI+Sound INI (ms)  plain SCN read (ms)  "
-              "open / streaming read per run: min  median\n");
+  std::printf(
+      "models  input bytes  open (ms)  streaming read of PRJ+SCN+INI+Sound INI (ms)  plain SCN read (ms)  "
+      "open / streaming read per run: min  median  (CPU time: min  median)\n");
   for (const auto& [models, m] : rows)
-    std::printf("%6d  %11zu  %9.1f  %44.3f  %19.3f  %36.1fx  %6.1fx\n", models, m.inputBytes, m.open * 1000,
-                m.stream * 1000, m.read * 1000, m.streamRatioMin, m.streamRatioMedian);
+    std::printf("%6d  %11zu  %9.1f  %44.3f  %19.3f  %36.1fx  %6.1fx  %15.1fx  %6.1fx\n", models, m.inputBytes,
+                m.open * 1000, m.stream * 1000, m.read * 1000, m.streamRatioMin, m.streamRatioMedian, m.cpuRatioMin,
+                m.cpuRatioMedian);
   for (const auto& [models, m] : rows)
     if (models >= 65536)
-      std::printf("goal: opening %d models within 4x a streaming read of its input files: median %.1fx (%d runs) %s\n",
-                  models, m.streamRatioMedian, runs, m.streamRatioMedian <= 4 ? "met" : "NOT met");
+      std::printf(
+          "goal: opening %d models within 4x a streaming read of its input files: median %.1fx (CPU time %.1fx, %d "
+          "runs) %s\n",
+          models, m.streamRatioMedian, m.cpuRatioMedian, runs, m.streamRatioMedian <= 4 ? "met" : "NOT met");
 }
 
 }  // namespace
