@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ini/IniAccess.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ini/IniStore.h"
@@ -101,6 +103,40 @@ std::string ReadValue(const std::string& section, const std::string& key, const 
 
 std::string GetINIString(const std::string& section, const std::string& key, const std::string& file) {
   return ReadValue(section, key, file, 255);
+}
+
+NumberedINIStrings::NumberedINIStrings(std::string prefix, std::string key, int64_t last, std::string file)
+    : prefix_(std::move(prefix)), key_(std::move(key)), file_(std::move(file)), last_(last) {
+  if (last_ < 1) return;
+  try {
+    // As ReadValue takes the IniStore's path; every other case is read one by one.
+    const std::string path = platform::ProfilePath(file_);
+    FlushPendingWritesFor(path);
+    if (platform::CollectedProfileText(path)) return;
+    const auto stamp = platform::StampFile(path);
+    if (!stamp || !ReadsThroughStore(stamp->size)) return;
+    auto values = GetNumberedINIStringsEmAt(prefix_, key_, last_, 255, path, stamp->version);
+    if (!values) return;
+    // No more values than sections: a count far beyond them costs nothing.
+    dense_.resize(static_cast<size_t>(std::min<int64_t>(last_, static_cast<int64_t>(values->found.size()))));
+    for (auto& [n, value] : values->found) {
+      if (value == "NotFound") value.clear();
+      if (n <= static_cast<int64_t>(dense_.size()))
+        dense_[static_cast<size_t>(n - 1)] = std::move(value);
+      else
+        sparse_[n] = std::move(value);
+    }
+    read_ = true;
+  } catch (const RuntimeError&) {
+    // Read one by one, which reports it.
+  }
+}
+
+std::string NumberedINIStrings::operator()(int64_t n) const {
+  if (!read_ || n < 1 || n > last_) return GetINIString(prefix_ + CStr(n), key_, file_);
+  if (n <= static_cast<int64_t>(dense_.size())) return dense_[static_cast<size_t>(n - 1)];
+  const auto it = sparse_.find(n);
+  return it == sparse_.end() ? std::string() : it->second;
 }
 
 std::string GetINIStringWhole(const std::string& section, const std::string& key, const std::string& file) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/Services.h"
 
@@ -32,6 +34,24 @@ bool WritesThroughStore(int64_t length);
 /// A missing or unreadable file shows "Unexpected error in GetINIString for file: <file>  " LF
 /// description " (" number ")" and gives "".
 std::string GetINIString(const std::string& section, const std::string& key, const std::string& file);
+
+/// GetINIString(prefix & n, key, file) for n from 1 to `last` ("Model1" ... "Model<count>"): a
+/// large file's values are read together when this is made, in one pass over its sections; a
+/// small file's, or any that cannot be read that way, are read one by one when asked for, with
+/// GetINIString's messages. For a file that does not change while this is used.
+class NumberedINIStrings {
+ public:
+  NumberedINIStrings(std::string prefix, std::string key, int64_t last, std::string file);
+  /// The value of prefix & n (any n; those outside [1, last] are read one by one).
+  std::string operator()(int64_t n) const;
+
+ private:
+  std::string prefix_, key_, file_;
+  int64_t last_ = 0;
+  bool read_ = false;                                // the values below are the file's
+  std::vector<std::string> dense_;                   // n = 1 ... dense_.size()
+  std::unordered_map<int64_t, std::string> sparse_;  // the found n beyond them
+};
 
 /// GetINIString without the cut: the whole value however long (a folder path of the project's
 /// files, which the game reads whole). Missing values and errors as GetINIString.

@@ -75,4 +75,14 @@ std::vector<std::string> ReadINISectionNames(const std::string& file) {
   });
 }
 
+void ForEachINISectionName(const std::string& file, const std::function<void(std::string_view)>& fn) {
+  const std::string path = platform::ProfilePath(file);
+  FlushPendingWritesFor(path);
+  const int64_t length = LengthOrMissing(path);
+  if (length < 0) return;
+  // A large scene has tens of thousands of sections: their names are not copied into a list.
+  if (ReadsThroughStore(length)) return ForEachINISectionNameEm(path, fn);
+  for (const std::string& name : ReadINISectionNames(file)) fn(name);
+}
+
 }  // namespace vpm

@@ -2,7 +2,9 @@
 #pragma once
 // Whole sections and section lists of INI-format files, through the engine the read size rule
 // picks (the profile functions below 65535 bytes, the IniStore from there on).
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vpm {
@@ -16,6 +18,9 @@ std::vector<std::string> ReadINISectionLines(const std::string& section, const s
 /// Every section name of the file in file order (the IniStore lists the first of equal names
 /// only). A missing file gives an empty list.
 std::vector<std::string> ReadINISectionNames(const std::string& file);
+
+/// Calls fn with each entry of ReadINISectionNames(file), in order, without making the list.
+void ForEachINISectionName(const std::string& file, const std::function<void(std::string_view)>& fn);
 
 /// Splits the first `count` characters of a NUL-separated list into its entries.
 std::vector<std::string> SplitNulList(const std::string& buffer, size_t count);

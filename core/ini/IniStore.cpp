@@ -2,6 +2,7 @@
 #include "ini/IniStore.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,22 @@ std::string_view Field(std::string_view line, int index) {
 
 std::string_view TrimSpaces(std::string_view s) {
   return platform::TrimBlanks(s);
+}
+
+// HashNoCase(name), with the case folding looked up in a table: indexing a scene hashes every
+// header and the start of every line.
+size_t FoldedHash(std::string_view name) {
+  static const std::array<unsigned char, 256> upper = [] {
+    std::array<unsigned char, 256> t{};
+    for (size_t c = 0; c < t.size(); ++c) {
+      const char byte = static_cast<char>(c);
+      t[c] = static_cast<unsigned char>(UCase(std::string_view(&byte, 1))[0]);
+    }
+    return t;
+  }();
+  uint64_t h = 1469598103934665603ull ^ name.size();
+  for (const char c : name) h = (h ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
+  return static_cast<size_t>(h ^ (h >> 29));
 }
 
 // GetNextElement(text, CR LF, pos) without copying the line: the same pieces, the same positions.
@@ -128,7 +145,7 @@ IniStoreState::NameSlot& NameSlotFor(std::string_view name, uint32_t hash) {
 const SectionEntry* FindSection(std::string_view section) {
   if (S.SectionNames.empty()) return nullptr;
   const std::string_view name = TrimSpaces(section);
-  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(HashNoCase(name)));
+  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(FoldedHash(name)));
   return at.entry == 0 ? nullptr : &S.Sections[at.entry - 1];
 }
 
@@ -162,7 +179,7 @@ struct EveryHeader {
 EveryHeader gEveryHeader;
 
 size_t KeyHash(size_t section, std::string_view name) {
-  return HashNoCase(name) ^ (section * 0x9E3779B97F4A7C15ull);
+  return FoldedHash(name) ^ (section * 0x9E3779B97F4A7C15ull);
 }
 
 // The slot holding the line of that name in the section, or the free slot where it would go.
@@ -234,7 +251,7 @@ const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
 uint64_t NameStartBit(std::string_view text) {
   const char second = text.size() < 2 || text[1] == ' ' || text[1] == '=' ? '\0' : text[1];
   const char start[2] = {text.empty() ? '\0' : text[0], second};
-  const size_t h = HashNoCase(std::string_view(start, 2));
+  const size_t h = FoldedHash(std::string_view(start, 2));
   return uint64_t{1} << ((h ^ (h >> 29)) & 63);
 }
 
@@ -294,7 +311,7 @@ void IndexSectionNames() {
     const std::string_view header = S.Sections[i].header;
     if (header.size() < 2 || header.back() != ']') continue;
     const std::string_view name = NameOf(S.Sections[i]);
-    const auto hash = static_cast<uint32_t>(HashNoCase(name));
+    const auto hash = static_cast<uint32_t>(FoldedHash(name));
     IniStoreState::NameSlot& at = NameSlotFor(name, hash);
     if (at.entry == 0) at = {hash, static_cast<uint32_t>(i + 1)};  // the first of equal names stays
   }
@@ -348,6 +365,9 @@ void IndexFileText(const std::string& file, uint64_t stamp);
 
 const IniStoreState& IniStore() {
   IndexPendingText();
+  // The cache's own lookups do not need this map: it is made for those who look at the state.
+  if (S.SectionIndex.empty())
+    for (size_t i = 0; i < S.Sections.size(); ++i) S.SectionIndex.emplace(S.Sections[i].header, i);
   return S;
 }
 
@@ -404,6 +424,23 @@ void IndexPendingText() {
   IndexFileText(file, S.CachedStamp);
 }
 
+// The header lines met by IndexFileText, without regard to case: an open hash table of (hash,
+// entry + 1; 0 = free), at most half full.
+struct HeaderSlot {
+  uint32_t hash = 0;
+  uint32_t entry = 0;
+};
+
+// The slot holding the entry whose header line equals `line` without regard to case, or the free
+// slot where it would go. The hashes spare a look at the entries of other lines.
+HeaderSlot& HeaderSlotFor(std::vector<HeaderSlot>& headers, std::string_view line, uint32_t hash) {
+  const size_t mask = headers.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    HeaderSlot& at = headers[slot];
+    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(S.Sections[at.entry - 1].header, line))) return at;
+  }
+}
+
 void IndexFileText(const std::string& file, uint64_t stamp) {
   gIndexPending = false;
   S.ScanPos = 1;
@@ -413,6 +450,8 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   // including the next header line (FindKeyLine).
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t reading = kNone;
+  // Of equal header lines the first one makes the entry.
+  std::vector<HeaderSlot> headers(1024);
   do {
     ++lines;
     std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
@@ -421,9 +460,18 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
       S.Sections[reading].nameStarts |= NameStartBit(line);
       if (header) reading = kNone;
     }
-    if (header && S.SectionIndex.emplace(line, S.Sections.size()).second) {
-      reading = S.Sections.size();
-      S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
+    if (!header) continue;
+    const auto hash = static_cast<uint32_t>(FoldedHash(line));
+    HeaderSlot& slot = HeaderSlotFor(headers, line, hash);
+    if (slot.entry != 0) continue;
+    reading = S.Sections.size();
+    S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
+    slot = {hash, static_cast<uint32_t>(S.Sections.size())};
+    if (S.Sections.size() * 2 > headers.size()) {
+      std::vector<HeaderSlot> larger(headers.size() * 2);
+      for (const HeaderSlot& at : headers)
+        if (at.entry != 0) HeaderSlotFor(larger, S.Sections[at.entry - 1].header, at.hash) = at;
+      headers.swap(larger);
     }
   } while (S.ScanPos < n);
   IndexSectionNames();
@@ -462,6 +510,87 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     MsgBox("Unexpected error in GetINIStringEm. " + RuntimeErrorDescription(7));
   }
   return 0;
+}
+
+namespace {
+
+// The n for which EqualsNoCase(name, prefix & CStr(n)) holds, or -1: the prefix without regard
+// to case, then a number as CStr writes it (digits only, no leading zero).
+int64_t NumberedName(std::string_view prefix, std::string_view name) {
+  if (name.size() <= prefix.size() || name.size() - prefix.size() > 18) return -1;
+  if (!EqualsNoCase(name.substr(0, prefix.size()), prefix)) return -1;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 1 && digits[0] == '0') return -1;
+  int64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefix, const std::string& key, int64_t last,
+                                                        int32_t size, const std::string& file, uint64_t version) {
+  const std::string_view wanted = TrimSpaces(key);
+  if (wanted.empty()) return std::nullopt;
+  try {
+    EnsureCache(file, &version);
+    NumberedValues out;
+    if (S.SectionNames.empty()) return out;
+    // FindSection trims the name asked for: "Model5" stays as it is, a prefix with blanks would not.
+    if (TrimSpaces(prefix).size() != prefix.size()) return std::nullopt;
+    const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
+    // The cached sections are the first of each header line (without regard to case), so each
+    // name FindSection finds is the name of exactly one of them, the one it finds.
+    for (const SectionEntry& entry : S.Sections) {
+      if (entry.header.size() < 2 || entry.header.back() != ']') continue;
+      const int64_t n = NumberedName(prefix, NameOf(entry));
+      if (n < 1 || n > last) continue;
+      std::string_view value;
+      if (const std::string_view* line = FindKeyLine(entry, wanted)) value = Field(*line, 1);
+      out.found.emplace_back(n, std::string(value.substr(0, std::min(cut, value.size()))));
+    }
+    return out;
+  } catch (const RuntimeError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::nullopt;
+}
+
+void ForEachINISectionNameEm(const std::string& file, const std::function<void(std::string_view)>& fn) {
+  try {
+    EnsureCache(file);
+  } catch (const RuntimeError&) {
+    return;
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  // The list GetINISectionNamesEm makes: each name followed by NUL. Its reader takes the whole
+  // list, or from a list longer than its largest buffer (1 GiB) the first 1 GiB - 2 characters,
+  // and splits what it took at the NULs (a piece cut at the end included).
+  constexpr size_t kLargestList = size_t{1} << 30;
+  size_t names = 0;
+  for (const SectionEntry& entry : S.Sections) {
+    const std::string_view name = std::string_view(entry.header).substr(1);
+    names += name.substr(0, name.find(']')).size() + 1;
+  }
+  const size_t taken = names + 1 <= kLargestList ? names : kLargestList - 2;
+  size_t pos = 0;
+  for (const SectionEntry& entry : S.Sections) {
+    std::string_view name = std::string_view(entry.header).substr(1);
+    name = name.substr(0, name.find(']'));
+    for (bool more = true; more;) {
+      if (pos >= taken) return;
+      const size_t nul = name.find('\0');
+      const std::string_view piece = name.substr(0, nul);
+      fn(piece.substr(0, std::min(piece.size(), taken - pos)));
+      pos += piece.size() + 1;
+      more = nul != std::string_view::npos;
+      if (more) name.remove_prefix(nul + 1);
+    }
+  }
 }
 
 int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file) {

@@ -19,6 +19,8 @@
 // vpm-ini) call FlushIniWrites(). Code that reads a file by other means than the platform layer
 // must call FlushPendingWritesFor(file) first.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,7 +49,8 @@ struct IniStoreState {
   std::string CachedFile;              ///< file the section cache describes; "" = no cache
   uint64_t CachedStamp = 0;            ///< that file's version (platform::CheckFile) when the cache was built
   std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
-  /// Trimmed header line -> entry, without regard to case; the views point into FileText.
+  /// Trimmed header line -> entry, without regard to case; the views point into the entries'
+  /// headers. Made when the state is looked at through IniStore().
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionIndex;
   /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
   /// case: an open hash table of (hash, entry number + 1; 0 = free), its size a power of two.
@@ -87,6 +90,23 @@ bool WriteINIStringEm(const std::string& section, const std::string& key, const 
 /// GetINIStringEm for a caller that has just taken the file's version (platform::StampFile).
 int32_t GetINIStringEmAt(const std::string& section, const std::string& key, const std::string& defaultValue,
                          std::string& buffer, int32_t size, const std::string& file, uint64_t version);
+
+/// The values of one key in the numbered sections prefix & 1 ... prefix & last, found in one pass
+/// over the cached file's sections (no lookup per section name): `found` holds, in file order,
+/// each n in [1, last] whose section exists and what GetINIStringEmAt(prefix & n, key, "", ...,
+/// size, file, version) places in buffer for it. A numbered section that is not listed reads as
+/// "". nullopt when the file's cache cannot be made or the key is empty (the caller then reads
+/// value by value, which reports the failure).
+struct NumberedValues {
+  std::vector<std::pair<int64_t, std::string>> found;
+};
+std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefix, const std::string& key, int64_t last,
+                                                        int32_t size, const std::string& file, uint64_t version);
+
+/// Calls fn with each entry of the list GetINISectionNamesEm gives for the whole file (a name
+/// holding NUL bytes as the pieces between them), without building the list. Nothing when the
+/// file cannot be read.
+void ForEachINISectionNameEm(const std::string& file, const std::function<void(std::string_view)>& fn);
 
 /// Every line of the section (blank lines included), each followed by NUL, then a final NUL. When
 /// that is longer than size: the first size - 2 characters and two NULs, result size - 2;

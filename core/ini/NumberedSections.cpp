@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ini/NumberedSections.h"
 
+#include <string_view>
 #include <vector>
 
 #include "ini/IniSections.h"
@@ -15,11 +16,11 @@ bool SameNoCase(char a, char b) {
 }
 
 // The number after the prefix when name is prefix + a number as CStr writes it; -1 otherwise.
-int64_t NumberAfter(const std::string& prefix, const std::string& name) {
+int64_t NumberAfter(const std::string& prefix, std::string_view name) {
   if (name.size() <= prefix.size() || name.size() - prefix.size() > 18) return -1;
   for (size_t i = 0; i < prefix.size(); ++i)
     if (!SameNoCase(prefix[i], name[i])) return -1;
-  const std::string digits = name.substr(prefix.size());
+  const std::string_view digits = name.substr(prefix.size());
   if (digits.size() > 1 && digits[0] == '0') return -1;
   int64_t n = 0;
   for (char c : digits) {
@@ -33,10 +34,10 @@ int64_t NumberAfter(const std::string& prefix, const std::string& name) {
 
 int64_t LastNumberedSection(const std::string& prefix, int64_t from, int64_t to, const std::string& file) {
   int64_t last = from - 1;
-  for (const std::string& name : ReadINISectionNames(file)) {
+  ForEachINISectionName(file, [&](std::string_view name) {
     const int64_t n = NumberAfter(prefix, name);
     if (n >= from && n <= to && n > last) last = n;
-  }
+  });
   return last;
 }
 

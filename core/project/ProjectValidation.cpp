@@ -29,6 +29,16 @@ bool HasSection(const std::string& file, const std::string& name) {
   return false;
 }
 
+// GetFileExt(UCase(file)) == "SLT" for a model's file name. A plain name (no folder, drive or
+// space at either end) has for extension what follows its last "."; any other goes through
+// GetFileExt, whose rules for folders and spaces it keeps.
+bool IsSltFile(const std::string& file) {
+  if (file.empty() || file.front() == ' ' || file.back() == ' ' || file.find_first_of("\\/:") != std::string::npos)
+    return GetFileExt(UCase(file)) == "SLT";
+  const size_t dot = file.rfind('.');
+  return dot != std::string::npos && EqualsNoCase(std::string_view(file).substr(dot + 1), "SLT");
+}
+
 const char* const kSceneNameKey = "SCENENAME=";
 
 void Refuse(const AppState& s, const std::string& text) {
@@ -164,13 +174,14 @@ bool Validate(AppState& s, FormView& f, const std::string& prjPath) {
 
   // 9. Every model names its file; the SLT models are counted.
   int count = 0;
+  const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
   for (int32_t i = 1; i <= s.NumberOfStaticModels; ++i) {
-    const std::string slt = GetINIString("Model" + CStr(i), "SLT", s.SCNfileFull);
+    const std::string slt = slts(i);
     if (slt.empty()) {
       Refuse(s, "Error reading Static Models: Model" + CStr(i));
       return false;
     }
-    if (GetFileExt(UCase(slt)) == "SLT") ++count;
+    if (IsSltFile(slt)) ++count;
   }
   s.SLTcount = count;
   f.SetCaption(ctl::Main::lblSLTcount, CStr(count));

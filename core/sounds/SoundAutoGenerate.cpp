@@ -83,10 +83,11 @@ SceneSounds ReadSceneSounds(const AppState& s) {
   }
   out.firstModelValue = out.values.size();
   const int64_t models = LastModel(s);
+  const NumberedINIStrings sounds("Model", "SoundResourceFile", models, s.SCNfileFull);
   for (int64_t m = 1; m <= models; ++m) {
-    const std::string section = "Model" + CStr(m);
-    const std::string sound = GetINIString(section, "SoundResourceFile", s.SCNfileFull);
+    const std::string sound = sounds(m);
     if (sound.empty()) continue;
+    const std::string section = "Model" + CStr(m);
     out.values.push_back({section, "SoundResourceFile", sound});
     for (const char* key : kObjectSoundKeys)
       out.values.push_back({section, key, GetINIString(section, key, s.SCNfileFull)});
@@ -169,8 +170,9 @@ bool SceneHasSounds(const AppState& s) {
   const std::string count = GetINIString("Sounds", "NumStaticSounds", s.SCNfileFull);
   if (!count.empty() && LeadingNumber(count) > 0) return true;
   const int64_t models = LastModel(s);
+  const NumberedINIStrings sounds("Model", "SoundResourceFile", models, s.SCNfileFull);
   for (int64_t m = 1; m <= models; ++m)
-    if (!GetINIString("Model" + CStr(m), "SoundResourceFile", s.SCNfileFull).empty()) return true;
+    if (!sounds(m).empty()) return true;
   return false;
 }
 

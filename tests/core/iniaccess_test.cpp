@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "ini/IniSections.h"
 #include "ini/IniStore.h"
+#include "ini/NumberedSections.h"
 #include "platform/Profile.h"
 #include "runtime/Messages.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
 using vpm::test::TempDir;
+using namespace std::string_literals;
 
 namespace {
 
@@ -133,6 +137,71 @@ TEST_F(IniAccess, DeletionsThroughEitherEngine) {
     EXPECT_TRUE(DeleteINIKey("S", "a", dir.Win("missing.ini")));
     EXPECT_FALSE(dir.Exists("missing.ini"));
   }
+}
+
+// Numbered sections a scene may hold, each line a case the one-pass reading must take as the
+// lookup of each section by name takes it.
+const std::string kOddModels =
+    "[Model1]\r\nSLT=a.slt\r\n"
+    "[Model2]\r\nSLT=first.slt\r\n[Model2]\r\nSLT=second.slt\r\n"  // first wins
+    "[model3]\r\n slt = b.slt \r\n[MODEL3]\r\nSLT=c.slt\r\n"       // case, blanks
+    "[ Model4 ]\r\nSLT=d.slt\r\n"                                  // blanks inside
+    "[Model5]\r\nName=x\r\n[Model05]\r\nSLT=e.slt\r\n"             // no key; leading zero
+    "[Model6] ;c\r\nSLT=f.slt\r\n"                                 // header with a comment
+    "[Model7]\r\nSLT=NotFound\r\n[Model8]\r\nSLT=g=h.slt\r\n"      // NotFound; a second "="
+    "[Model9]\r\nSLT="s +
+    std::string(300, 'v') +  // longer than the cut
+    "\r\n"
+    "[Model10]\r\nA=1\r\nB=2\r\nC=3\r\nD=4\r\nE=5\r\nF=6\r\nG=7\r\nH=8\r\nI=9\r\nJ=1\r\n"
+    "K=1\r\nL=1\r\nM=1\r\nN=1\r\nO=1\r\nP=1\r\nQ=1\r\nSLT=long.slt\r\n"  // past 16 lines
+    "[Model11]\r\n[Model12]\r\nSLT=h.slt\r\n"                            // empty section
+    "[Model13]\nSLT=lf.slt\n[Model14]\nSLT=i.slt\r\n"                    // LF line ends
+    "[Model15]\r\nSL\0T=nul.slt\r\nSLT=j\0k.slt\r\n"                     // NUL bytes
+    "[Model16]\r\n;SLT=comment\r\nSLT\r\nSLT=k.slt\r\n"                  // comment, no "="
+    "[Model17]\r\nSLT=l.slt\r\n[Model1x]\r\nSLT=m.slt\r\n[Model-18]\r\nSLT=n.slt\r\n"
+    "[Model18]\r\nSLT=o.slt\r\n[Model99]\r\nSLT=far.slt\r\n[Model0]\r\nSLT=zero.slt\r\n"s;
+
+TEST_F(IniAccess, NumberedValuesReadTogetherAreTheValuesReadOneByOne) {
+  const std::string& models = kOddModels;
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large ? "IniStore" : "profile functions");
+    const std::string text = large ? Sized(models, 70000) : models + "[Pad]\r\n";
+    const std::string file = File(text, large ? "large.scn" : "small.scn");
+    for (const int64_t last : {int64_t{0}, int64_t{18}, int64_t{98}, int64_t{2000000000}}) {
+      for (const char* key : {"SLT", " slt ", "Name", "Missing"}) {
+        const NumberedINIStrings together("Model", key, last, file);
+        for (int64_t n = 0; n <= 101; ++n)
+          EXPECT_EQ(together(n), GetINIString("Model" + std::to_string(n), key, file))
+              << "last " << last << ", key '" << key << "', Model" << n;
+      }
+    }
+    EXPECT_EQ(NumberedINIStrings("MODEL", "SLT", 20, file)(2), "first.slt");
+    EXPECT_TRUE(rec.messages.empty());
+  }
+}
+
+TEST_F(IniAccess, NumberedValuesOfAMissingFileAreReportedAsEachReadReportsThem) {
+  const std::string missing = dir.Win("missing.scn");
+  const NumberedINIStrings together("Model", "SLT", 3, missing);
+  EXPECT_EQ(together(1), "");
+  ASSERT_EQ(rec.messages.size(), 1u);  // as GetINIString reports it, at the read
+  EXPECT_EQ(rec.messages[0].text.rfind("Unexpected error in GetINIString for file: ", 0), 0u);
+}
+
+TEST_F(IniAccess, SectionNamesWalkedAreTheNamesListed) {
+  // Duplicates, an unclosed header, text after "]", NUL bytes in a name, an empty name.
+  const std::string odd = "[A]\r\n[a]\r\n[B\r\n[C]x]\r\n[D\0E]\r\n[]\r\n[F\0]\r\n[\0G]\r\n[Model7]\r\n"s;
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large ? "IniStore" : "profile functions");
+    const std::string file = File(large ? Sized(odd, 70000) : odd, large ? "large.ini" : "small.ini");
+    std::vector<std::string> walked;
+    ForEachINISectionName(file, [&](std::string_view name) { walked.emplace_back(name); });
+    EXPECT_EQ(walked, ReadINISectionNames(file));
+    EXPECT_EQ(LastNumberedSection("Model", 1, 100, file), 7);
+  }
+  std::vector<std::string> walked;
+  ForEachINISectionName(dir.Win("missing.ini"), [&](std::string_view name) { walked.emplace_back(name); });
+  EXPECT_TRUE(walked.empty());
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <regex>
 
 #include "controls/Main.h"
+#include "ini/FString.h"
+#include "ini/IniAccess.h"
 #include "project/EventTypes.h"
 #include "project/FileStamp.h"
+#include "runtime/Conversions.h"
 #include "shell/ValueHost.h"
 #include "support/ProjectFixture.h"
 #include "support/ProjectSession.h"
@@ -312,6 +315,26 @@ TEST(ValidateProjectFiles, CountsSLTModelsByExtension) {
     EXPECT_EQ(s.state.SLTcount, c.counts ? 2 : 1);
     EXPECT_EQ(s.Main().Caption(ctl::Main::lblSLTcount), c.counts ? "2" : "1");
   }
+}
+
+TEST(ValidateProjectFiles, CountsOddModelFileNamesAsTheExtensionRuleDoes) {
+  // A large scene (its values keep their blanks), each odd name on a model of its own.
+  const std::vector<std::string> names = {"x.slt ",    " x.slt",    "a.b.slt", ".slt",           "slt",     "x..slt",
+                                          "c:x.slt",   "c:\\x.slt", "a/b.slt", "\\\\srv\\x.slt", "x.slt\\", "x.sl t",
+                                          "x.SLT.slt", "x.slt.",    "x. slt",  "\xE9.SLT",       "x.\xF3lt"};
+  TempDir dir;
+  ProjectFixture p(dir);
+  p.Models(1500, "Rock.x");
+  for (size_t i = 0; i < names.size(); ++i) p.Scn("Model" + std::to_string(i + 1), "SLT", names[i]);
+  ProjectSession s;
+  ASSERT_TRUE(s.Open(p.Write()));
+  ASSERT_GE(p.Read(".scn").size(), 65535u);
+  int expected = 0;
+  for (size_t i = 0; i < names.size(); ++i)
+    expected += GetFileExt(UCase(GetINIString("Model" + std::to_string(i + 1), "SLT", s.state.SCNfileFull))) == "SLT";
+  EXPECT_GT(expected, 0);  // the table holds both kinds
+  EXPECT_LT(expected, static_cast<int>(names.size()));
+  EXPECT_EQ(s.state.SLTcount, expected);
 }
 
 TEST(ValidateProjectFiles, WarnsAboveTwoHundredSLTModelsAndStillOpens) {
