@@ -56,7 +56,7 @@ echo "== vpm --version without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY vpm --version
 echo "== the command does not load Qt; the window program it starts does"
 if ldd /usr/lib/velloran-project-manager/vpm | grep -i qt; then exit 1; fi
-ldd /usr/lib/velloran-project-manager/vpm-window | grep -q libQt6Widgets
+ldd /usr/lib/velloran-project-manager/vpm-window | grep libQt6Widgets >/dev/null
 echo "== desktop entry and metainfo"
 desktop-file-validate /usr/share/applications/org.velloran.ProjectManager.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.velloran.ProjectManager.metainfo.xml
