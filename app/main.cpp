@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's entry point. `vpm process ...` runs without a display and is dispatched before
-// any Qt object exists; so are --help, --version and a wrong command line. Everything else
-// starts the windows, or hands the project to a window that already runs.
+// The window program's entry point. The `vpm` command (app/launcher) runs `vpm process ...`,
+// --help, --version and a wrong command line itself and starts this program, installed beside
+// it, for everything else; started directly, this program answers those the same way, before
+// any Qt object exists. Everything else starts the windows, or hands the project to a window
+// that already runs.
 #include <QCoreApplication>
 #include <QString>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Program.h"
 #include "SingleInstance.h"
-#include "headless/ProcessCommand.h"
+#include "headless/WithoutWindow.h"
 #include "platform/FileSizeLimit.h"
+#include "platform/WinPath.h"
 #include "shell/WindowCommandLine.h"
 
 namespace {
-
-constexpr int kExitUsage = 64;
 
 // The project as a path a window with another working folder can use: a native path made
 // absolute here; a Windows path (drive letter) is left as typed. The bytes stay as given.
@@ -57,23 +58,10 @@ bool HandedOver(const std::string& project) {
 
 int main(int argc, char** argv) {
   vpm::platform::IgnoreFileSizeLimitSignal();
-  if (argc > 1 && std::strcmp(argv[1], "process") == 0)
-    return vpm::RunProcessCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
-
-  const vpm::WindowCommandLine cl = vpm::ParseWindowCommandLine(argv[0], std::vector<std::string>(argv + 1, argv + argc));
-  switch (cl.action) {
-    case vpm::WindowCommandLine::Action::Help:
-      std::cout << vpm::WindowUsage();
-      return 0;
-    case vpm::WindowCommandLine::Action::Version:
-      std::cout << "vpm (Velloran Project Manager) " << VPM_VERSION << '\n';
-      return 0;
-    case vpm::WindowCommandLine::Action::Usage:
-      std::cerr << "vpm: " << cl.error << "\n\n" << vpm::WindowUsage();
-      return kExitUsage;
-    case vpm::WindowCommandLine::Action::Run:
-      break;
-  }
+  // The program is the `vpm` command's, whatever its own file is called.
+  vpm::platform::SetAppExeName("vpm");
+  vpm::WindowCommandLine cl;
+  if (const std::optional<int> status = vpm::RunWithoutWindow(argc, argv, std::cout, std::cerr, &cl)) return *status;
 
   {
     // Asking a running window needs no display.

@@ -45,6 +45,7 @@ trap cleanup EXIT
 
 echo "== installed layout"
 test "$(readlink -f /usr/bin/vpm)" = /usr/lib/velloran-project-manager/vpm
+test -x /usr/lib/velloran-project-manager/vpm-window
 test -f /usr/lib/velloran-project-manager/vpm_Help.html
 test -x /usr/bin/vpm-ini
 test -x /usr/bin/vpm-demo
@@ -53,6 +54,9 @@ test -f /usr/share/icons/hicolor/48x48/apps/org.velloran.ProjectManager.png
 man -w vpm vpm-ini vpm-demo
 echo "== vpm --version without a display"
 env -u DISPLAY -u WAYLAND_DISPLAY vpm --version
+echo "== the command does not load Qt; the window program it starts does"
+if ldd /usr/lib/velloran-project-manager/vpm | grep -i qt; then exit 1; fi
+ldd /usr/lib/velloran-project-manager/vpm-window | grep libQt6Widgets >/dev/null
 echo "== desktop entry and metainfo"
 desktop-file-validate /usr/share/applications/org.velloran.ProjectManager.desktop
 appstreamcli validate --no-net /usr/share/metainfo/org.velloran.ProjectManager.metainfo.xml

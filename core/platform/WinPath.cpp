@@ -27,6 +27,7 @@ struct PathState {
   std::optional<std::string> curDir;
   bool appKnown = false;  // appPath/appExeName hold the running executable's location
   std::string appPath, appExeName;
+  std::optional<std::string> givenExeName;  // SetAppExeName: kept when the drive table changes
 };
 
 PathState& State() {
@@ -395,8 +396,16 @@ std::string AppPath() {
 
 std::string AppExeName() {
   if (const auto& given = CurrentServices().appLocation) return given->exeName;
+  if (const auto& given = State().givenExeName) return *given;
   LoadAppLocation();
   return State().appExeName;
+}
+
+void SetAppExeName(const std::string& name) {
+  if (name.empty())
+    State().givenExeName.reset();
+  else
+    State().givenExeName = name;
 }
 
 }  // namespace vpm::platform

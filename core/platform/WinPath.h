@@ -86,4 +86,10 @@ void ChDir(const std::string& winPath);
 std::string AppPath();
 std::string AppExeName();
 
+/// The program's name (App.EXEName) when its executable file is named otherwise: the window
+/// program, started by the `vpm` command from a file of its own, is still "vpm" (its help page
+/// vpm_Help.html, its message boxes' titles). The services' appLocation still comes first; ""
+/// goes back to the file's own name.
+void SetAppExeName(const std::string& name);
+
 }  // namespace vpm::platform

@@ -213,6 +213,23 @@ TEST(AppLocation, ComesFromTheRunningProgramUnlessSet) {
   EXPECT_EQ(AppExeName(), "VelloranProjectManager");
 }
 
+// The window program runs from a file of its own behind the `vpm` command and is named after the
+// command; the folder stays the executable's, and a drive table read anew keeps the name.
+TEST(AppLocation, AGivenNameStandsForTheFilesName) {
+  fs::path exe = fs::read_symlink("/proc/self/exe");
+  SetAppExeName("vpm");
+  SetDriveTable(Drives());
+  EXPECT_EQ(AppExeName(), "vpm");
+  EXPECT_EQ(AppPath(), *ToWindows(exe.parent_path().string()));
+  {
+    vpm::ScopedServices services;
+    services->appLocation = vpm::AppLocation{"C:\\VPM", "VelloranProjectManager"};
+    EXPECT_EQ(AppExeName(), "VelloranProjectManager") << "a test's location comes first";
+  }
+  SetAppExeName("");
+  EXPECT_EQ(AppExeName(), exe.stem().string());
+}
+
 // A path a user types into a dialog: a drive path, or a native path mapped back.
 TEST_F(WinPathTest, TypedPathsAreWindowsOrNativeFullPaths) {
   struct Case {
