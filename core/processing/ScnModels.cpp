@@ -140,15 +140,15 @@ bool EditsInMemory(const std::string& copy, const std::vector<KeyWrite>& writes)
 // section is edited on its copied lines (EditedSectionCopy: what the scratch file gives); a copy
 // outside what that covers, or a missing section, goes through the scratch file as the profile
 // functions edit it. The scratch file ends holding the last model's section as the writes leave
-// it, and is written once. Returns the models text; `ok` false when any copy, write or append
-// failed (the loop goes on).
-std::string BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs, bool& ok) {
+// it, and is written once; the models text is written once and handed to the assembly. Returns
+// false when any copy, write or append failed (the loop goes on).
+bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
   std::string models;
   models.reserve(static_cast<size_t>(std::max<int64_t>(0, platform::FileLen(s.SCNfileFull))) +
                  static_cast<size_t>(s.NumberOfStaticModels) * 64);
-  ok = true;
+  bool ok = true;
   // The last section edited on its lines, not yet put into the scratch file.
   struct Pending {
     std::string section, copy;
@@ -207,8 +207,10 @@ std::string BuildModelSections(AppState& s, const std::vector<ModelInput>& input
       if (copies[k]) models += *copies[k];
   }
   settle();
+  platform::AppendFile(s.TempSCNmodelsFull, models);
+  KeepModelsText(s.TempSCNmodelsFull, std::move(models));
   scratch.Save();
-  return models;
+  return ok;
 }
 
 void FindAndRename(AppState& s, FormView& f) {
@@ -236,11 +238,7 @@ void FindAndRename(AppState& s, FormView& f) {
   }
   platform::WriteFileAtomic(s.TempSCNmodelsFull, "");
 
-  bool ok = true;
-  std::string models = BuildModelSections(s, ReadModelInputs(s), ok);
-  platform::AppendFile(s.TempSCNmodelsFull, models);
-  KeepModelsText(s.TempSCNmodelsFull, std::move(models));
-  if (!ok) {
+  if (!BuildModelSections(s, ReadModelInputs(s))) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull");
   } else if (s.GenerateLogFile && haveReferences) {
     s.StatusMessage = "Complete.";
