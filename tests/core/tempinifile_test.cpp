@@ -7,6 +7,7 @@
 #include "ini/IniStore.h"
 #include "ini/SectionCopy.h"
 #include "platform/FileSystem.h"
+#include "platform/Profile.h"
 #include "processing/SectionText.h"
 #include "support/TempDir.h"
 
@@ -216,5 +217,25 @@ TEST(SectionText, EditedCopyIsWhatTheScratchFileGives) {
     if (!edited) continue;
     EXPECT_TRUE(ok) << c.copy;
     EXPECT_EQ(*edited, expected) << c.copy;
+  }
+}
+
+TEST(SectionText, EachCopyIsEverySectionOfTheNameOnBothEngines) {
+  const std::string sections = "[A]\r\nx = 1 \r\n; note\r\n\r\n  \r\ny=2\r\n[B]\r\nk=v\r\n[a]\r\n[A]\r\nz=3\r\n";
+  std::string large = sections;
+  while (large.size() < static_cast<size_t>(kIniStoreReadSize)) large += "[Filler]\r\nk=v\r\n";
+  const std::string* const texts[] = {&sections, &large};
+  for (const std::string* text : texts) {
+    TempDir dir;
+    dir.Write("src.ini", *text);
+    const std::string file = dir.Win("src.ini");
+    const bool store = text == &large;
+    for (const char* section : {"A", "b", "Nope"}) {
+      std::vector<std::optional<std::string>> expected;
+      for (const std::vector<std::string>& lines :
+           store ? GetINISectionsEm(section, file) : platform::GetProfileSections(section, file))
+        expected.push_back(SectionLinesText(section, lines));
+      EXPECT_EQ(EachSectionCopyText(section, file), expected) << section << (store ? " (IniStore)" : "");
+    }
   }
 }
