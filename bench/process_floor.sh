@@ -68,4 +68,7 @@ for models in (int(m) for m in sizes.split(",")):
               f" median {statistics.median(ratios[k]):5.1f}x  (vpm median {median:8.1f}, floor median"
               f" {statistics.median(fs):7.1f})  growth per 4x {growth}  peak RSS {rss[k] / 1024:6.1f} MB"
               f" = {rss[k] / 1024 / input_mb:4.1f} MB per input MB")
+    if before:
+        pair = [a / b for a, b in zip(ms["after"], ms["before"])]
+        print(f"{models:>6} models  after/before per round: min {min(pair):4.2f}x median {statistics.median(pair):4.2f}x")
 PY
