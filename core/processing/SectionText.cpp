@@ -40,9 +40,8 @@ bool IsPlainName(std::string_view s) {
 // One line of the copy as the profile functions read it: a key line's name and value, trimmed,
 // or another line's trimmed text; a written key's new value.
 struct CopyLine {
-  std::string_view name, value;
-  std::string written;
-  bool isKey = false, edited = false;
+  std::string_view name, value;  // value: the written one (a view into the write) once edited
+  bool isKey = false;
 };
 
 }  // namespace
@@ -57,6 +56,7 @@ std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_
   for (const KeyWrite& w : writes)
     if (!IsPlainName(w.first) || HasLineBreakOrNul(w.second)) return std::nullopt;
   std::vector<CopyLine> lines;
+  lines.reserve(static_cast<size_t>(std::count(copy.begin(), copy.end(), '\n')) + writes.size());
   for (size_t pos = headerLength; pos < copy.size();) {
     const size_t end = copy.find("\r\n", pos);
     if (end == std::string_view::npos) return std::nullopt;  // a copy ends every line with CR LF
@@ -75,31 +75,27 @@ std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_
     } else {
       line.name = t;
     }
-    lines.push_back(std::move(line));
+    lines.push_back(line);
   }
   for (const auto& [key, value] : writes) {
     // The value loses its leading blanks when written and its trailing ones when read again.
     const std::string_view trimmed = platform::ProfileTrim(value);
     auto it = std::find_if(lines.begin(), lines.end(),
                            [&](const CopyLine& l) { return l.isKey && !l.name.empty() && EqualsNoCase(l.name, key); });
-    if (it == lines.end()) {
-      CopyLine added;
-      added.name = key;
-      added.isKey = true;
-      it = lines.insert(lines.end(), std::move(added));
-    }
-    it->written.assign(trimmed);
-    it->edited = true;
+    if (it == lines.end()) it = lines.insert(lines.end(), CopyLine{key, {}, true});
+    it->value = trimmed;
   }
   if (lines.empty()) return std::nullopt;  // a section without lines is not copied
+  size_t size = copy.size();
+  for (const auto& [key, value] : writes) size += key.size() + value.size() + 3;
   std::string out;
-  out.reserve(copy.size() + 64 * writes.size());
+  out.reserve(size);
   out.append(copy.substr(0, headerLength));
   for (const CopyLine& l : lines) {
     out.append(l.name);
     if (l.isKey) {
       out += '=';
-      out.append(l.edited ? std::string_view(l.written) : l.value);
+      out.append(l.value);
     }
     out += "\r\n";
   }
