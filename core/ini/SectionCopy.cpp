@@ -26,10 +26,8 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
         every ? EverySectionCopyText(section, source) : SectionCopyText(section, source);
     if (!out) return false;
     FlushPendingWritesFor(destination);
-    if (append)
-      platform::AppendFile(destination, *out);
-    else
-      platform::WriteFileAtomic(destination, *out);
+    if (append) platform::AppendFile(destination, *out);
+    else platform::WriteFileAtomic(destination, *out);
     platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, destination.c_str());
     return true;
   } catch (const RuntimeError& e) {
