@@ -634,6 +634,24 @@ std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& sectio
   return out;
 }
 
+std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::string& section, const std::string& file) {
+  std::vector<std::vector<std::string_view>> out;
+  EnsureCache(file);
+  if (!FindSection(section)) return out;
+  const auto n = static_cast<int32_t>(S.FileText.size());
+  if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
+    for (const int32_t start : *starts) {
+      std::vector<std::string_view>& lines = out.emplace_back();
+      for (int32_t pos = start; pos < n;) {
+        const std::string_view line = NextLine(S.FileText, pos);
+        if (IsHeaderLine(line)) break;
+        lines.push_back(line);
+      }
+    }
+  S.ScanPos = n;
+  return out;
+}
+
 int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file) {
   try {
     EnsureCache(file);

@@ -117,6 +117,10 @@ int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t
 /// each list as GetINISectionEm gives it but whole, however long. Empty when there is none.
 std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& section, const std::string& file);
 
+/// GetINISectionsEm with each line a view into the cached text instead of a string of its own.
+/// The views are valid until the next call of this module.
+std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::string& section, const std::string& file);
+
 /// Every section name in file order, each followed by NUL, then a final NUL; cut as above.
 int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::string& file);
 

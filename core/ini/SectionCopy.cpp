@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ini/IniAccess.h"
@@ -34,16 +36,40 @@ bool CopySection(const char* procedure, bool append, const std::string& section,
   return false;
 }
 
-// The lines of every section of that name, whole, through the engine the read size rule picks.
-std::vector<std::vector<std::string>> EverySection(const std::string& section, const std::string& source) {
-  const std::string path = platform::ProfilePath(source);
+// The file a section copy reads, ready to be read, and whether the read size rule picks the IniStore.
+std::pair<std::string, bool> CopySource(const std::string& source) {
+  std::string path = platform::ProfilePath(source);
   FlushPendingWritesFor(path);
   platform::WriteOutProfileWritesFor(path);  // as any look at the file does
   // The watched check gives the length without a look-up of the path per section (a run copies
   // thousands); a missing file gets the runtime's error from FileLen.
   const auto stamp = platform::StampFile(path);
   const int64_t length = stamp ? stamp->size : platform::FileLen(path);
-  return ReadsThroughStore(length) ? GetINISectionsEm(section, path) : platform::GetProfileSections(section, path);
+  return {std::move(path), ReadsThroughStore(length)};
+}
+
+// The lines of every section of that name, whole, through the engine the read size rule picks.
+std::vector<std::vector<std::string>> EverySection(const std::string& section, const std::string& source) {
+  const auto [path, store] = CopySource(source);
+  return store ? GetINISectionsEm(section, path) : platform::GetProfileSections(section, path);
+}
+
+// SectionLinesText for lines given as views.
+std::optional<std::string> ViewLinesText(const std::string& section, const std::vector<std::string_view>& lines) {
+  if (lines.empty()) return std::nullopt;
+  size_t size = section.size() + 4;
+  for (const std::string_view line : lines) size += line.size() + 2;
+  std::string out;
+  out.reserve(size);
+  out += '[';
+  out += section;
+  out += "]\r\n";
+  for (const std::string_view line : lines)
+    if (!line.empty()) {
+      out += line;
+      out += "\r\n";
+    }
+  return out;
 }
 
 }  // namespace
@@ -63,7 +89,14 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
 
 std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source) {
   std::vector<std::optional<std::string>> out;
-  for (const std::vector<std::string>& lines : EverySection(section, source))
+  const auto [path, store] = CopySource(source);
+  if (store) {
+    // The IniStore's lines as views: no string per line (a run copies every model section).
+    for (const std::vector<std::string_view>& lines : GetINISectionViewsEm(section, path))
+      out.push_back(ViewLinesText(section, lines));
+    return out;
+  }
+  for (const std::vector<std::string>& lines : platform::GetProfileSections(section, path))
     out.push_back(SectionLinesText(section, lines));
   return out;
 }

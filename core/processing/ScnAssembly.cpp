@@ -6,6 +6,7 @@
 #include "ini/NumberedSections.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
 #include "processing/StepReport.h"
 #include "runtime/Conversions.h"
 #include "runtime/UnexpectedError.h"
@@ -28,15 +29,65 @@ std::vector<std::string> TextLines(const std::string& text) {
   return lines;
 }
 
+std::string CrLfLines(std::string text) {
+  // Most texts already are: handed back as they are, without a copy.
+  bool lone = false;
+  for (size_t cr = text.find('\r'); cr != std::string::npos && !lone; cr = text.find('\r', cr + 1))
+    lone = cr + 1 == text.size() || text[cr + 1] != '\n';
+  if (!lone && (text.empty() || (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0))) return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 64 + 2);
+  size_t start = 0;
+  for (size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', start)) {
+    out.append(text, start, cr - start);
+    out += "\r\n";
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  if (start < text.size()) {
+    out.append(text, start, std::string::npos);
+    out += "\r\n";
+  }
+  return out;
+}
+
+namespace {
+
+struct KeptModels {
+  std::string file, text;
+  uint64_t version = 0;
+};
+
+KeptModels& Kept() {
+  static KeptModels kept;
+  return kept;
+}
+
+// The kept models text when `file` is still the file it was written to, else the file's bytes.
+std::string ModelsText(const std::string& file) {
+  KeptModels kept = std::move(Kept());
+  Kept() = KeptModels{};
+  if (kept.version != 0 && kept.file == file) {
+    const platform::WatchedFile now = platform::CheckFile(file);
+    if (now.version == kept.version && now.size == static_cast<int64_t>(kept.text.size())) return std::move(kept.text);
+  }
+  return platform::ReadFile(file);
+}
+
+}  // namespace
+
+void KeepModelsText(const std::string& file, std::string text) {
+  const platform::WatchedFile now = platform::CheckFile(file);
+  Kept() = KeptModels{file, std::move(text), now.version};
+}
+
 void AssembleSCNfile(AppState& s) {
   try {
     s.StatusMessage = "";
     FlushPendingWritesFor(s.TempSCNheaderFull);
     platform::CopyFile(s.TempSCNheaderFull, s.TempSCNfull, true);
     if (platform::FileExists(s.TempSCNmodelsFull)) {
-      std::string models;
-      for (const std::string& line : TextLines(platform::ReadFile(s.TempSCNmodelsFull))) models += line + "\r\n";
-      platform::AppendFile(s.TempSCNfull, models);
+      platform::AppendFile(s.TempSCNfull, CrLfLines(ModelsText(s.TempSCNmodelsFull)));
     }
   } catch (...) {
     FailStep(s, UnexpectedErrorBlock("AssembleSCNfile", CurrentError()));

@@ -23,4 +23,13 @@ void ValidateTempProjectFile(AppState& state);
 /// CR, or at the end of the text; a lone LF stays inside its line.
 std::vector<std::string> TextLines(const std::string& text);
 
+/// The same lines, each ended by CR LF, as one text: every CR LF or lone CR becomes CR LF, and a
+/// last line without one gets it. Made in one pass, without a string per line.
+std::string CrLfLines(std::string text);
+
+/// The models text ProcessSCNmodels has just written to `file` (TempSCNmodelsFull), handed to
+/// AssembleSCNfile so the file is not read back. AssembleSCNfile takes it only while the file is
+/// the one written then (same version and size); otherwise it reads the file.
+void KeepModelsText(const std::string& file, std::string text);
+
 }  // namespace vpm

@@ -2,6 +2,7 @@
 #include "processing/ScnDataLists.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/FormView.h"
 #include "ini/FString.h"
@@ -13,16 +14,32 @@ std::string SltStem(const std::string& sltValue) {
   return GetElement(GetFileNameNoExt(sltValue), "_TD_", 0);
 }
 
+namespace {
+
+// The list boxes' order compares texts byte by byte by a weight of each byte (ListSortKey): the
+// weights, taken from ListSortKey itself, so texts compare without a key made for each.
+struct ListOrder {
+  std::array<char16_t, 256> weight{};
+  ListOrder() {
+    for (int c = 0; c < 256; ++c) weight[static_cast<size_t>(c)] = ListSortKey(std::string(1, static_cast<char>(c)))[0];
+  }
+  bool operator()(const std::string& a, const std::string& b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      const char16_t x = weight[static_cast<unsigned char>(a[i])], y = weight[static_cast<unsigned char>(b[i])];
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+}  // namespace
+
 void SortAsListBox(std::vector<std::string>& items) {
-  // Keys computed once, in the order of the sorted list boxes.
-  std::vector<std::pair<std::u16string, size_t>> keyed;
-  keyed.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) keyed.emplace_back(ListSortKey(items[i]), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> sorted;
-  sorted.reserve(items.size());
-  for (const auto& k : keyed) sorted.push_back(std::move(items[k.second]));
-  items = std::move(sorted);
+  static const ListOrder order;
+  // A list built from a sorted one often is in order already.
+  if (std::is_sorted(items.begin(), items.end(), order)) return;
+  std::stable_sort(items.begin(), items.end(), order);
 }
 
 ScnDataLists BuildScnDataLists(const std::vector<std::pair<int, std::string>>& sltModels) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/ScnHeaderFile.h"
 
+#include <optional>
 #include <unordered_set>
 
 #include "checker/ChangeLog.h"
 #include "controls/Main.h"
 #include "ini/IniSections.h"
+#include "ini/IniStore.h"
 #include "ini/ProfileFlush.h"
 #include "ini/SectionCopy.h"
 #include "platform/FileSystem.h"
@@ -13,6 +15,8 @@
 #include "processing/TempFiles.h"
 #include "project/ReadOnlyFiles.h"
 #include "runtime/Conversions.h"
+#include "runtime/Messages.h"
+#include "runtime/RuntimeError.h"
 #include "runtime/UnexpectedError.h"
 
 namespace vpm {
@@ -23,14 +27,33 @@ constexpr const char* kCannotAppend = "Error in CreateSCNheaderFile.  Cannot app
 // Appends every named section the filter accepts, names taken in order up to the first empty
 // one; a failed append raises ProcessingError and the pass goes on. Sections of one name are
 // appended together at the first one's place, each once: the first one, which readers of the file
-// take, stays first, and the others' keys are not lost.
+// take, stays first, and the others' keys are not lost. The sections are collected and appended in
+// one write (the bytes each section's own append would leave).
 template <typename Filter>
 void AppendSections(AppState& s, const std::vector<std::string>& names, Filter accept) {
   std::unordered_set<std::string> done;
+  std::string text;
   for (const std::string& name : names) {
     if (name.empty()) break;
     if (!accept(name) || !done.insert(UCase(Trim(name))).second) continue;
-    if (!AppendEveryINISectionToFile(name, s.SCNfileFull, s.TempSCNheaderFull)) s.ProcessingError = true;
+    try {
+      if (std::optional<std::string> copied = EverySectionCopyText(name, s.SCNfileFull))
+        text += *copied;
+      else
+        s.ProcessingError = true;
+    } catch (const RuntimeError& e) {
+      MsgBox("Unexpected error in AppendINISectionToFile " + Str(e.number()) + " - " + e.description());
+      s.ProcessingError = true;
+    }
+  }
+  if (text.empty()) return;
+  try {
+    FlushPendingWritesFor(s.TempSCNheaderFull);
+    platform::AppendFile(s.TempSCNheaderFull, text);
+    FlushProfileCache(s.TempSCNheaderFull);
+  } catch (const RuntimeError& e) {
+    MsgBox("Unexpected error in AppendINISectionToFile " + Str(e.number()) + " - " + e.description());
+    s.ProcessingError = true;
   }
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processing/ScnModels.h"
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ini/IniAccess.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "processing/ScnAssembly.h"
 #include "processing/ScnDataLists.h"
 #include "processing/SectionText.h"
 #include "processing/StepReport.h"
@@ -115,42 +118,97 @@ bool RecordNewReferences(const AppState& s, const std::vector<std::string>& refe
   return ok;
 }
 
-// Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. The
-// scratch file and the models file are built in memory, each step on them being the edit the
-// file operation makes, and written once at the end. Returns false when any copy, write or
-// append failed (the loop goes on).
+// The writes one model section receives: its new SLT reference, then its object sound.
+std::vector<KeyWrite> ModelWrites(const ModelInput& in) {
+  std::vector<KeyWrite> writes;
+  if (!in.slt.empty()) writes.emplace_back("SLT", in.slt);
+  if (!in.sound.empty())
+    for (size_t k = 0; k < std::size(kSoundKeys); ++k) writes.emplace_back(kSoundKeys[k], in.sound[k]);
+  return writes;
+}
+
+// Whether the scratch file's edit of a section stays in memory and on the profile functions'
+// reading rules for this copy and these writes (the text never grows past the sizes where the
+// IniStore takes over).
+bool EditsInMemory(const std::string& copy, const std::vector<KeyWrite>& writes) {
+  auto size = static_cast<int64_t>(copy.size());
+  for (const auto& [key, value] : writes) size += static_cast<int64_t>(key.size() + value.size()) + 3;
+  return !WritesThroughStore(size) && !ReadsThroughStore(size);
+}
+
+// Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. A
+// section is edited on its copied lines (EditedSectionCopy: what the scratch file gives); a copy
+// outside what that covers, or a missing section, goes through the scratch file as the profile
+// functions edit it. The scratch file ends holding the last model's section as the writes leave
+// it, and is written once; the models text is written once and handed to the assembly. Returns
+// false when any copy, write or append failed (the loop goes on).
 bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
   std::string models;
+  models.reserve(static_cast<size_t>(std::max<int64_t>(0, platform::FileLen(s.SCNfileFull))) +
+                 static_cast<size_t>(s.NumberOfStaticModels) * 64);
   bool ok = true;
+  // The last section edited on its lines, not yet put into the scratch file.
+  struct Pending {
+    std::string section, copy;
+    size_t input = 0;
+  };
+  std::optional<Pending> pending;
+  const auto putInScratch = [&](const std::string& sec, std::string copy, const ModelInput& in) {
+    scratch.Replace(std::move(copy));
+    for (const auto& [key, value] : ModelWrites(in))
+      if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+  };
+  const auto settle = [&] {
+    if (pending) putInScratch(pending->section, std::move(pending->copy), inputs[pending->input]);
+    pending.reset();
+  };
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string sec = "Model" + CStr(i);
-    const ModelInput& in = inputs[static_cast<size_t>(i - 1)];
+    const auto index = static_cast<size_t>(i - 1);
+    const ModelInput& in = inputs[index];
     std::vector<std::optional<std::string>> copies;
+    bool copied = false;
     try {
       copies = EachSectionCopyText(sec, s.SCNfileFull);
-      if (!copies.empty() && copies.front())
-        scratch.Replace(std::move(*copies.front()));
-      else
-        ok = false;
+      copied = !copies.empty() && copies.front();
     } catch (const RuntimeError& e) {
       MsgBox("Unexpected error in CopyINISectionToFile " + Str(e.number()) + " - " + e.description());
-      ok = false;
     }
-    if (!in.slt.empty() && !scratch.Write(sec, "SLT", in.slt)) ok = false;
-    if (!in.sound.empty()) {
-      for (size_t k = 0; k < std::size(kSoundKeys); ++k)
-        if (!scratch.Write(sec, kSoundKeys[k], in.sound[k])) ok = false;
-      LogLine(s, "Object sound added --> " + sec);
+    std::optional<std::string> edited;
+    if (copied) {
+      const std::vector<KeyWrite> writes = ModelWrites(in);
+      if (EditsInMemory(*copies.front(), writes)) edited = EditedSectionCopy(*copies.front(), sec, writes);
     }
-    if (!scratch.AppendSectionTo(sec, models)) ok = false;
+    const auto logSound = [&] {
+      if (!in.sound.empty()) LogLine(s, "Object sound added --> " + sec);
+    };
+    if (edited) {
+      models += *edited;
+      pending = Pending{sec, std::move(*copies.front()), index};
+      logSound();
+    } else {
+      settle();
+      if (copied) {
+        putInScratch(sec, std::move(*copies.front()), in);
+      } else {
+        ok = false;
+        // The scratch file keeps the previous section: the writes go to it as they stand.
+        for (const auto& [key, value] : ModelWrites(in))
+          if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+      }
+      logSound();
+      if (!scratch.AppendSectionTo(sec, models)) ok = false;
+    }
     // Later sections of the same name follow as they are: readers take the first one, which
     // gets the new references, and the others' keys are not lost.
     for (size_t k = 1; k < copies.size(); ++k)
       if (copies[k]) models += *copies[k];
   }
+  settle();
   platform::AppendFile(s.TempSCNmodelsFull, models);
+  KeepModelsText(s.TempSCNmodelsFull, std::move(models));
   scratch.Save();
   return ok;
 }

@@ -4,6 +4,9 @@
 // without writing it, so a step that copies many sections can write them all at once.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ini/SectionCopy.h"
 
@@ -18,5 +21,19 @@ std::optional<std::string> SectionCopyTextOf(const std::string& section, const s
 /// or empty, and after "Unexpected error in AppendINISectionToFile <number> - <description>"
 /// when the source cannot be read.
 bool AppendSectionCopy(const std::string& section, const std::string& source, std::string& destination);
+
+/// One key and value written into a copied section.
+using KeyWrite = std::pair<std::string_view, std::string_view>;
+
+/// What a section copy `copy` ("[section]" and its lines, each ended by CR LF, as SectionCopyText
+/// gives it) gives after it is written whole to a file, the writes are made there one by one
+/// (WriteINIString) and the section is copied from that file again: the lines as the profile
+/// functions read them, a written key's line "<key as spelled>=<value>" in its place, a new key
+/// after the other lines. Computed on the lines, without the file. nullopt for a copy this does
+/// not cover (a line holding a lone CR, LF or NUL, a header line, another header than
+/// "[section]", a value with a line break or NUL, a key that is not a plain name): the caller then
+/// makes the edit through the file.
+std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_view section,
+                                             const std::vector<KeyWrite>& writes);
 
 }  // namespace vpm

@@ -300,6 +300,9 @@ TEST_F(IniStoreTest, EverySectionOfANameIsReadInFileOrder) {
     const std::string f = File(c.text);
     EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what;
     EXPECT_EQ(GetINISectionsEm(c.section, f), c.expected) << c.what << " (read again)";
+    Lists viewed;  // the same lines as views
+    for (const auto& lines : GetINISectionViewsEm(c.section, f)) viewed.emplace_back(lines.begin(), lines.end());
+    EXPECT_EQ(viewed, c.expected) << c.what << " (as views)";
   }
   // The file changes between two reads: the second one reads the new sections.
   const std::string f = File("[A]\r\nx=1\r\n[A]\r\nx=2\r\n");

@@ -25,6 +25,15 @@ TEST(ScnAssembly, LinesEndAtCrLfOrCr) {
   EXPECT_TRUE(TextLines("").empty());
 }
 
+TEST(ScnAssembly, CrLfLinesIsEveryLineEndedByCrLf) {
+  for (const char* text :
+       {"", "a\r\nb\r\n", "a\r\n\r\nb", "a\rb\nc\r\n", "\r", "\n", "x\r\r\n\n", "last", "a\r\nb\n"}) {
+    std::string joined;
+    for (const std::string& line : TextLines(text)) joined += line + "\r\n";
+    EXPECT_EQ(CrLfLines(text), joined) << ::testing::PrintToString(std::string(text));
+  }
+}
+
 class ScnAssemblyRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,6 +55,16 @@ TEST_F(ScnAssemblyRun, TheHeaderThenEveryLineOfTheModels) {
   EXPECT_FALSE(s.state.ProcessingError);
   EXPECT_EQ(platform::ReadFile(s.state.TempSCNfull),
             "[StaticModels]\r\nNumberOfStaticModels=1\r\n[Model1]\r\nSLT=x.slt\r\n\r\nlast\r\n");
+}
+
+TEST_F(ScnAssemblyRun, ModelsChangedAfterTheHandOverAreReadFromTheFile) {
+  Put(s.state.TempSCNheaderFull, "[StaticModels]\r\nNumberOfStaticModels=1\r\n");
+  Put(s.state.TempSCNmodelsFull, "[Model1]\r\nSLT=old.slt\r\n");
+  KeepModelsText(s.state.TempSCNmodelsFull, "[Model1]\r\nSLT=old.slt\r\n");
+  Put(s.state.TempSCNmodelsFull, "[Model1]\r\nSLT=new.slt\r\n");
+  AssembleSCNfile(s.state);
+  EXPECT_EQ(platform::ReadFile(s.state.TempSCNfull),
+            "[StaticModels]\r\nNumberOfStaticModels=1\r\n[Model1]\r\nSLT=new.slt\r\n");
 }
 
 TEST_F(ScnAssemblyRun, WithoutModelsTheSceneIsTheHeader) {

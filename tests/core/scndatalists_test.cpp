@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/FormView.h"
 
 using namespace vpm;
@@ -68,6 +70,36 @@ TEST(ScnDataLists, ListsSortSignsBeforeDigitsBeforeLetters) {
   for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
            {"Rock|001", "Rock_B|003"}, {"Rock_B|003", "RockA|002"}, {"a-b", "a1"}, {"a9", "aA"}, {"ab", "AC"}})
     EXPECT_TRUE(ListSortsBefore(a, b) && !ListSortsBefore(b, a)) << a << " before " << b;
+}
+
+TEST(ScnDataLists, SortKeepsTheOrderOfTheSortKeys) {
+  // Texts of letters in both cases, digits, signs, "|", bytes above 127 and prefixes of each
+  // other, against a stable sort by ListSortKey; in order already, reversed, and mixed.
+  const char alphabet[] = {'a', 'A', 'b', 'Z', '0', '9', '_', '|', '-', ' ', '\xE9', '\xC9', '\x80'};
+  Strings items;
+  unsigned r = 7;
+  for (int i = 0; i < 400; ++i) {
+    std::string text;
+    for (int n = 0; n < 1 + i % 5; ++n) {
+      r = r * 1103515245u + 12345u;
+      text += alphabet[(r >> 16) % sizeof alphabet];
+    }
+    items.push_back(text);
+  }
+  Strings expected = items;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
+  Strings reversed(expected.rbegin(), expected.rend());
+  for (Strings* list : {&items, &expected}) {
+    Strings sorted = *list;
+    SortAsListBox(sorted);
+    EXPECT_EQ(sorted, expected);
+  }
+  Strings fromReversed = reversed, expectedFromReversed = reversed;
+  std::stable_sort(expectedFromReversed.begin(), expectedFromReversed.end(),
+                   [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
+  SortAsListBox(fromReversed);
+  EXPECT_EQ(fromReversed, expectedFromReversed);
 }
 
 TEST(ScnDataLists, NoSltModelsGiveEmptyLists) {

@@ -7,6 +7,7 @@
 #include "ini/IniStore.h"
 #include "ini/SectionCopy.h"
 #include "platform/FileSystem.h"
+#include "platform/Profile.h"
 #include "processing/SectionText.h"
 #include "support/TempDir.h"
 
@@ -171,3 +172,70 @@ TEST(SectionText, CopiesAsTheSectionCopyDoesOnBothEngines) {
 }
 
 }  // namespace
+
+TEST(SectionText, EditedCopyIsWhatTheScratchFileGives) {
+  // Copies as either engine gives them (the IniStore keeps raw lines: blanks, comments, a lone
+  // LF), and the writes a model section receives; the oracle is the scratch file's own path.
+  struct Case {
+    const char* copy;
+    std::vector<KeyWrite> writes;
+    bool covered;
+  };
+  const std::vector<KeyWrite> sltOnly = {{"SLT", "SLTFiles\\Rock_TD_002.slt"}};
+  const std::vector<KeyWrite> withSound = {{"SLT", "SLTFiles\\Rock_TD_001.slt"},
+                                           {"SoundResourceFile", "Sounds\\birds.wav"},
+                                           {"SoundMaxDistance", "  100 "},
+                                           {"SoundMinDistance", "a=b"},
+                                           {"SoundLooping", ""},
+                                           {"SoundForce2D", "F"}};
+  const std::vector<Case> cases = {
+      {"[Model1]\r\nMCF=Rock.mcf\r\nSLT=Rock.slt\r\nPosition=1,2,3\r\n", sltOnly, true},
+      {"[Model1]\r\nMCF=Rock.mcf\r\nSLT=Rock.slt\r\n", withSound, true},
+      {"[Model1]\r\n  slt =  Rock.slt  \r\n; note\r\n   \r\nScale = 1 , 2\r\n", withSound, true},
+      {"[Model1]\r\nSLT=a.slt\r\nSLT=b.slt\r\nsoundlooping=T\r\n", withSound, true},
+      {"[Model1]\r\nMCF=NoSlt.mcf\r\nfree text line\r\n=orphan\r\n[broken\r\n", withSound, true},
+      {"[Model1]\r\nSLT=SLTFiles\\Rock_TD_002.slt\r\n", sltOnly, true},  // written value unchanged
+      {"[Model1]\r\nMCF=Rock.mcf\r\nSLT=Rock.slt\r\n", {}, true},
+      {"[Model1]\r\nSLT=Rock.slt\r\n  \t \r\n", {{"SoundForce2D", "T"}}, true},
+      {"[Model1]\r\n   \r\n", sltOnly, true},                // only the written key to copy
+      {"[Model1]\r\n   \r\n", {}, false},                    // no line to copy
+      {"[Model1]\r\nSLT=a.slt\nMCF=b\r\n", sltOnly, false},  // a lone LF splits the line
+      {"[Model1]\r\nSLT=a.slt\r\n", {{"SLT", "x\r\ny"}}, false},
+      {"[Model2]\r\nSLT=a.slt\r\n", sltOnly, false},  // another header
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    TempIniFile scratch(dir.Win("scratch.txt"));
+    scratch.Load();
+    scratch.Replace(c.copy);
+    bool ok = true;
+    for (const auto& [key, value] : c.writes) ok = scratch.Write("Model1", std::string(key), std::string(value)) && ok;
+    std::string expected;
+    ok = scratch.AppendSectionTo("Model1", expected) && ok;
+    const std::optional<std::string> edited = EditedSectionCopy(c.copy, "Model1", c.writes);
+    EXPECT_EQ(edited.has_value(), c.covered) << c.copy;
+    if (!edited) continue;
+    EXPECT_TRUE(ok) << c.copy;
+    EXPECT_EQ(*edited, expected) << c.copy;
+  }
+}
+
+TEST(SectionText, EachCopyIsEverySectionOfTheNameOnBothEngines) {
+  const std::string sections = "[A]\r\nx = 1 \r\n; note\r\n\r\n  \r\ny=2\r\n[B]\r\nk=v\r\n[a]\r\n[A]\r\nz=3\r\n";
+  std::string large = sections;
+  while (large.size() < static_cast<size_t>(kIniStoreReadSize)) large += "[Filler]\r\nk=v\r\n";
+  const std::string* const texts[] = {&sections, &large};
+  for (const std::string* text : texts) {
+    TempDir dir;
+    dir.Write("src.ini", *text);
+    const std::string file = dir.Win("src.ini");
+    const bool store = text == &large;
+    for (const char* section : {"A", "b", "Nope"}) {
+      std::vector<std::optional<std::string>> expected;
+      for (const std::vector<std::string>& lines :
+           store ? GetINISectionsEm(section, file) : platform::GetProfileSections(section, file))
+        expected.push_back(SectionLinesText(section, lines));
+      EXPECT_EQ(EachSectionCopyText(section, file), expected) << section << (store ? " (IniStore)" : "");
+    }
+  }
+}
