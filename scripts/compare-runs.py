@@ -116,6 +116,57 @@ def unusual_setup(without_slt):
     return make
 
 
+def small_scene(text, models):
+    """The bench scene cut to `models` models and 20 static sounds: a file small enough for the
+    profile functions instead of the store of large files."""
+    cut = text.find(f"[Model{models + 1}]\r\n")
+    if cut >= 0:
+        text = text[:cut]
+    text = text.replace("NumberOfStaticModels=200", f"NumberOfStaticModels={models}")
+    text = text[:text.index("[StaticSound21]")] + text[text.index("[StaticModels]"):]
+    return text.replace("NumStaticSounds=300", "NumStaticSounds=20")
+
+
+def more_unusual(text, large):
+    """Spaces around keys and values, blank lines after a section, keys differing only in case, a
+    tab-led comment, a line of only a value, a quoted SLT; `large`: a section of 70 KB, else a
+    header left unclosed."""
+    def edit(n, change):
+        nonlocal text
+        start = text.index(f"[Model{n}]\r\n")
+        end = text.find("[Model", start + 1)
+        end = len(text) if end < 0 else end
+        text = text[:start] + change(text[start:end]) + text[end:]
+
+    edit(30, lambda s: s.replace("SLT=", "  SLT  =   ").replace("\r\nPosition", "   \r\nPosition"))
+    edit(31, lambda s: s + "\r\n\r\n   \r\n")
+    edit(32, lambda s: s.replace("SLT=", "Slt=").replace("Position=", "Sound = 1\r\nSOUNDLOOPING=x\r\nPosition="))
+    edit(33, lambda s: s.replace("\r\n", "\r\n\t; c\r\n", 1))
+    edit(34, lambda s: s.replace("Position=", "=orphan\r\n" + ("" if large else "[broken line\r\n") + "Position="))
+    edit(35, lambda s: s.replace("SLT=Obj35.slt", "SLT=\"Obj35.slt\""))
+    if large:
+        edit(5, lambda s: s + "".join(f"Note{i}=" + "x" * 30 + "\r\n" for i in range(2200)))
+    return text
+
+
+def small_unusual_setup(keep, models):
+    def make(tools, work):
+        names = bench_setup(keep)(tools, work)
+        with open(names["scn200"], "rb") as f:
+            text = f.read().decode("latin-1")
+        text = more_unusual(unusual_scene(small_scene(text, models), False), models > 100)
+        with open(names["scn200"], "wb") as f:
+            f.write(text.encode("latin-1"))
+        sound = names["scn200"][:-4] + "_Sound.ini"
+        with open(sound, "rb") as f:
+            text = f.read().decode("latin-1")
+        text = text[:text.index("[StaticSound21]")] + text[text.index("[Model1]"):]
+        with open(sound, "wb") as f:
+            f.write(text.replace("NumStaticSounds=300", "NumStaticSounds=20").encode("latin-1"))
+        return names
+    return make
+
+
 def no_sound_ini_setup(tools, work):
     names = bench_setup(True)(tools, work)
     os.remove(names["scn200"][:-4] + "_Sound.ini")
@@ -136,7 +187,8 @@ def ini(*args):
 
 SETUPS = {"bench-kept": bench_setup(True), "bench-deleted": bench_setup(False), "demo": demo_setup,
           "unusual": unusual_setup(False), "no-slt": unusual_setup(True),
-          "no-sound-ini": no_sound_ini_setup}
+          "no-sound-ini": no_sound_ini_setup, "small-unusual": small_unusual_setup(True, 60),
+          "small-unusual-deleted": small_unusual_setup(False, 60), "mid-unusual": small_unusual_setup(True, 200)}
 
 CASES = [
     ("bench-kept 1000 plain", "bench-kept", process("prj1000", "--no-textures")),
@@ -148,6 +200,11 @@ CASES = [
     ("bench-deleted 1000 colours", "bench-deleted", process("prj1000", "--no-textures", *FULL_OPTIONS)),
     ("unusual 200 plain", "unusual", process("prj200", "--no-textures")),
     ("unusual 200 colours", "unusual", process("prj200", "--no-textures", *FULL_OPTIONS, "--start-gate")),
+    ("small-unusual 60 plain", "small-unusual", process("prj200", "--no-textures")),
+    ("small-unusual 60 colours", "small-unusual",
+     process("prj200", "--no-textures", *FULL_OPTIONS, "--start-gate", "--30sec-man")),
+    ("small-unusual-deleted 60", "small-unusual-deleted", process("prj200", "--no-textures", *FULL_OPTIONS)),
+    ("mid-unusual 200 plain", "mid-unusual", process("prj200", "--no-textures")),
     ("no-slt 200", "no-slt", process("prj200", "--no-textures")),
     ("no-sound-ini 200", "no-sound-ini", process("prj200", "--no-textures", *FULL_OPTIONS)),
     ("demo textured", "demo", process("prj")),
