@@ -3,7 +3,8 @@
 # `vpm process --no-textures` against the I/O floor of its run (bench/floor/process_floor.cpp)
 # on generated projects, alternating in each round; prints per size the min and median of the
 # wall-time ratio per round, each one's median, the growth of vpm's median per 4x models, and
-# vpm's peak RSS per MB of input (the project's files before the first run). The same project is
+# vpm's peak RSS per MB of input (the project's files before the first run), and the median of
+# vpm against `cp -r` of the project folder per round. The same project is
 # processed again in each round (options that leave its size as it is).
 # With VPM_BEFORE set to another vpm binary, each round runs it too, on a copy of the project, and
 # its figures are printed beside (before/after measured side by side in one run).
@@ -53,12 +54,15 @@ for models in (int(m) for m in sizes.split(",")):
     for cmd in [floor, *runs.values()]:
         timed(cmd)  # warm-up
     fs, ratios, ms, rss = [], {k: [] for k in runs}, {k: [] for k in runs}, {k: 0 for k in runs}
+    to_cp = {k: [] for k in runs}
     for _ in range(rounds):
         f, _ = timed(floor)
         fs.append(f * 1e3)
+        c, _ = timed(["cp", "-r", folder, f"{base}/cp-copy"])
+        shutil.rmtree(f"{base}/cp-copy")
         for k, cmd in runs.items():
             v, r = timed(cmd)
-            ratios[k].append(v / f), ms[k].append(v * 1e3)
+            ratios[k].append(v / f), ms[k].append(v * 1e3), to_cp[k].append(v / c)
             rss[k] = max(rss[k], r)
     for k in runs:
         median = statistics.median(ms[k])
@@ -67,7 +71,7 @@ for models in (int(m) for m in sizes.split(",")):
         print(f"{models:>6} models {input_mb:5.1f} MB {k:>6}: vpm/floor min {min(ratios[k]):5.1f}x"
               f" median {statistics.median(ratios[k]):5.1f}x  (vpm median {median:8.1f}, floor median"
               f" {statistics.median(fs):7.1f})  growth per 4x {growth}  peak RSS {rss[k] / 1024:6.1f} MB"
-              f" = {rss[k] / 1024 / input_mb:4.1f} MB per input MB")
+              f" = {rss[k] / 1024 / input_mb:4.1f} MB per input MB  vpm/cp -r median {statistics.median(to_cp[k]):5.1f}x")
     if before:
         pair = [a / b for a, b in zip(ms["after"], ms["before"])]
         print(f"{models:>6} models  after/before per round: min {min(pair):4.2f}x median {statistics.median(pair):4.2f}x")
