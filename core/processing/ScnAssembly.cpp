@@ -122,8 +122,9 @@ void ValidateTempProjectFile(AppState& s) {
           const int64_t n = CLng(Val(count));
           const int64_t last = LastNumberedSection("Model", 1, n, s.TempSCNfull);
           if (last < n) s.ProcessingError = true;
+          const NumberedINIStrings slts("Model", "SLT", last, s.TempSCNfull);
           for (int64_t i = 1; i <= last; ++i)
-            if (GetINIString("Model" + CStr(i), "SLT", s.TempSCNfull).empty()) s.ProcessingError = true;
+            if (slts(i).empty()) s.ProcessingError = true;
           if (s.ProcessingError)
             FailStep(s, "Unexpected error in ValidateTempProjectFile.  Error reading StaticModels in TempSCNfull");
         }

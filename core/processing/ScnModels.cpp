@@ -54,28 +54,32 @@ struct ModelInput {
 // engine's cache once instead of alternating with the SCN file for every model. Neither file
 // changes while the model sections are built, so the values are those read model by model.
 std::vector<ModelInput> ReadModelInputs(const AppState& s) {
-  std::vector<ModelInput> inputs(static_cast<size_t>(s.NumberOfStaticModels));
-  if (platform::FileExists(s.TempModelSectionsFull))
-    for (int i = 1; i <= s.NumberOfStaticModels; ++i)
-      inputs[static_cast<size_t>(i - 1)].slt = GetINIString("Model" + CStr(i), "SLT", s.TempModelSectionsFull);
-  if (platform::FileExists(s.SoundINIfull))
-    for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
-      const std::string sec = "Model" + CStr(i);
-      const std::string resource = GetINIString(sec, kSoundKeys[0], s.SoundINIfull);
+  const int64_t models = s.NumberOfStaticModels;
+  std::vector<ModelInput> inputs(static_cast<size_t>(models));
+  if (platform::FileExists(s.TempModelSectionsFull)) {
+    const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
+    for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
+  }
+  if (platform::FileExists(s.SoundINIfull)) {
+    std::vector<NumberedINIStrings> keys;
+    for (const char* key : kSoundKeys) keys.emplace_back("Model", key, models, s.SoundINIfull);
+    for (int64_t i = 1; i <= models; ++i) {
+      std::string resource = keys[0](i);
       if (resource.empty()) continue;
       std::vector<std::string>& sound = inputs[static_cast<size_t>(i - 1)].sound;
-      sound.push_back(resource);
-      for (size_t k = 1; k < std::size(kSoundKeys); ++k)
-        sound.push_back(GetINIString(sec, kSoundKeys[k], s.SoundINIfull));
+      sound.push_back(std::move(resource));
+      for (size_t k = 1; k < keys.size(); ++k) sound.push_back(keys[k](i));
     }
+  }
   return inputs;
 }
 
 // Phases 1 to 4: the SLT models, their numbering and new references, into the three lists.
 ScnDataLists FindSltModels(AppState& s, FormView& f) {
   std::vector<std::pair<int, std::string>> models;
+  const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
-    const std::string slt = GetINIString("Model" + CStr(i), "SLT", s.SCNfileFull);
+    const std::string slt = slts(i);
     if (UCase(GetFileExt(slt)) == "SLT") models.emplace_back(i, SltStem(slt));
   }
   ScnDataLists lists = BuildScnDataLists(models);
