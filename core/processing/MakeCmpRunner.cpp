@@ -76,6 +76,28 @@ void WaitForCompiler(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
 }
 
+// What the polls know of the tool's log: its length when it was last read (-1: not read since
+// the tool started) and the time since then. One run at a time polls.
+struct LogWatch {
+  int64_t length = -1;
+  int sinceRead = 0;
+};
+LogWatch gLogWatch;
+
+// The completion line, reading the log only when it has grown (or shrunk) since the last reading,
+// or kMakeCmpReadEvery ms have passed.
+bool LogSaysDone(const AppState& s) {
+  int64_t length = -1;
+  try {
+    length = platform::FileLen(s.MakeCmpLogFull);
+  } catch (...) {
+  }
+  gLogWatch.sinceRead += kMakeCmpPollStep;
+  if (length == gLogWatch.length && gLogWatch.sinceRead < kMakeCmpReadEvery) return false;
+  gLogWatch = {length, 0};
+  return IsMakeCmpDone(s);
+}
+
 void Poll(AppState& s, Host& host) {
   FormView& runner = Runner(host);
   runner.SetBusy(true);
@@ -86,7 +108,7 @@ void Poll(AppState& s, Host& host) {
     return;
   }
   if (s.MakeCmpTicks == 0) {
-    if (IsMakeCmpDone(s)) {
+    if (LogSaysDone(s)) {
       CloseMakeCmpWindow(s);
       s.TexturesProcessed = true;
       s.MakeCmpTicks = 1;
@@ -130,7 +152,7 @@ void LoadRunMakeCmp(AppState& s, Host& host) {
   runner.SetBusy(true);
   runner.SetEnabled(forms::kRunMakeCmp, false);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
-  runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, 1000);
+  runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, kMakeCmpPollStep);
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   runner.SetTimerInterval(ctl::RunMakeCmp::Timer2, s.MakeCmpTimeLimit);
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
@@ -143,6 +165,7 @@ void RunMakeCMP(AppState& s, Host& host) {
   LoadRunMakeCmp(s, host);
   host.Show(forms::kRunMakeCmp);
   s.MakeCmpLogFull = s.ObjectTGAfolder + "\\makecmp.log";
+  gLogWatch = {};
   if (platform::FileExists(MakeCmpExe())) {
     // Another run's compiler at work: this run waits for it, and its time limit with it.
     s.MakeCmpTicks = kMakeCmpWaitingTicks;

@@ -45,6 +45,20 @@ void WriteJobFile(const AppState& s) {
   FlushProfileCache(job);
 }
 
+// The job can be handed over once the job file on disk holds its last key; a preparation that
+// failed hands nothing over.
+bool JobReady(const AppState& s) {
+  if (s.ProcessingError) return true;
+  try {
+    const std::string text = platform::ReadFile(s.UserModelsINIfull);
+    const std::string line = "\nOutputTexFilename_1=" + s.TEXfileName;
+    const size_t at = text.find(line);
+    return at != std::string::npos && (at + line.size() == text.size() || text[at + line.size()] == '\r');
+  } catch (...) {
+    return false;  // not there (yet)
+  }
+}
+
 }  // namespace
 
 std::string MakeCmpExe() {
@@ -116,7 +130,7 @@ void ProcessMakeCMPfiles(AppState& s, FormView& main) {
       }
     }
     if (platform::FileExists(s.UserModelsINIfull)) FlushProfileCache(s.UserModelsINIfull);
-    Pause(2000);
+    PauseUntil(2000, [&] { return JobReady(s); });
   } catch (...) {
     FailStep(s, UnexpectedErrorBlock("ProcessMakeCMPfiles", CurrentError()));
   }
