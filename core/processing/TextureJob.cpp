@@ -10,6 +10,7 @@
 #include "ini/ProfileFlush.h"
 #include "ini/ValuePaths.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFiles.h"
 #include "platform/WinPath.h"
 #include "processing/StepReport.h"
 #include "runtime/Conversions.h"
@@ -23,9 +24,12 @@ void ReportMissing(AppState& s, const std::string& path) {
   FailStep(s, "Cannot find file:  " + path + "  Please verify your SLT files.");
 }
 
-// The job file's keys, in the order makecmp's users know them.
+// The job file's keys, in the order makecmp's users know them. The job file is made anew by every
+// run, in a work folder made anew, and only the compiler of that run reads it: a crash costs
+// nothing but the run, so it is not flushed to disk.
 void WriteJobFile(const AppState& s) {
   const std::string& job = s.UserModelsINIfull;
+  platform::AddScratchFile(job);
   const std::pair<const char*, std::string> palette[] = {{"TotalFileSets", "1"},
                                                          {"FileSet_1", "*.tga"},
                                                          {"IncludePalette", "NONE"},

@@ -14,6 +14,7 @@
 #include "ini/NumberedSections.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFiles.h"
 #include "platform/WinPath.h"
 #include "runtime/Messages.h"
 #include "shell/ValueFormView.h"
@@ -107,6 +108,7 @@ TEST_F(TextureJob, PreparesAFreshWorkFolderAndTheJobFile) {
                                       "[TextureMap]", "TotalFileSets=1", "FileSet_1=*.tga",
                                       "OutputFormat_1=CompressedLZW555MM", "OutputTexFilename_1=Dune.tex"}));
   EXPECT_TRUE(pauses.empty()) << "the job is on disk at once: the compiler need not wait for it";
+  EXPECT_FALSE(platform::FlushesToDisk(s.UserModelsINIfull, true)) << "the job file is a working file";
   EXPECT_FALSE(platform::FileExists(s.ChangeLogFull)) << "a successful preparation writes nothing to the log";
 }
 
