@@ -76,6 +76,17 @@ void WaitForCompiler(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
 }
 
+// The runner's hourglass: on from the window's loading to its unloading. The window's wait cursor
+// is a state, not a count: each poll asking for it again must not stack one more on it (the
+// cursor would stay an hourglass after the run), so it is set and cleared here only on a change.
+bool gHourglass = false;
+
+void Hourglass(FormView& runner, bool on) {
+  if (gHourglass == on) return;
+  gHourglass = on;
+  runner.SetBusy(on);
+}
+
 // What the polls know of the tool's log: its length when it was last read (-1: not read since
 // the tool started) and the time since then. One run at a time polls.
 struct LogWatch {
@@ -100,7 +111,7 @@ bool LogSaysDone(const AppState& s) {
 
 void Poll(AppState& s, Host& host) {
   FormView& runner = Runner(host);
-  runner.SetBusy(true);
+  Hourglass(runner, true);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   if (s.MakeCmpTicks == kMakeCmpWaitingTicks) {
     WaitForCompiler(s, host);
@@ -117,7 +128,7 @@ void Poll(AppState& s, Host& host) {
     }
   }
   if (s.MakeCmpTicks >= 1) {
-    runner.SetBusy(false);
+    Hourglass(runner, false);
     runner.SetEnabled(forms::kRunMakeCmp, true);
     FinishMakeCmp(s, host);
     s.MakeCmpTicks += 1;
@@ -132,7 +143,7 @@ void TimeLimit(AppState& s, Host& host) {
   if (s.MakeCmpTaskID != 0) platform::CloseTask(s.MakeCmpTaskID);
   s.TexturesProcessed = false;
   s.ProcessingError = true;
-  runner.SetBusy(false);
+  Hourglass(runner, false);
   runner.SetEnabled(forms::kRunMakeCmp, true);
   s.StatusMessage = kMakeCmpFailed;
   try {
@@ -149,7 +160,8 @@ void TimeLimit(AppState& s, Host& host) {
 void LoadRunMakeCmp(AppState& s, Host& host) {
   host.Load(forms::kRunMakeCmp);
   FormView& runner = Runner(host);
-  runner.SetBusy(true);
+  gHourglass = false;  // a window loaded afresh
+  Hourglass(runner, true);
   runner.SetEnabled(forms::kRunMakeCmp, false);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, kMakeCmpPollStep);
@@ -220,7 +232,7 @@ void FinishMakeCmp(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   s.MakeCmpRunning = 0;
   host.Hide(forms::kRunMakeCmp);
-  runner.SetBusy(false);  // the runner window's unloading
+  Hourglass(runner, false);  // the runner window's unloading
   Command2Clicked(s, host);
 }
 
@@ -255,7 +267,7 @@ void StopMakeCmpRun(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   s.MakeCmpRunning = 0;
   host.Hide(forms::kRunMakeCmp);
-  runner.SetBusy(false);
+  Hourglass(runner, false);
   // The tool goes first: it writes into the work folder that the clean-up removes.
   if (s.MakeCmpTaskID != 0 && platform::CloseTask(s.MakeCmpTaskID)) {
     const auto until = std::chrono::steady_clock::now() + CurrentServices().closeGrace + std::chrono::seconds(2);

@@ -132,6 +132,7 @@ TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
   QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
   EXPECT_NE(p.Read("_Changes.txt").find("Data from Rainbow's makecmp.log file..."), std::string::npos);
   EXPECT_LT(paused, 1000) << "the job went over at once, and the copy-back waited only for the tool to end";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass is left over from the polls";
 }
 
 TEST_F(TextureRunUi, AToolThatNeverFinishesEndsAtTheTimeLimit) {
