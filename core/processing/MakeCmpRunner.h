@@ -3,8 +3,9 @@
 // The makecmp runner: starts the texture compiler, answers its start-up prompt, watches its log
 // for the completion line from the runner window's Timer1, closes the tool's window, and hands
 // over to completion (Command2). Timer1 looks at the log every kMakeCmpPollStep ms and reads it
-// when its length has changed, and at least once a second. Timer2 gives up 45 s after the runner window
-// was shown. Nothing here waits: the two timers drive the run, so the windows stay responsive.
+// when its length has changed, and at least once a second. Timer2 gives up 45 s after the runner
+// window was shown. Nothing here waits: the two timers drive the run, so the windows stay
+// responsive.
 #include <cstdint>
 #include <string>
 
@@ -39,8 +40,7 @@ inline constexpr const char* kRunStopped =
     "did not run.";
 
 /// Loads the runner window for a run: hourglass, the window disabled, Timer1 stopped (its
-/// interval kMakeCmpPollStep), Timer2
-/// (the time limit, MakeCmpTimeLimit ms) counting from now.
+/// interval kMakeCmpPollStep), Timer2 (the time limit, MakeCmpTimeLimit ms) counting from now.
 void LoadRunMakeCmp(AppState& state, Host& host);
 
 /// Starts makecmp.exe of the program's folder on the job (makecmp.ini names it), activates it
