@@ -468,6 +468,10 @@ void SetScratchFiles(const std::vector<std::string>& winPaths) {
   ScratchFiles() = std::move(natives);
 }
 
+void AddScratchFile(const std::string& winPath) {
+  if (std::optional<std::string> native = ToNative(winPath)) ScratchFiles().push_back(std::move(*native));
+}
+
 bool FlushesToDisk(const std::string& winPath, bool sync) {
   if (!sync || ScratchFiles().empty()) return sync;
   const std::optional<std::string> native = ToNative(winPath);

@@ -11,6 +11,9 @@ namespace vpm::platform {
 /// Names the working files (Windows paths); each call replaces the list.
 void SetScratchFiles(const std::vector<std::string>& winPaths);
 
+/// Adds one working file (a Windows path) to those named last, until the next SetScratchFiles.
+void AddScratchFile(const std::string& winPath);
+
 /// Whether a whole write or copy to `winPath` asked to be flushed (`sync`) is flushed: false for
 /// a working file.
 bool FlushesToDisk(const std::string& winPath, bool sync);

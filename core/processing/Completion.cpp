@@ -10,6 +10,7 @@
 #include "controls/Main.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "prj/EditPRJ.h"
 #include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
@@ -65,7 +66,9 @@ void Command2Clicked(AppState& s, Host& host) {
 void CopyAndCleanUpFiles(AppState& s) {
   bool sectionOpen = false;
   try {
-    Pause(1000);
+    // The compiler was asked to close when its log reported the job done: its results are
+    // complete once it has ended. It is given up to a second, as it always was.
+    PauseUntil(1000, [&] { return !platform::TaskRunning(s.MakeCmpTaskID); });
     const std::pair<const std::string*, const std::string*> results[] = {
         {&s.PALfileFull, &s.PALfileName}, {&s.CMPfileFull, &s.CMPfileName}, {&s.TEXfileFull, &s.TEXfileName}};
     for (const auto& [full, name] : results)

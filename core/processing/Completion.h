@@ -18,9 +18,10 @@ namespace vpm {
 /// instead (under the settings); then reports through ProcessingComplete or ProcessingIncomplete.
 void Command2Clicked(AppState& state, Host& host);
 
-/// Copies the PAL, CMP and TEX results of makecmp that exist from ObjectTGAfolder into the
-/// project folder, copies makecmp.log into the change log (when it is generated), and removes
-/// ObjectTGAfolder when DeleteTempObjects is on. A failure raises ProcessingError with
+/// Waits up to 1000 ms for makecmp (MakeCmpTaskID) to end, then copies the PAL, CMP and TEX
+/// results of makecmp that exist from ObjectTGAfolder into the project folder, copies
+/// makecmp.log into the change log (when it is generated), and removes ObjectTGAfolder when
+/// DeleteTempObjects is on. A failure raises ProcessingError with
 /// "Unexpected error in CopyAndCleanUpFiles " ... shown critical.
 void CopyAndCleanUpFiles(AppState& state);
 

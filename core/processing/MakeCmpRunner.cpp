@@ -76,9 +76,42 @@ void WaitForCompiler(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
 }
 
+// The runner's hourglass: on from the window's loading to its unloading. The window's wait cursor
+// is a state, not a count: each poll asking for it again must not stack one more on it (the
+// cursor would stay an hourglass after the run), so it is set and cleared here only on a change.
+bool gHourglass = false;
+
+void Hourglass(FormView& runner, bool on) {
+  if (gHourglass == on) return;
+  gHourglass = on;
+  runner.SetBusy(on);
+}
+
+// What the polls know of the tool's log: its length when it was last read (-1: not read since
+// the tool started) and the time since then. One run at a time polls.
+struct LogWatch {
+  int64_t length = -1;
+  int sinceRead = 0;
+};
+LogWatch gLogWatch;
+
+// The completion line, reading the log only when it has grown (or shrunk) since the last reading,
+// or kMakeCmpReadEvery ms have passed.
+bool LogSaysDone(const AppState& s) {
+  int64_t length = -1;
+  try {
+    length = platform::FileLen(s.MakeCmpLogFull);
+  } catch (...) {
+  }
+  gLogWatch.sinceRead += kMakeCmpPollStep;
+  if (length == gLogWatch.length && gLogWatch.sinceRead < kMakeCmpReadEvery) return false;
+  gLogWatch = {length, 0};
+  return IsMakeCmpDone(s);
+}
+
 void Poll(AppState& s, Host& host) {
   FormView& runner = Runner(host);
-  runner.SetBusy(true);
+  Hourglass(runner, true);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
   if (s.MakeCmpTicks == kMakeCmpWaitingTicks) {
     WaitForCompiler(s, host);
@@ -86,7 +119,7 @@ void Poll(AppState& s, Host& host) {
     return;
   }
   if (s.MakeCmpTicks == 0) {
-    if (IsMakeCmpDone(s)) {
+    if (LogSaysDone(s)) {
       CloseMakeCmpWindow(s);
       s.TexturesProcessed = true;
       s.MakeCmpTicks = 1;
@@ -95,7 +128,7 @@ void Poll(AppState& s, Host& host) {
     }
   }
   if (s.MakeCmpTicks >= 1) {
-    runner.SetBusy(false);
+    Hourglass(runner, false);
     runner.SetEnabled(forms::kRunMakeCmp, true);
     FinishMakeCmp(s, host);
     s.MakeCmpTicks += 1;
@@ -110,7 +143,7 @@ void TimeLimit(AppState& s, Host& host) {
   if (s.MakeCmpTaskID != 0) platform::CloseTask(s.MakeCmpTaskID);
   s.TexturesProcessed = false;
   s.ProcessingError = true;
-  runner.SetBusy(false);
+  Hourglass(runner, false);
   runner.SetEnabled(forms::kRunMakeCmp, true);
   s.StatusMessage = kMakeCmpFailed;
   try {
@@ -127,10 +160,11 @@ void TimeLimit(AppState& s, Host& host) {
 void LoadRunMakeCmp(AppState& s, Host& host) {
   host.Load(forms::kRunMakeCmp);
   FormView& runner = Runner(host);
-  runner.SetBusy(true);
+  gHourglass = false;  // a window loaded afresh
+  Hourglass(runner, true);
   runner.SetEnabled(forms::kRunMakeCmp, false);
   runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
-  runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, 1000);
+  runner.SetTimerInterval(ctl::RunMakeCmp::Timer1, kMakeCmpPollStep);
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   runner.SetTimerInterval(ctl::RunMakeCmp::Timer2, s.MakeCmpTimeLimit);
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, true);
@@ -143,6 +177,7 @@ void RunMakeCMP(AppState& s, Host& host) {
   LoadRunMakeCmp(s, host);
   host.Show(forms::kRunMakeCmp);
   s.MakeCmpLogFull = s.ObjectTGAfolder + "\\makecmp.log";
+  gLogWatch = {};
   if (platform::FileExists(MakeCmpExe())) {
     // Another run's compiler at work: this run waits for it, and its time limit with it.
     s.MakeCmpTicks = kMakeCmpWaitingTicks;
@@ -197,7 +232,7 @@ void FinishMakeCmp(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   s.MakeCmpRunning = 0;
   host.Hide(forms::kRunMakeCmp);
-  runner.SetBusy(false);  // the runner window's unloading
+  Hourglass(runner, false);  // the runner window's unloading
   Command2Clicked(s, host);
 }
 
@@ -232,7 +267,7 @@ void StopMakeCmpRun(AppState& s, Host& host) {
   runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
   s.MakeCmpRunning = 0;
   host.Hide(forms::kRunMakeCmp);
-  runner.SetBusy(false);
+  Hourglass(runner, false);
   // The tool goes first: it writes into the work folder that the clean-up removes.
   if (s.MakeCmpTaskID != 0 && platform::CloseTask(s.MakeCmpTaskID)) {
     const auto until = std::chrono::steady_clock::now() + CurrentServices().closeGrace + std::chrono::seconds(2);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The makecmp runner: starts the texture compiler, answers its start-up prompt, watches its log
-// for the completion line once a second from the runner window's Timer1, closes the tool's
-// window, and hands over to completion (Command2). Timer2 gives up 45 s after the runner window
-// was shown. Nothing here waits: the two timers drive the run, so the windows stay responsive.
+// for the completion line from the runner window's Timer1, closes the tool's window, and hands
+// over to completion (Command2). Timer1 looks at the log every kMakeCmpPollStep ms and reads it
+// when its length has changed, and at least once a second. Timer2 gives up 45 s after the runner
+// window was shown. Nothing here waits: the two timers drive the run, so the windows stay
+// responsive.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,10 @@
 
 namespace vpm {
 
+/// How often Timer1 looks at the tool's log, in ms.
+inline constexpr int kMakeCmpPollStep = 50;
+/// The longest time between two readings of the tool's log, in ms.
+inline constexpr int kMakeCmpReadEvery = 1000;
 /// The start of the line makecmp writes to its log when the job is finished.
 inline constexpr const char* kMakeCmpDoneLine = "Done processing";
 /// The start of the tool's window title.
@@ -33,8 +39,8 @@ inline constexpr const char* kRunStopped =
     "Processing stopped: the program was closed before the textures were made.  The file checker and the PRJ update "
     "did not run.";
 
-/// Loads the runner window for a run: hourglass, the window disabled, Timer1 stopped, Timer2
-/// (the time limit, MakeCmpTimeLimit ms) counting from now.
+/// Loads the runner window for a run: hourglass, the window disabled, Timer1 stopped (its
+/// interval kMakeCmpPollStep), Timer2 (the time limit, MakeCmpTimeLimit ms) counting from now.
 void LoadRunMakeCmp(AppState& state, Host& host);
 
 /// Starts makecmp.exe of the program's folder on the job (makecmp.ini names it), activates it

@@ -10,6 +10,7 @@
 #include "ini/ProfileFlush.h"
 #include "ini/ValuePaths.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFiles.h"
 #include "platform/WinPath.h"
 #include "processing/StepReport.h"
 #include "runtime/Conversions.h"
@@ -23,9 +24,12 @@ void ReportMissing(AppState& s, const std::string& path) {
   FailStep(s, "Cannot find file:  " + path + "  Please verify your SLT files.");
 }
 
-// The job file's keys, in the order makecmp's users know them.
+// The job file's keys, in the order makecmp's users know them. The job file is made anew by every
+// run, in a work folder made anew, and only the compiler of that run reads it: a crash costs
+// nothing but the run, so it is not flushed to disk.
 void WriteJobFile(const AppState& s) {
   const std::string& job = s.UserModelsINIfull;
+  platform::AddScratchFile(job);
   const std::pair<const char*, std::string> palette[] = {{"TotalFileSets", "1"},
                                                          {"FileSet_1", "*.tga"},
                                                          {"IncludePalette", "NONE"},
@@ -43,6 +47,20 @@ void WriteJobFile(const AppState& s) {
     if (!WriteINIString("TextureMap", key, value, job)) throw RuntimeError(75);
   if (!writes.Finish()) throw RuntimeError(75);
   FlushProfileCache(job);
+}
+
+// The job can be handed over once the job file on disk holds its last key; a preparation that
+// failed hands nothing over.
+bool JobReady(const AppState& s) {
+  if (s.ProcessingError) return true;
+  try {
+    const std::string text = platform::ReadFile(s.UserModelsINIfull);
+    const std::string line = "\nOutputTexFilename_1=" + s.TEXfileName;
+    const size_t at = text.find(line);
+    return at != std::string::npos && (at + line.size() == text.size() || text[at + line.size()] == '\r');
+  } catch (...) {
+    return false;  // not there (yet)
+  }
 }
 
 }  // namespace
@@ -116,7 +134,7 @@ void ProcessMakeCMPfiles(AppState& s, FormView& main) {
       }
     }
     if (platform::FileExists(s.UserModelsINIfull)) FlushProfileCache(s.UserModelsINIfull);
-    Pause(2000);
+    PauseUntil(2000, [&] { return JobReady(s); });
   } catch (...) {
     FailStep(s, UnexpectedErrorBlock("ProcessMakeCMPfiles", CurrentError()));
   }

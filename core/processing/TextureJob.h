@@ -45,9 +45,11 @@ std::vector<std::string> TextureSet(const AppState& state, const std::vector<std
 
 /// Prepares the job: makecmp.exe present, every SLT file present (one critical message per
 /// missing one), the work folder made afresh with the textures copied in (one message per missing
-/// texture), the job file written and flushed, a pause of 2000 ms. Any failure raises
-/// ProcessingError with its message shown critical (other failures: "Unexpected error in
-/// ProcessMakeCMPfiles " ...) and, when the log is generated, records the message in the change log.
+/// texture), the job file written (a working file: not flushed to disk) and the profile cache
+/// flushed, then a wait of up to 2000 ms until the job file reads back complete (none after a
+/// failure: no job is handed over). Any failure raises ProcessingError with its message shown
+/// critical (other failures: "Unexpected error in ProcessMakeCMPfiles " ...) and, when the log is
+/// generated, records the message in the change log.
 void ProcessMakeCMPfiles(AppState& state, FormView& main);
 
 }  // namespace vpm

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <numeric>
 #include <sstream>
 #include <thread>
 
@@ -115,6 +116,14 @@ class TextureRun : public ::testing::Test {
     s.messages.messages.clear();
   }
   ValueFormView& Runner() { return s.host.Form(forms::kRunMakeCmp); }
+  // The tool disappears once the job has been prepared, before the runner starts it.
+  void ToolGoesWithTheJob() {
+    s.services->fault = [this](FileOp op, const std::string& path) {
+      if (op == FileOp::Write && path.ends_with("VPM_UserModels.ini"))
+        std::filesystem::remove(dir.Native("Program/makecmp.exe"));
+      return 0;
+    };
+  }
   // Waits (up to 5 s) until the started tool has shown its window, as it has long done when its
   // log reports completion.
   bool ToolWindowShown() {
@@ -190,7 +199,7 @@ TEST_F(TextureRun, ACompletionLineWithLeadingBlanksDoesNotCountAndALateOneIsIgno
   EXPECT_EQ(s.Texts(), (Strings{kMakeCmpFailed, kIncomplete})) << "the run has already failed";
 }
 
-TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextPoll) {
+TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextLookAtTheLog) {
   s.TexturesWillFail();
   Open();
   s.Process();
@@ -198,15 +207,48 @@ TEST_F(TextureRun, TheCompletionLineEndsTheRunAtTheNextPoll) {
   ASSERT_TRUE(ToolWindowShown());
   s.host.AdvanceTime(3000);
   dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing (0 textures)\r\n");
-  s.host.AdvanceTime(999);
+  s.host.AdvanceTime(kMakeCmpPollStep - 1);
   EXPECT_TRUE(s.Texts().empty());
   EXPECT_FALSE(platform::FolderLock::TryTake(p.FolderWin())) << "the run holds its folder while the tool works";
   s.host.AdvanceTime(1);
-  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"}) << "not a whole second later";
   EXPECT_TRUE(platform::FolderLock::TryTake(p.FolderWin())) << "and lets it go when it completes";
   EXPECT_TRUE(s.state.MakeCmpWindowFound);
   EXPECT_TRUE(s.state.TexturesProcessed);
   EXPECT_TRUE(Ends(tool));
+}
+
+// A log rewritten to the same length is still read within the second it was always read in.
+TEST_F(TextureRun, ALogThatKeepsItsLengthIsStillReadOnceASecond) {
+  s.TexturesWillFail();
+  Open();
+  s.Process();
+  ASSERT_TRUE(ToolWindowShown());
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Processing: 0 of 0\r\n");
+  s.host.AdvanceTime(kMakeCmpPollStep);
+  dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing...\r\n");
+  s.host.AdvanceTime(kMakeCmpReadEvery);
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+}
+
+// After the completion line the tool is asked to close: the copy-back waits for it to have ended,
+// and no longer, and the job is handed over without a pause. Pauses pass as real time here.
+TEST_F(TextureRun, TheRunGoesOnOnceTheToolHasEnded) {
+  int paused = 0;
+  s.services->pause = [&](int ms) {
+    paused += ms;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  s.InstallMakeCmp();
+  Open();
+  s.Process();
+  EXPECT_EQ(paused, 0) << "the job was on disk at once";
+  const platform::TaskId tool = s.state.MakeCmpTaskID;
+  s.RunTimers(kMakeCmpPollStep, kMakeCmpPollStep);
+  EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_FALSE(platform::TaskRunning(tool)) << "the results were copied after the tool had ended";
+  EXPECT_LT(paused, 1000);
+  EXPECT_GT(dir.Read("Dune/Dune.tex").size(), 0u);
 }
 
 TEST_F(TextureRun, WithoutTheToolsWindowNothingIsClosedAndTheRunCompletes) {
@@ -215,9 +257,13 @@ TEST_F(TextureRun, WithoutTheToolsWindowNothingIsClosedAndTheRunCompletes) {
   s.Process();
   const platform::TaskId tool = s.state.MakeCmpTaskID;
   ASSERT_TRUE(ToolWindowShown());
+  std::vector<int> pauses;
+  s.services->pause = [&](int ms) { pauses.push_back(ms); };
   dir.Write("Dune/Dune_ObjectTGA/makecmp.log", "Done processing\r\n");
   s.host.AdvanceTime(1000);
   EXPECT_EQ(s.Texts(), Strings{"VPM Processing Complete!"});
+  EXPECT_EQ(std::accumulate(pauses.begin(), pauses.end(), 0), 1000)
+      << "a tool that stays gets the second it always got";
   EXPECT_FALSE(s.state.MakeCmpWindowFound);
   EXPECT_TRUE(platform::TaskRunning(tool)) << "no window matched: nothing was closed";
   platform::CloseTask(tool);
@@ -227,10 +273,9 @@ TEST_F(TextureRun, WithoutTheToolsWindowNothingIsClosedAndTheRunCompletes) {
 TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
   s.InstallMakeCmp();
   Open();
-  // The tool disappears after the job was prepared, before the runner starts it.
-  s.services->pause = [this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); };
+  ToolGoesWithTheJob();
   s.Process();
-  s.services->pause = [](int) {};
+  s.services->fault = nullptr;
   EXPECT_EQ(s.Texts(), Strings{kMakeCmpMissing});
   EXPECT_EQ(s.state.MakeCmpTaskID, 0);
   s.host.AdvanceTime(45000);
@@ -241,13 +286,13 @@ TEST_F(TextureRun, AToolGoneAtTheStartIsReportedAndTheTimeLimitEndsTheRun) {
 TEST_F(TextureRun, ATimeLimitReachedWhileTheMissingToolMessageIsOpenEndsThePolling) {
   s.InstallMakeCmp();
   Open();
-  s.services->pause = [this](int) { std::filesystem::remove(dir.Native("Program/makecmp.exe")); };
+  ToolGoesWithTheJob();
   // The user leaves the message open: the window timers go on meanwhile.
   s.messages.onMessage = [this](const Message& m) {
     if (m.text == kMakeCmpMissing) s.host.AdvanceTime(45000);
   };
   s.Process();
-  s.services->pause = [](int) {};
+  s.services->fault = nullptr;
   EXPECT_EQ(s.Texts(), (Strings{kMakeCmpMissing, kMakeCmpFailed, kIncomplete}));
   EXPECT_FALSE(s.host.TimersRunning()) << "nothing is polled once the run has ended";
 }

@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <numeric>
 
 #include "app/Pause.h"
 #include "controls/Main.h"
 #include "ini/NumberedSections.h"
 #include "platform/Faults.h"
 #include "platform/FileSystem.h"
+#include "platform/ScratchFiles.h"
 #include "platform/WinPath.h"
 #include "runtime/Messages.h"
 #include "shell/ValueFormView.h"
@@ -105,8 +107,23 @@ TEST_F(TextureJob, PreparesAFreshWorkFolderAndTheJobFile) {
                                       "NumberOfColors=256", "OutputPalFilename=Dune.pal", "OutputCmpFilename=Dune.cmp",
                                       "[TextureMap]", "TotalFileSets=1", "FileSet_1=*.tga",
                                       "OutputFormat_1=CompressedLZW555MM", "OutputTexFilename_1=Dune.tex"}));
-  EXPECT_EQ(pauses, std::vector<int>{2000});
+  EXPECT_TRUE(pauses.empty()) << "the job is on disk at once: the compiler need not wait for it";
+  EXPECT_FALSE(platform::FlushesToDisk(s.UserModelsINIfull, true)) << "the job file is a working file";
   EXPECT_FALSE(platform::FileExists(s.ChangeLogFull)) << "a successful preparation writes nothing to the log";
+}
+
+TEST_F(TextureJob, AJobFileThatCannotBeReadBackIsWaitedForUpToTwoSeconds) {
+  // The job file, once complete on disk, cannot be read back.
+  platform::SetFaultHook([this](platform::FileOp op, const std::string& path) {
+    const bool complete =
+        path.ends_with("VPM_UserModels.ini") &&
+        dir.Read("Dune/Dune_ObjectTGA/VPM_UserModels.ini").find("OutputTexFilename_1") != std::string::npos;
+    return op == platform::FileOp::Read && complete ? 70 : 0;
+  });
+  ProcessMakeCMPfiles(s, main);
+  EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
+  EXPECT_FALSE(s.ProcessingError);
+  EXPECT_EQ(std::accumulate(pauses.begin(), pauses.end(), 0), 2000);
 }
 
 TEST_F(TextureJob, AnEmptySceneStillGetsAnEmptyFolderAndAJob) {
@@ -127,7 +144,7 @@ TEST_F(TextureJob, MissingSltFilesStopBeforeTheWorkFolderIsTouched) {
   for (const Message& m : messages.messages) EXPECT_EQ(m.icon, MsgIcon::Critical);
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_EQ(WorkFolder(), std::vector<std::string>{"Old.tga"}) << "the stale folder is left as it was";
-  EXPECT_EQ(pauses, std::vector<int>{2000});
+  EXPECT_TRUE(pauses.empty()) << "no job is handed over: nothing to wait for";
   // The log records the last message in a section of its own.
   EXPECT_NE(dir.Read("Dune/Dune_Changes.txt").find(Missing(s.UserModelsPath + "\\Phantom.slt") + "\r\n"),
             std::string::npos);
@@ -199,7 +216,7 @@ TEST_F(TextureJob, WithoutMakeCmpNothingIsPrepared) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{kMakeCmpMissing});
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_TRUE(WorkFolder().empty());
-  EXPECT_EQ(pauses, std::vector<int>{2000});
+  EXPECT_TRUE(pauses.empty());
 }
 
 TEST_F(TextureJob, AFolderThatCannotBeMadeIsAnUnexpectedError) {
@@ -213,6 +230,29 @@ TEST_F(TextureJob, AFolderThatCannotBeMadeIsAnUnexpectedError) {
             std::vector<std::string>{"Unexpected error in ProcessMakeCMPfiles \n\n 70 - Permission denied"});
   EXPECT_TRUE(s.ProcessingError);
   EXPECT_TRUE(pauses.empty()) << "an unexpected error skips the pause";
+}
+
+// The wait looks before every pause and once more when its time is up.
+TEST(PauseUntil, WaitsInStepsUntilReadyOrTheTimeIsUp) {
+  struct Case {
+    int limit, readyAtLook;  // 0: never ready
+    std::vector<int> pauses;
+    bool ready;
+  };
+  // The fourth case: the last look, after the time is up, still counts.
+  const Case cases[] = {
+      {2000, 1, {}, true},        {2000, 3, {10, 10}, true}, {25, 0, {10, 10, 5}, false},
+      {25, 4, {10, 10, 5}, true}, {0, 0, {}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> pauses;
+    ScopedServices services;
+    services->pause = [&](int ms) { pauses.push_back(ms); };
+    int looks = 0;
+    EXPECT_EQ(PauseUntil(c.limit, [&] { return ++looks == c.readyAtLook; }), c.ready)
+        << c.limit << "/" << c.readyAtLook;
+    EXPECT_EQ(pauses, c.pauses) << c.limit << "/" << c.readyAtLook;
+  }
 }
 
 }  // namespace

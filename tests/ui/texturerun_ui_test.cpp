@@ -47,7 +47,11 @@ class TextureRunUi : public ::testing::Test {
     host.Register(vpm::forms::kRunMakeCmp, [] { return new frmRunMakeCmp(); });
     std::filesystem::create_directories(dir.Native("Program"));
     services->appLocation = vpm::AppLocation{dir.Win("Program"), "vpm"};
-    services->pause = [](int) {};
+    // The waits on the tool are real: each lasts only until what it waits for is there.
+    services->pause = [this](int ms) {
+      paused += ms;
+      QTest::qSleep(ms);
+    };
     services->showChangeLog = [](const std::string&, const std::string&) {};
     state.PI = 4.0 * std::atan(1.0);
     state.GenerateLogFile = true;
@@ -81,6 +85,7 @@ class TextureRunUi : public ::testing::Test {
     return false;
   }
 
+  int paused = 0;  // ms
   TempDir dir;
   vpm::AppState state;
   vpm::MessageRecorder messages;
@@ -90,7 +95,10 @@ class TextureRunUi : public ::testing::Test {
 };
 
 TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
-  std::filesystem::copy_file(vpm::test::MakeCmpStandIn(), dir.Native("Program/makecmp.exe"));
+  // The stand-in, after a second of its own, so that the windows have that time to take events.
+  const std::string script =
+      dir.Write("Program/makecmp.exe", "#!/bin/sh\nsleep 1\nexec '" + vpm::test::MakeCmpStandIn() + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   ProjectFixture p(dir);
   OpenAndProcess(p.Write());
 
@@ -123,6 +131,8 @@ TEST_F(TextureRunUi, TheRunnerWindowWatchesTheToolAndTheRunCompletes) {
   EXPECT_FALSE(dir.Exists("Dune/Dune_ObjectTGA")) << "DeleteTempObjects is on";
   QTRY_VERIFY_WITH_TIMEOUT(!vpm::platform::TaskRunning(tool), 5000);
   EXPECT_NE(p.Read("_Changes.txt").find("Data from Rainbow's makecmp.log file..."), std::string::npos);
+  EXPECT_LT(paused, 1000) << "the job went over at once, and the copy-back waited only for the tool to end";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass is left over from the polls";
 }
 
 TEST_F(TextureRunUi, AToolThatNeverFinishesEndsAtTheTimeLimit) {
