@@ -24,6 +24,9 @@ namespace {
 IniStoreState S;
 constexpr const char* kCrLf = platform::kIniLineEnd;
 
+void DropSectionsCache();
+void BeforeRewriteOf(const std::string& file);
+
 // Element 0 (before the first "=") or element 1 (between the first and the second "=") of a
 // line, as GetElement gives them, for lines of any length.
 std::string_view Field(std::string_view line, int index) {
@@ -177,6 +180,23 @@ struct EveryHeader {
   bool built = false;
 };
 EveryHeader gEveryHeader;
+
+// The cache of a large file, put aside when another file is read and taken back when the first
+// is read again unchanged: a run reads the scene and its sound file in turn, and each would
+// otherwise be read and indexed again at every turn. One file is put aside at a time.
+struct ParkedCache {
+  std::string file;
+  uint64_t stamp = 0;
+  std::vector<SectionEntry> sections;
+  std::vector<IniStoreState::NameSlot> names;
+  std::string text;
+  KeyIndex keys;
+  EveryHeader every;
+};
+ParkedCache gParked;
+// Smaller files are read again: keeping them would save little. (Views into the text, which the
+// key index holds, also stay valid only when the text's bytes do not move with the string.)
+constexpr size_t kParkedMinBytes = 64 * 1024;
 
 size_t KeyHash(size_t section, std::string_view name) {
   return FoldedHash(name) ^ (section * 0x9E3779B97F4A7C15ull);
@@ -338,7 +358,7 @@ void Rewrite(const std::string& file, const std::string& text) {
 // Copies file without the lines `leaveOut` rejects, tracking the section each line is in.
 template <typename Pred>
 void RewriteWithout(const std::string& file, Pred&& leaveOut) {
-  ClearSectionsCache();
+  BeforeRewriteOf(file);
   const std::string text = platform::ReadFile(file);
   std::string out;
   out.reserve(text.size() + 2);
@@ -380,6 +400,13 @@ std::string RewriteBackupFile(const std::string& file) {
 }
 
 void ClearSectionsCache() {
+  gParked = ParkedCache{};
+  DropSectionsCache();
+}
+
+namespace {
+
+void DropSectionsCache() {
   gIndexPending = false;
   ClearKeyIndex();
   gCacheWhole = false;
@@ -391,11 +418,55 @@ void ClearSectionsCache() {
   S.FileText.clear();
 }
 
+// Puts the cache of a large file aside (the one put aside before is dropped).
+void ParkCurrentCache() {
+  if (!gCacheWhole || gIndexPending || S.CachedFile.empty() || S.FileText.size() < kParkedMinBytes) return;
+  gParked.file = std::move(S.CachedFile);
+  gParked.stamp = S.CachedStamp;
+  gParked.sections = std::move(S.Sections);
+  gParked.names = std::move(S.SectionNames);
+  gParked.text = std::move(S.FileText);
+  gParked.keys = std::move(gKeys);
+  gParked.every = std::move(gEveryHeader);
+}
+
+// Before `file` is rewritten: its cache, current or put aside, goes; another file's current
+// cache is put aside.
+void BeforeRewriteOf(const std::string& file) {
+  if (!gParked.file.empty() && (gParked.file == file || EqualsNoCase(gParked.file, file))) gParked = ParkedCache{};
+  if (S.CachedFile != file && !EqualsNoCase(S.CachedFile, file)) ParkCurrentCache();
+  DropSectionsCache();
+}
+
+// Takes the cache put aside back when it is that of `file` at `stamp`: the state an indexing of
+// the same text leaves.
+bool UnparkCacheOf(const std::string& file, uint64_t stamp) {
+  if (gParked.file.empty() || stamp == 0 || stamp != gParked.stamp ||
+      (file != gParked.file && !EqualsNoCase(file, gParked.file)))
+    return false;
+  ParkedCache parked = std::move(gParked);
+  gParked = ParkedCache{};
+  ParkCurrentCache();
+  DropSectionsCache();
+  S.Sections = std::move(parked.sections);
+  S.SectionNames = std::move(parked.names);
+  S.FileText = std::move(parked.text);
+  gKeys = std::move(parked.keys);
+  gEveryHeader = std::move(parked.every);
+  gCacheWhole = true;
+  S.ScanPos = static_cast<int32_t>(S.FileText.size());  // where indexing leaves it
+  S.CachedFile = file;
+  S.CachedStamp = stamp;
+  return true;
+}
+
+}  // namespace
+
 void BuildSectionsCache(const std::string& file) {
-  S.SectionNames.clear();
-  S.Sections.clear();
-  S.SectionIndex.clear();
   const uint64_t stamp = VersionOf(file);
+  if (UnparkCacheOf(file, stamp)) return;
+  ParkCurrentCache();
+  DropSectionsCache();
   gCacheWhole = false;
   try {
     bool tooLong = false;
@@ -712,7 +783,7 @@ bool FlushPendingWrites() {
   platform::KnownIniText known;
   if (file == S.CachedFile) {
     if (gCacheWhole) known = {file, S.CachedStamp, std::move(S.FileText)};
-    ClearSectionsCache();
+    BeforeRewriteOf(file);
   }
   const bool ok = platform::FlushIniWriteBehind(known.version != 0 ? &known : nullptr);
   // The cache now describes the text just written, as BuildSectionsCache would find it, without
@@ -721,7 +792,7 @@ bool FlushPendingWrites() {
     const uint64_t version = VersionOf(file);
     if (auto text = platform::TakeRewrittenIniText(file, version);
         text && text->size() <= static_cast<size_t>(kIniMaxFileSize)) {
-      ClearSectionsCache();
+      BeforeRewriteOf(file);
       S.FileText = std::move(*text);
       gCacheWhole = true;
       S.CachedFile = file;  // indexed when a read needs it

@@ -71,7 +71,7 @@ TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
   struct Case {
     std::string section, key, expected;
   } cases[] = {
-      {"SceneInfo", "Name", " Dune "},      // the blank after "=" is kept
+      {"SceneInfo", "Name", " Dune "},  // the blank after "=" is kept
       {"sceneinfo", "NAME", " Dune "},
       {"  SceneInfo ", " Name ", " Dune "},  // caller's names trimmed
       {"SceneInfo", "Pair", "a"},            // up to a second "="
@@ -79,9 +79,9 @@ TEST_F(IniStoreTest, ReadsValuesAsTheyStand) {
       {"SceneInfo", "NoEquals", "NotFound"},  // a line without "=" is not a key line
       {"SceneInfo", "Spaced", "x"},
       {"SceneInfo", "Missing", "NotFound"},
-      {"SceneInfo", "k", "NotFound"},        // stops at the next header
-      {"SceneInfo", "Later", "NotFound"},    // the first of two equal sections is used
-      {"Blank", "k", "NotFound"},            // blanks inside the brackets count
+      {"SceneInfo", "k", "NotFound"},      // stops at the next header
+      {"SceneInfo", "Later", "NotFound"},  // the first of two equal sections is used
+      {"Blank", "k", "NotFound"},          // blanks inside the brackets count
       {" Blank ", "k", "NotFound"},
       {"Indented", "k", "2"},
       {"Last", "z", "9"},
@@ -330,6 +330,56 @@ TEST_F(IniStoreTest, TheCacheFollowsTheFile) {
   EXPECT_EQ(Get("S", "k", f), "NotFound");
 }
 
+// A run reads a large scene and its sound file in turn: the one read before is kept aside and
+// taken back, not read and indexed again, as long as it has not changed.
+TEST_F(IniStoreTest, ALargeFileReadAgainAfterAnotherIsTakenBackWhileUnchanged) {
+  std::string scene, sound;
+  for (int i = 1; i <= 3000; ++i)
+    scene += "[Model" + std::to_string(i) + "]\r\nSLT=Obj" + std::to_string(i) + ".slt\r\n";
+  for (int i = 1; i <= 3000; ++i)
+    sound += "[Model" + std::to_string(i) + "]\r\nSoundResourceFile=s" + std::to_string(i) + "\r\n";
+  const std::string scn = File(scene), ini = File(sound, "big_Sound.ini");
+  int sceneReads = 0;
+  platform::SetFaultHook([&](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Read && path == scn) ++sceneReads;
+    return 0;
+  });
+  EXPECT_EQ(Get("Model7", "SLT", scn), "Obj7.slt");
+  const std::vector<SectionEntry> indexed = IniStore().Sections;
+  const int32_t scanPos = IniStore().ScanPos;
+  EXPECT_EQ(Get("Model7", "SoundResourceFile", ini), "s7");
+  EXPECT_EQ(Get("Model2999", "SLT", scn), "Obj2999.slt");
+  EXPECT_EQ(Get("Model8", "SoundResourceFile", ini), "s8");
+  EXPECT_EQ(Get("Model8", "SLT", scn), "Obj8.slt");
+  EXPECT_EQ(sceneReads, 1);
+  // Taken back as an indexing would leave it.
+  EXPECT_EQ(IniStore().CachedFile, scn);
+  EXPECT_EQ(IniStore().ScanPos, scanPos);
+  ASSERT_EQ(IniStore().Sections.size(), indexed.size());
+  EXPECT_EQ(IniStore().Sections.back().pos, indexed.back().pos);
+
+  // Changed on disk while aside (same size): read again.
+  EXPECT_EQ(Get("Model1", "SoundResourceFile", ini), "s1");
+  std::string changed = scene;
+  changed.replace(changed.find("Obj8.slt"), 8, "New8.slt");
+  dir.Write("big.scn", changed);
+  EXPECT_EQ(Get("Model8", "SLT", scn), "New8.slt");
+  EXPECT_EQ(sceneReads, 2);
+  // Rewritten by a flush of collected writes while aside: the rewrite's text, not the old one.
+  EXPECT_EQ(Get("Model1", "SoundResourceFile", ini), "s1");
+  ASSERT_TRUE(WriteINIStringEm("Model9", "SLT", "Nine.slt", scn));
+  ASSERT_TRUE(FlushIniWrites());
+  EXPECT_EQ(Get("Model2", "SoundResourceFile", ini), "s2");
+  EXPECT_EQ(Get("Model9", "SLT", scn), "Nine.slt");
+  EXPECT_EQ(Get("Model8", "SLT", scn), "New8.slt");
+  // Emptied by the reset: read again.
+  const int before = sceneReads;
+  ClearSectionsCache();
+  EXPECT_EQ(Get("Model9", "SLT", scn), "Nine.slt");
+  EXPECT_EQ(sceneReads, before + 1);
+  EXPECT_TRUE(rec.messages.empty());
+}
+
 TEST_F(IniStoreTest, WritesAreCollectedAndAppliedInOneRewrite) {
   const std::string original =
       "; scene\r\n"
@@ -519,13 +569,13 @@ TEST_F(IniStoreTest, RewriteNamesComeFromTheBaseName) {
 TEST_F(IniStoreTest, AFailedRewriteLeavesTheFileAndSaysSo) {
   const std::string original = "[S]\r\nk=1\r\n";
   const std::string f = File(original);
-  platform::SetFaultHook([](platform::FileOp op, const std::string&) {
-    return op == platform::FileOp::Rename ? 70 : 0;
-  });
+  platform::SetFaultHook(
+      [](platform::FileOp op, const std::string&) { return op == platform::FileOp::Rename ? 70 : 0; });
   EXPECT_TRUE(WriteINIStringEm("S", "k", "2", f));
   EXPECT_FALSE(FlushIniWrites());
   ASSERT_EQ(rec.messages.size(), 1u);
-  EXPECT_EQ(rec.messages[0].text, "Unexpected error in ApplyPendingWrites for file: " + f + "  \nPermission denied ( 70)");
+  EXPECT_EQ(rec.messages[0].text,
+            "Unexpected error in ApplyPendingWrites for file: " + f + "  \nPermission denied ( 70)");
   EXPECT_EQ(dir.Read("big.scn"), original);
   EXPECT_FALSE(dir.Exists("big.$BK"));
   EXPECT_FALSE(WriteINIStringEm("S", "k", "", f));  // a deletion that cannot be written fails
