@@ -685,30 +685,12 @@ int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t
   return 0;
 }
 
-std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& section, const std::string& file) {
-  std::vector<std::vector<std::string>> out;
-  EnsureCache(file);
-  if (!FindSection(section)) return out;
-  // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
-  // section's lines run up to the next header line or the end of what the scan reads.
-  const auto n = static_cast<int32_t>(S.FileText.size());
-  if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
-    for (const int32_t start : *starts) {
-      std::vector<std::string>& lines = out.emplace_back();
-      for (int32_t pos = start; pos < n;) {
-        const std::string_view line = NextLine(S.FileText, pos);
-        if (IsHeaderLine(line)) break;
-        lines.emplace_back(line);
-      }
-    }
-  S.ScanPos = n;  // where the scan of the whole text ends
-  return out;
-}
-
 std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::string& section, const std::string& file) {
   std::vector<std::vector<std::string_view>> out;
   EnsureCache(file);
   if (!FindSection(section)) return out;
+  // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
+  // section's lines run up to the next header line or the end of what the scan reads.
   const auto n = static_cast<int32_t>(S.FileText.size());
   if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
     for (const int32_t start : *starts) {
@@ -719,7 +701,14 @@ std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::strin
         lines.push_back(line);
       }
     }
-  S.ScanPos = n;
+  S.ScanPos = n;  // where the scan of the whole text ends
+  return out;
+}
+
+std::vector<std::vector<std::string>> GetINISectionsEm(const std::string& section, const std::string& file) {
+  std::vector<std::vector<std::string>> out;
+  for (const std::vector<std::string_view>& lines : GetINISectionViewsEm(section, file))
+    out.emplace_back(lines.begin(), lines.end());
   return out;
 }
 
