@@ -172,11 +172,17 @@ struct KeyIndex {
 constexpr size_t kScanLines = 16;
 KeyIndex gKeys;
 
-// Every section of the cached text by name (between the brackets of a header ending in "]",
-// without regard to case; views into S.FileText) -> the scan position after each of its headers,
-// in file order. Built at the first read of sections of one name.
+// Every header of the cached text ending in "]": its name (between the brackets; a view into
+// S.FileText), the name's hash without regard to case, and the scan position after the header;
+// ordered by hash, and in file order among equal hashes. Built at the first read of sections of
+// one name: one list, not a list per name.
 struct EveryHeader {
-  std::unordered_map<std::string_view, std::vector<int32_t>, NoCaseHash, NoCaseEqual> positions;
+  struct Entry {
+    size_t hash = 0;
+    std::string_view name;
+    int32_t pos = 0;
+  };
+  std::vector<Entry> entries;
   bool built = false;
 };
 EveryHeader gEveryHeader;
@@ -242,12 +248,16 @@ void ClearKeyIndex() {
   gKeys.slots.clear();
   gKeys.indexed.clear();
   gKeys.fileLines = 0;
-  gEveryHeader.positions.clear();
+  gEveryHeader.entries.clear();
   gEveryHeader.built = false;
 }
 
-// The positions of every header named `name` (trimmed), scanning as the section readers do.
-const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
+// Calls fn with the position after every header named `name` (trimmed; without regard to case),
+// in file order, scanning as the section readers do.
+template <typename Fn>
+void ForEachHeaderNamed(std::string_view name, Fn&& fn) {
+  using Entry = EveryHeader::Entry;
+  std::vector<Entry>& entries = gEveryHeader.entries;
   if (!gEveryHeader.built) {
     gEveryHeader.built = true;
     const auto n = static_cast<int32_t>(S.FileText.size());
@@ -256,12 +266,16 @@ const std::vector<int32_t>* EveryHeaderNamed(std::string_view name) {
       const std::string_view line = NextLine(S.FileText, pos);
       if (!IsHeaderLine(line)) continue;
       const std::string_view header = TrimSpaces(line);
-      if (header.size() >= 2 && header.back() == ']')
-        gEveryHeader.positions[header.substr(1, header.size() - 2)].push_back(pos);
+      if (header.size() < 2 || header.back() != ']') continue;
+      const std::string_view inside = header.substr(1, header.size() - 2);
+      entries.push_back({FoldedHash(inside), inside, pos});
     }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
   }
-  auto it = gEveryHeader.positions.find(name);
-  return it == gEveryHeader.positions.end() ? nullptr : &it->second;
+  const size_t hash = FoldedHash(name);
+  auto at = std::lower_bound(entries.begin(), entries.end(), hash, [](const Entry& e, size_t h) { return e.hash < h; });
+  for (; at != entries.end() && at->hash == hash; ++at)
+    if (EqualsNoCase(at->name, name)) fn(at->pos);
 }
 
 // One of 64 bits for the first two bytes of a name or of a line's text from its first non-blank
@@ -692,15 +706,14 @@ std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::strin
   // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
   // section's lines run up to the next header line or the end of what the scan reads.
   const auto n = static_cast<int32_t>(S.FileText.size());
-  if (const std::vector<int32_t>* starts = EveryHeaderNamed(TrimSpaces(section)))
-    for (const int32_t start : *starts) {
-      std::vector<std::string_view>& lines = out.emplace_back();
-      for (int32_t pos = start; pos < n;) {
-        const std::string_view line = NextLine(S.FileText, pos);
-        if (IsHeaderLine(line)) break;
-        lines.push_back(line);
-      }
+  ForEachHeaderNamed(TrimSpaces(section), [&](int32_t start) {
+    std::vector<std::string_view>& lines = out.emplace_back();
+    for (int32_t pos = start; pos < n;) {
+      const std::string_view line = NextLine(S.FileText, pos);
+      if (IsHeaderLine(line)) break;
+      lines.push_back(line);
     }
+  });
   S.ScanPos = n;  // where the scan of the whole text ends
   return out;
 }
