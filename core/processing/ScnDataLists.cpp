@@ -42,28 +42,68 @@ void SortAsListBox(std::vector<std::string>& items) {
   std::stable_sort(items.begin(), items.end(), order);
 }
 
+namespace {
+
+// GetElement(text, "|", index) without a string per piece. The items of these lists are far
+// shorter than GetElement's 16-bit limits (a file name read as a value of at most 255
+// characters and two numbers); a longer one still goes through GetElement, which reports it.
+std::string_view Piece(const std::string& text, int index, std::string& longItem) {
+  constexpr size_t kGetElementLimit = 32767;  // its counters and positions are 16-bit
+  if (text.size() > kGetElementLimit) return longItem = GetElement(text, "|", index);
+  size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    const size_t bar = text.find('|', start);
+    if (bar == std::string::npos) return {};
+    start = bar + 1;
+  }
+  const size_t end = text.find('|', start);
+  return std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Format(n, "000") for the model and copy numbers.
+std::string ThreeDigits(int n) {
+  if (n < 0) return Format(n, "000");
+  std::string digits = std::to_string(n);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits;
+}
+
+}  // namespace
+
 ScnDataLists BuildScnDataLists(const std::vector<std::pair<int, std::string>>& sltModels) {
   ScnDataLists out;
-  for (const auto& [number, stem] : sltModels) out.found.push_back(stem + "|" + Format(number, "000"));
+  out.found.reserve(sltModels.size());
+  for (const auto& [number, stem] : sltModels) out.found.push_back(stem + "|" + ThreeDigits(number));
   SortAsListBox(out.found);
 
   // Models sharing a stem are adjacent in the sorted list: count them up, start again at a new stem.
+  std::string longA, longB;
+  const std::string none;
   int counter = 1;
+  out.numbered.reserve(out.found.size());
   for (size_t j = 0; j < out.found.size(); ++j) {
     const std::string& a = out.found[j];
-    const std::string b = j + 1 < out.found.size() ? out.found[j + 1] : std::string();
-    out.numbered.push_back(a + "|" + Format(counter, "000"));
-    counter = UCase(GetElement(a, "|", 0)) == UCase(GetElement(b, "|", 0)) ? counter + 1 : 1;
+    const std::string& b = j + 1 < out.found.size() ? out.found[j + 1] : none;
+    out.numbered.push_back(a + "|" + ThreeDigits(counter));
+    counter = UCase(Piece(a, 0, longA)) == UCase(Piece(b, 0, longB)) ? counter + 1 : 1;
   }
   SortAsListBox(out.numbered);
 
+  std::string longStem, longMmm, longDdd;
+  out.references.reserve(out.numbered.size());
   for (const std::string& item : out.numbered) {
-    const std::string stem = GetElement(item, "|", 0), mmm = GetElement(item, "|", 1), ddd = GetElement(item, "|", 2);
-    out.references.push_back(mmm + "|" + "SLTFiles\\" + stem + "_TD_" + ddd + ".slt");
+    const std::string_view stem = Piece(item, 0, longStem), mmm = Piece(item, 1, longMmm),
+                           ddd = Piece(item, 2, longDdd);
+    std::string reference;
+    reference.reserve(mmm.size() + stem.size() + ddd.size() + 19);
+    reference.append(mmm).append("|SLTFiles\\").append(stem).append("_TD_").append(ddd).append(".slt");
+    out.references.push_back(std::move(reference));
   }
   SortAsListBox(out.references);
 
-  for (const std::string& item : out.references) out.newNames.push_back(GetElement(item, "|", 1));
+  std::string longName;
+  out.newNames.reserve(out.references.size());
+  for (const std::string& item : out.references) out.newNames.emplace_back(Piece(item, 1, longName));
   SortAsListBox(out.newNames);
   return out;
 }

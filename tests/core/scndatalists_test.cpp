@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "app/FormView.h"
+#include "runtime/Messages.h"
+#include "runtime/Conversions.h"
+#include "ini/FString.h"
 
 using namespace vpm;
 
@@ -105,6 +108,47 @@ TEST(ScnDataLists, SortKeepsTheOrderOfTheSortKeys) {
 TEST(ScnDataLists, NoSltModelsGiveEmptyLists) {
   const ScnDataLists l = BuildScnDataLists({});
   EXPECT_TRUE(l.found.empty() && l.numbered.empty() && l.references.empty() && l.newNames.empty());
+}
+
+// The lists as the element rules make them (GetElement and Format on every item), for a table of
+// stems: letter cases, a "|" inside a stem, an empty stem, a stem past GetElement's 16-bit limit,
+// a thousand models sharing a file, model numbers past 999.
+TEST(ScnDataLists, ListsAreWhatTheElementRulesGive) {
+  auto reference = [](const std::vector<std::pair<int, std::string>>& models) {
+    ScnDataLists out;
+    for (const auto& [number, stem] : models) out.found.push_back(stem + "|" + Format(number, "000"));
+    SortAsListBox(out.found);
+    int counter = 1;
+    for (size_t j = 0; j < out.found.size(); ++j) {
+      const std::string& a = out.found[j];
+      const std::string b = j + 1 < out.found.size() ? out.found[j + 1] : std::string();
+      out.numbered.push_back(a + "|" + Format(counter, "000"));
+      counter = UCase(GetElement(a, "|", 0)) == UCase(GetElement(b, "|", 0)) ? counter + 1 : 1;
+    }
+    SortAsListBox(out.numbered);
+    for (const std::string& item : out.numbered)
+      out.references.push_back(GetElement(item, "|", 1) + "|SLTFiles\\" + GetElement(item, "|", 0) + "_TD_" +
+                               GetElement(item, "|", 2) + ".slt");
+    SortAsListBox(out.references);
+    for (const std::string& item : out.references) out.newNames.push_back(GetElement(item, "|", 1));
+    SortAsListBox(out.newNames);
+    return out;
+  };
+  const std::vector<std::string> stems = {"Rock", "rock", "ROCK", "Tree", "a|b", "", "Hay", std::string(40000, 'x')};
+  std::vector<std::pair<int, std::string>> models;
+  for (int n = 1; n <= 2400; ++n) models.emplace_back(n * 7, n <= 1000 ? "Shared" : stems[static_cast<size_t>(n) % stems.size()]);
+  MessageRecorder messages;
+  ScopedMessenger scope{&messages};
+  const ScnDataLists expected = reference(models);
+  const size_t reportsBefore = messages.messages.size();
+  ASSERT_GT(reportsBefore, 0u);  // the over-long stem is there
+  const ScnDataLists got = BuildScnDataLists(models);
+  EXPECT_EQ(got.found, expected.found);
+  EXPECT_EQ(got.numbered, expected.numbered);
+  EXPECT_EQ(got.references, expected.references);
+  EXPECT_EQ(got.newNames, expected.newNames);
+  // The over-long stem's element errors are reported as often as the element rules report them.
+  EXPECT_EQ(messages.messages.size(), 2 * reportsBefore);
 }
 
 }  // namespace
