@@ -2,7 +2,6 @@
 #include "platform/WinPath.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/NativeNames.h"
+#include "platform/WinePrefixes.h"
 #include "runtime/Conversions.h"
 #include "runtime/RuntimeError.h"
 #include "runtime/Services.h"
@@ -166,13 +166,6 @@ std::string Format(const WinParts& parts) {
   return out;
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  if (passwd* pw = getpwuid(getuid())) return pw->pw_dir;
-  return "/";
-}
-
 void LoadAppLocation() {
   PathState& s = State();
   if (s.appKnown) return;
@@ -222,7 +215,7 @@ std::string WinePrefix() {
   if (PrefixInUse()) return *PrefixInUse();
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix && *prefix) return prefix;
-  return HomeFolder() + "/.wine";
+  return UserHome() + "/.wine";
 }
 
 namespace {
@@ -251,7 +244,9 @@ void SetDriveTable(DriveTable table) {
   State().appKnown = false;  // the program's folder may map differently now
 }
 
-uint64_t DriveTableGeneration() { return gDriveGeneration; }
+uint64_t DriveTableGeneration() {
+  return gDriveGeneration;
+}
 
 const DriveTable& Drives() {
   PathState& s = State();

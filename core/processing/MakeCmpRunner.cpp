@@ -155,6 +155,16 @@ void TimeLimit(AppState& s, Host& host) {
   FinishMakeCmp(s, host);
 }
 
+// The runner window's timers stop, the window goes and takes its hourglass with it.
+void CloseRunner(AppState& s, Host& host) {
+  FormView& runner = Runner(host);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
+  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
+  s.MakeCmpRunning = 0;
+  host.Hide(forms::kRunMakeCmp);
+  Hourglass(runner, false);  // the runner window's unloading
+}
+
 }  // namespace
 
 void LoadRunMakeCmp(AppState& s, Host& host) {
@@ -227,12 +237,7 @@ void CloseMakeCmpWindow(AppState& s) {
 }
 
 void FinishMakeCmp(AppState& s, Host& host) {
-  FormView& runner = Runner(host);
-  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
-  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
-  s.MakeCmpRunning = 0;
-  host.Hide(forms::kRunMakeCmp);
-  Hourglass(runner, false);  // the runner window's unloading
+  CloseRunner(s, host);
   Command2Clicked(s, host);
 }
 
@@ -262,12 +267,7 @@ bool AskToStopMakeCmpRun(AppState& s, Host& host) {
 }
 
 void StopMakeCmpRun(AppState& s, Host& host) {
-  FormView& runner = Runner(host);
-  runner.SetEnabled(ctl::RunMakeCmp::Timer1, false);
-  runner.SetEnabled(ctl::RunMakeCmp::Timer2, false);
-  s.MakeCmpRunning = 0;
-  host.Hide(forms::kRunMakeCmp);
-  Hourglass(runner, false);
+  CloseRunner(s, host);
   // The tool goes first: it writes into the work folder that the clean-up removes.
   if (s.MakeCmpTaskID != 0 && platform::CloseTask(s.MakeCmpTaskID)) {
     const auto until = std::chrono::steady_clock::now() + CurrentServices().closeGrace + std::chrono::seconds(2);

@@ -38,9 +38,11 @@
 #include "support/ProjectFixture.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDir.h"
+#include "ui/WhileModal.h"
 
 using vpm::test::ProjectFixture;
 using vpm::test::TempDir;
+using vpm::test::WhileModal;
 namespace forms = vpm::forms;
 
 namespace {
@@ -90,19 +92,6 @@ class RealProgram : public ::testing::Test {
     auto* b = M<QCheckBox>(box);
     if (!b->isChecked()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
     ASSERT_TRUE(b->isChecked()) << box;
-  }
-  // Runs `open` (which shows a modal window and returns when it is hidden); while the modal
-  // window is up, `inside` gets it. True when a modal window came up.
-  static bool WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inside) {
-    bool came = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      came = true;
-      inside(modal);
-    });
-    open();
-    return came;
   }
   // The names of the controls the focus visits, pressing Tab from the current focus until it
   // comes back (at most `limit` presses).

@@ -27,9 +27,11 @@
 #include "support/RegistryFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "ui/WhileModal.h"
 
 using vpm::test::ScopedEnv;
 using vpm::test::TempDir;
+using vpm::test::WhileModal;
 namespace forms = vpm::forms;
 namespace fs = std::filesystem;
 
@@ -47,19 +49,6 @@ void MakePrefix(const std::string& native, const std::string& game) {
                                         << "[Software\\\\Microsoft\\\\Microsoft Games\\\\Motocross Madness 2 "
                                            "TrackEditor\\\\1.0] 1\n"
                                         << "\"HardDriveRootPath\"=\"C:\\\\Editor\"\n";
-}
-
-// Runs `open`, which shows a modal window; `inside` gets the modal window while it is up.
-bool WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inside) {
-  bool came = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    came = true;
-    inside(modal);
-  });
-  open();
-  return came;
 }
 
 template <typename T>
