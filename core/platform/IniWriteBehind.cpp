@@ -217,9 +217,7 @@ void Apply(KnownIniText* known) {
     if (knownVersion != 0) gRewritten = Rewritten{file, knownVersion, std::move(text)};  // still the file's text
     return;
   }
-  RewriteIniFile(file, out);
-  const WatchedFile written = FileChangedHere(file);
-  if (written.exists) gRewritten = Rewritten{file, written.version, std::move(out)};
+  RewriteIniFileKeepingText(file, std::move(out));
 }
 
 // The last resort for changes still collected when the process ends through exit(): the windows
@@ -342,6 +340,12 @@ void RewriteIniFile(const std::string& file, const std::string& text) {
     }
     throw;
   }
+}
+
+void RewriteIniFileKeepingText(const std::string& file, std::string text) {
+  RewriteIniFile(file, text);
+  const WatchedFile written = FileChangedHere(file);
+  if (written.exists) gRewritten = Rewritten{file, written.version, std::move(text)};
 }
 
 }  // namespace vpm::platform

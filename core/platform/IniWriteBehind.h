@@ -94,6 +94,10 @@ std::string IniRewriteTempFile(const std::string& file);
 std::string IniRewriteBackupFile(const std::string& file);
 /// Writes the new text of file through its ".$BK" file and keeps the old one as ".BVD".
 void RewriteIniFile(const std::string& file, const std::string& text);
+/// RewriteIniFile for a writer that made the new text itself, as a flush makes it from collected
+/// changes: the text is then kept for TakeRewrittenIniText as a flush's is. Throws RuntimeError
+/// when the file cannot be rewritten.
+void RewriteIniFileKeepingText(const std::string& file, std::string text);
 
 // The IniStore's line rules, shared by its reader and this writer.
 inline constexpr const char* kIniLineEnd = "\r\n";

@@ -2,10 +2,12 @@
 #include "processing/TempIniFile.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ini/IniAccess.h"
 #include "ini/IniStore.h"
 #include "platform/FileSystem.h"
+#include "platform/IniWriteBehind.h"
 #include "platform/Profile.h"
 #include "platform/ProfileText.h"
 #include "processing/SectionText.h"
@@ -33,9 +35,256 @@ bool IsWritableKey(const std::string& key) {
   return !(k[0] == '[' && k.find(']') != std::string_view::npos);
 }
 
+bool EndsWithLine(const std::string& text) {
+  return text.size() >= 2 && text.compare(text.size() - 2, 2, platform::kIniLineEnd) == 0;
+}
+
+// The line of text that starts at `start` (up to its CR LF or the end).
+std::string_view LineAt(std::string_view text, size_t start) {
+  const size_t end = text.find(platform::kIniLineEnd, start);
+  return text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
+}
+
 }  // namespace
 
 TempIniFile::TempIniFile(std::string file) : file_(platform::ProfilePath(file)) {}
+
+TempIniFile::~TempIniFile() {
+  // Held past the switch, the writes would have been collected by the IniStore and written out
+  // by the next flush: they are not dropped here either.
+  if (state_ == State::Store) {
+    try {
+      WriteOutStore();
+    } catch (...) {
+    }
+  }
+}
+
+void TempIniFile::NameTable::Clear() {
+  slots_.clear();
+  count_ = 0;
+}
+
+template <typename NameAt>
+size_t* TempIniFile::NameTable::Find(std::string_view name, size_t hash, NameAt&& nameAt) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.at == 0) return nullptr;
+    if (slot.hash == hash && EqualsNoCase(nameAt(slot.at - 1), name)) return &slot.at;
+  }
+}
+
+void TempIniFile::NameTable::Add(size_t hash, size_t lineStart) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.at != 0) Add(slot.hash, slot.at - 1);
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].at != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{hash, lineStart + 1};
+  ++count_;
+}
+
+void TempIniFile::NameTable::Moved(size_t start, size_t oldLength, size_t newLength) {
+  for (Slot& slot : slots_)
+    if (slot.at > start + 1) slot.at = slot.at - oldLength + newLength;
+}
+
+std::string_view TempIniFile::KeyAt(size_t lineStart) const {
+  // A key line: its "=" comes before its line end.
+  const size_t eq = text_.find('=', lineStart);
+  return platform::TrimBlanks(std::string_view(text_).substr(lineStart, eq - lineStart));
+}
+
+std::string_view TempIniFile::HeaderNameAt(size_t lineStart) const {
+  const std::string_view header = platform::TrimBlanks(LineAt(text_, lineStart));
+  return header.substr(1, header.size() - 2);
+}
+
+void TempIniFile::ClearStore() {
+  tail_ = 0;
+  headers_.Clear();
+  keys_.Clear();
+  lastName_.clear();
+  switchLast_.clear();
+  lastUsable_ = lastNew_ = false;
+  firstKeyAt_ = 0;
+  replaced_.clear();
+}
+
+void TempIniFile::EnterStore() {
+  // As WriteINIString finds it: the file as it stands, and nothing collected for it.
+  if (dirty_) platform::WriteFileAtomic(file_, text_);
+  dirty_ = false;
+  ClearStore();
+  if (!text_.empty() && !EndsWithLine(text_)) {
+    // The IniStore ends the last line first: its edits are left to it.
+    state_ = State::Disk;
+    text_.clear();
+  } else {
+    state_ = State::Store;
+    tail_ = text_.size();
+    // The headers and the last section's keys by the IniStore's rules: lines end with CR LF; a
+    // line starting with ";" is a comment; a header's first non-blank character is "[", and only
+    // one ending in "]" takes changes, the first of its name; a key line is any other with "=".
+    const std::string_view all(text_);
+    size_t last = std::string::npos;  // the start of the line after the last header
+    for (size_t pos = 0; pos < all.size();) {
+      const std::string_view line = LineAt(all, pos);
+      if ((line.empty() || line[0] != ';') && platform::IsIniHeaderLine(line)) {
+        last = pos + line.size() + 2;
+        lastUsable_ = false;
+        lastName_.clear();
+        if (platform::TrimBlanks(line).back() == ']') {
+          const std::string_view name = HeaderNameAt(pos);
+          const size_t hash = HashNoCase(name);
+          if (!headers_.Find(name, hash, [&](size_t at) { return HeaderNameAt(at); })) {
+            headers_.Add(hash, pos);
+            lastName_ = std::string(name);
+            lastUsable_ = true;
+          }
+        }
+      }
+      pos += line.size() + 2;
+    }
+    for (size_t pos = last; lastUsable_ && pos < all.size();) {
+      const std::string_view line = LineAt(all, pos);
+      if (!line.empty() && line[0] != ';' && line.find('=') != std::string_view::npos) {
+        const std::string_view key = KeyAt(pos);
+        const size_t hash = HashNoCase(key);
+        if (!keys_.Find(key, hash, [&](size_t at) { return KeyAt(at); })) keys_.Add(hash, pos);
+      }
+      pos += line.size() + 2;
+    }
+    switchLast_ = lastName_;
+  }
+  if (!FlushPendingWritesFor(file_)) throw RuntimeError(kErrPathFileAccess);
+}
+
+std::optional<bool> TempIniFile::StoreWrite(const std::string& section, const std::string& key,
+                                            const std::string& value) {
+  // What WriteINIStringEm refuses, and the deletions it makes at once.
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (key.find_first_not_of(" \t") == std::string::npos) {
+    if (key.empty() && value.empty()) return std::nullopt;
+    return false;
+  }
+  const std::string_view k = platform::TrimBlanks(key);
+  if (k.find('=') != std::string_view::npos || k[0] == '[' || k[0] == ';') return false;
+  if (value.empty()) return std::nullopt;
+
+  const std::string_view name = platform::TrimBlanks(section);
+  const auto keyAt = [&](size_t at) { return KeyAt(at); };
+  const size_t keyHash = HashNoCase(k);
+  // Where the IniStore collects a write, changes collected for another file are written out first.
+  const auto begin = [&] {
+    const platform::IniWriteBehindState& pending = platform::IniWriteBehind();
+    if (pending.Dirty && pending.File != file_) FlushIniWrites();
+  };
+  if (lastUsable_ && EqualsNoCase(name, lastName_)) {
+    if (size_t* at = keys_.Find(k, keyHash, keyAt)) {
+      // A key of the last section written again: its first line takes the key and the value.
+      const size_t start = *at - 1;
+      // The header of a section added after the switch takes the name as its first key's last
+      // write spells it.
+      if (lastNew_ && start == firstKeyAt_ && name != lastName_) return std::nullopt;
+      begin();
+      const size_t oldLength = LineAt(text_, start).size();
+      const std::string line = key + "=" + value;
+      if (start < tail_ &&
+          std::none_of(replaced_.begin(), replaced_.end(), [&](const auto& r) { return r.first == start; }))
+        replaced_.emplace_back(start, text_.substr(start, oldLength));
+      text_.replace(start, oldLength, line);
+      if (line.size() != oldLength) {
+        keys_.Moved(start, oldLength, line.size());
+        for (auto& r : replaced_)
+          if (r.first > start) r.first = r.first - oldLength + line.size();
+        if (start < tail_) tail_ = tail_ - oldLength + line.size();
+        if (firstKeyAt_ > start) firstKeyAt_ = firstKeyAt_ - oldLength + line.size();
+      }
+      return true;
+    }
+    // A new key of the last section joins its end, the end of the text.
+    begin();
+  } else {
+    const size_t nameHash = HashNoCase(name);
+    // A key of an earlier section: the IniStore edits inside the text.
+    if (headers_.Find(name, nameHash, [&](size_t at) { return HeaderNameAt(at); })) return std::nullopt;
+    // A new section goes at the end of the text.
+    begin();
+    headers_.Add(nameHash, text_.size());
+    text_ += '[';
+    text_ += name;
+    text_ += ']';
+    text_ += platform::kIniLineEnd;
+    lastName_ = std::string(name);
+    lastUsable_ = true;
+    lastNew_ = true;
+    firstKeyAt_ = text_.size();
+    keys_.Clear();
+  }
+  keys_.Add(keyHash, text_.size());
+  text_ += key;
+  text_ += '=';
+  text_ += value;
+  text_ += platform::kIniLineEnd;
+  return true;
+}
+
+void TempIniFile::HandOver() {
+  state_ = State::Disk;
+  const std::string text = std::move(text_);
+  text_.clear();
+  const std::string switchLast = switchLast_;
+  const size_t tail = tail_;
+  std::vector<size_t> replaced;
+  for (const auto& r : replaced_) replaced.push_back(r.first);
+  ClearStore();
+  // The file holds the text at the switch: the writes go to the IniStore as they were made (the
+  // order of the keys of the text at the switch changes nothing: each keeps its line).
+  const auto replay = [&](const std::string& section, std::string_view line) {
+    const size_t eq = line.find('=');
+    WriteINIString(section, std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)), file_);
+  };
+  for (size_t start : replaced) replay(switchLast, LineAt(text, start));
+  std::string section = switchLast;
+  for (size_t pos = tail; pos < text.size();) {
+    const std::string_view line = LineAt(text, pos);
+    if (line[0] == '[')
+      section = std::string(line.substr(1, line.size() - 2));  // a header added after the switch
+    else
+      replay(section, line);
+    pos += line.size() + 2;
+  }
+}
+
+bool TempIniFile::WriteOutStore() {
+  state_ = State::Disk;
+  bool changed = text_.size() != tail_;
+  for (const auto& [start, original] : replaced_)
+    if (!changed) changed = LineAt(text_, start) != original;
+  std::string text = std::move(text_);
+  text_.clear();
+  ClearStore();
+  if (!changed) return true;  // the IniStore leaves a file its changes do not change
+  try {
+    platform::RewriteIniFileKeepingText(file_, std::move(text));
+    return true;
+  } catch (const RuntimeError& e) {
+    MsgBox("Unexpected error in ApplyPendingWrites for file: " + file_ + "  \n" + e.description() + " (" +
+           Str(e.number()) + ")");
+  } catch (const std::bad_alloc&) {
+    MsgBox("Unexpected error in ApplyPendingWrites for file: " + file_ + "  \n" + RuntimeErrorDescription(7) + " (" +
+           Str(7) + ")");
+  }
+  return false;
+}
 
 void TempIniFile::Index(const std::vector<std::string>& sectionNames) {
   sections_.clear();
@@ -75,6 +324,7 @@ bool TempIniFile::Append(const std::string& section, const std::string& key, con
 }
 
 void TempIniFile::Load() {
+  if (state_ == State::Store) WriteOutStore();
   FlushPendingWritesFor(file_);
   if (!platform::FileExists(file_)) {
     state_ = State::Missing;
@@ -89,6 +339,7 @@ void TempIniFile::Load() {
 
 void TempIniFile::Replace(std::string bytes) {
   // Changes the IniStore still holds for the file belong to its old content.
+  if (state_ == State::Store) WriteOutStore();
   if (state_ == State::Disk) FlushPendingWritesFor(file_);
   text_ = std::move(bytes);
   state_ = State::Memory;
@@ -124,17 +375,22 @@ bool TempIniFile::Write(const std::string& section, const std::string& key, cons
   }
   if (state_ == State::Memory) {
     try {
-      Save();
+      EnterStore();
     } catch (const RuntimeError& e) {
       MsgBox("Unexpected error in WriteINIString for file: " + file_ + "  \n" + e.description() + " (" +
              Str(e.number()) + ")");
       return false;
     }
   }
+  if (state_ == State::Store) {
+    if (const std::optional<bool> done = StoreWrite(section, key, value)) return *done;
+    HandOver();
+  }
   return WriteINIString(section, key, value, file_);
 }
 
 bool TempIniFile::AppendSectionTo(const std::string& section, std::string& destination) {
+  if (state_ == State::Store) WriteOutStore();  // as the read through the IniStore would
   if (state_ == State::Memory && !ReadsThroughStore(static_cast<int64_t>(text_.size()))) {
     std::optional<std::string> copied = SectionCopyTextOf(section, text_);
     if (copied) destination += *copied;
@@ -158,6 +414,7 @@ void TempIniFile::Save() {
     text_.clear();
     dirty_ = false;
   }
+  if (state_ == State::Store && !WriteOutStore()) throw RuntimeError(kErrPathFileAccess);
   if (state_ == State::Disk && !FlushPendingWritesFor(file_)) throw RuntimeError(kErrPathFileAccess);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Profile.h"
 #include "processing/SectionText.h"
+#include "runtime/Services.h"
 #include "support/TempDir.h"
 
 using namespace vpm;
@@ -37,7 +38,35 @@ std::pair<std::string, std::string> BothWays(const TempDir& dir, const std::stri
   for (const Write& w : writes) builtResults.push_back(file.Write(w.section, w.key, w.value));
   file.Save();
   EXPECT_EQ(realResults, builtResults);
+  // The IniStore's rewrites keep the text before each as the ".BVD" backup: the same rewrites
+  // leave the same backup (or none), and no ".$BK" file.
+  EXPECT_EQ(dir.Exists("built.BVD"), dir.Exists("real.BVD"));
+  EXPECT_EQ(dir.Read("built.BVD"), dir.Read("real.BVD"));
+  EXPECT_FALSE(dir.Exists("built.$BK"));
   return {platform::ReadFile(real), platform::ReadFile(built)};
+}
+
+// A text of at least the size where WriteINIString hands writes to the IniStore: `head`, filler
+// sections, then `tail`.
+std::string Large(const std::string& head, const std::string& tail) {
+  std::string text = head;
+  for (int i = 0; text.size() + tail.size() < static_cast<size_t>(kIniStoreWriteSize); ++i)
+    text += "[Filler" + std::to_string(i) + "]\r\nKey=" + std::string(200, 'f') + "\r\n";
+  return text + tail;
+}
+
+// Writes that take a file of `keys` long values across the size where the IniStore takes over.
+std::vector<Write> Growing(const std::string& section, int keys) {
+  std::vector<Write> writes;
+  for (int i = 1; i <= keys; ++i)
+    writes.push_back(
+        {section, "FileSet_" + std::to_string(i), "Z:\\Editor\\" + std::string(900, 'u') + std::to_string(i)});
+  return writes;
+}
+
+std::vector<Write> Then(std::vector<Write> writes, const std::vector<Write>& more) {
+  writes.insert(writes.end(), more.begin(), more.end());
+  return writes;
 }
 
 TEST(TempIniFile, WritesLeaveTheBytesWritingKeyByKeyLeaves) {
@@ -84,6 +113,144 @@ TEST(TempIniFile, NewSectionsOfAGrowingFileEndAsKeyByKey) {
   EXPECT_EQ(built, real);
 }
 
+TEST(TempIniFile, WritesPastTheStoreSizeEndAsKeyByKey) {
+  // Past the switch the IniStore's edits are made in memory where they are appends or a key of
+  // the last section written again, and handed to the IniStore otherwise; either way the file
+  // and its backup end as the writes one by one leave them.
+  struct Case {
+    const char* name;
+    std::string start;  // "" with exists false: no file
+    bool exists;
+    std::vector<Write> writes;
+  };
+  const std::string bigValue = std::string(70000, 'v');
+  const std::vector<Case> cases = {
+      {"keys of the last section: new, again in other case, odd values", "", false,
+       Then(Growing("ResourceFiles", 80), {{"resourcefiles ", "FILESET_3", "again"},
+                                           {"ResourceFiles", "  TotalFileSets  ", " lead = with equals "},
+                                           {"ResourceFiles", "Tab\t", "tab key"},
+                                           {"ResourceFiles", "Tab", "no tab"},
+                                           {"ResourceFiles", "\t;Semi", "a key, not a comment"},
+                                           {"ResourceFiles", ";Comment", "refused"},
+                                           {"ResourceFiles", "[Header", "refused"},
+                                           {"ResourceFiles", "A=B", "refused"},
+                                           {"ResourceFiles", "Line", "break\r\n"},
+                                           {"ResourceFiles", std::string("N\0ul", 4), std::string("v\0x", 3)},
+                                           {"ResourceFiles", "FileSet_80", "shorter"},
+                                           {"ResourceFiles", "FileSet_1", bigValue},
+                                           {"ResourceFiles", "FileSet_2", "after the moved lines"},
+                                           {"ResourceFiles", "TotalFileSets", "999"}})},
+      {"new sections, an earlier one written again, a deletion", "", false,
+       Then(Growing("ResourceFiles", 75), {{"Model1", "SLT", "a.slt"},
+                                           {"Model2", "SLT", "b.slt"},
+                                           {"model2", "Sound", "c.wav"},
+                                           {"Model1", "Sound", "d.wav"},
+                                           {"Model3", "SLT", "e.slt"},
+                                           {"Model3", "SLT", ""},
+                                           {"Model4", "SLT", "f.slt"},
+                                           {"ResourceFiles", "FileSet_5", "back to the first section"},
+                                           {"Model5", "SLT", "g.slt"}})},
+      {"the header of a new section as its first key's last write spells it",
+       Large("", "[Last]\r\nK=1\r\n"),
+       true,
+       {{" Model7 ", "SLT", "a"}, {"Model7", "Other", "b"}, {"MODEL7", "slt", "c"}, {"Model8", "SLT", "d"}}},
+      {"a key deleted after held writes",
+       Large("[First]\r\nA=1\r\n", "[Last]\r\nK=1\r\nL=2\r\n"),
+       true,
+       {{"Last", "M", "3"}, {"Last", "K", "changed"}, {"Last", "L", ""}, {"Last", "N", "4"}}},
+      {"a key of an earlier section after held writes, a section deleted",
+       Large("[First]\r\nA=1\r\n", "[Last]\r\nK=1\r\nL=2\r\n"),
+       true,
+       {{"Last", "K", "changed"}, {"New", "X", "1"}, {"First", "A", "2"}, {"New", "", ""}, {"Last", "O", "5"}}},
+      {"the last header is a second one of its name",
+       Large("[Dup]\r\nA=1\r\n", "[dup]\r\nB=2\r\n"),
+       true,
+       {{"Dup", "B", "new"}, {"Dup", "C", "3"}, {"Other", "D", "4"}}},
+      {"the last header does not end in ]",
+       Large("", "[Tail] ; note\r\nA=1\r\n"),
+       true,
+       {{"Tail", "A", "2"}, {"Tail", "B", "3"}, {"Tail", "C", "4"}}},
+      {"comments, lines without =, a key twice, blanks around the header",
+       Large("", "  [Last]  \r\n;A=comment\r\nfree text\r\n A =1\r\na=2\r\n\r\n"),
+       true,
+       {{"Last", "a", "first line"}, {"Last", ";A", "refused"}, {"Last", "B", "new"}, {"Last", "A ", "again"}}},
+      {"odd section names",
+       Large("", "[a]b]\r\nK=1\r\n"),
+       true,
+       {{"a]b", "K", "2"}, {"", "K", "empty name"}, {"", "L", "again"}, {"\tTab", "K", "3"}, {"[x]", "K", "4"}}},
+      {"a last line without CR LF", Large("", "[Last]\r\nK=1"), true, {{"Last", "L", "2"}, {"Last", "K", "3"}}},
+      {"a lone LF and a BOM",
+       Large("\xEF\xBB\xBF[First]\r\n", "[Last]\r\nK=1\nL=2\r\n"),
+       true,
+       {{"Last", "L", "3"}, {"Last", "K", "4"}, {"Last", "K\nL", "5"}}},
+      {"written back to what it was", Large("", "[Last]\r\nK=1\r\n"), true, {{"Last", "K", "2"}, {"Last", "K", "1"}}},
+      {"nothing but refused writes", Large("", "[Last]\r\nK=1\r\n"), true, {{"Last", "=", "x"}, {"Last", " ", "x"}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    auto [real, built] = BothWays(dir, c.start, c.exists, c.writes);
+    EXPECT_GE(real.size(), static_cast<size_t>(kIniStoreWriteSize)) << c.name;
+    EXPECT_EQ(built, real) << c.name;
+  }
+}
+
+TEST(TempIniFile, HeldWritesReachTheDiskAsTheIniStoreWouldWriteThem) {
+  TempDir dir;
+  const std::string start = Large("", "[Last]\r\nK=1\r\n");
+  dir.Write("t.ini", start);
+  {
+    TempIniFile file(dir.Win("t.ini"));
+    file.Load();
+    EXPECT_TRUE(file.Write("Last", "L", "2"));
+    EXPECT_TRUE(file.Write("New", "M", "3"));
+    EXPECT_EQ(dir.Read("t.ini"), start);  // held until Save
+    std::string copy;
+    // A read of the file writes them out first, as the IniStore's reader does.
+    EXPECT_TRUE(file.AppendSectionTo("Last", copy));
+    EXPECT_EQ(copy, "[Last]\r\nK=1\r\nL=2\r\n");
+    EXPECT_EQ(dir.Read("t.ini"), start + "L=2\r\n[New]\r\nM=3\r\n");
+    EXPECT_EQ(dir.Read("t.BVD"), start);
+    file.Replace(start);
+    EXPECT_TRUE(file.Write("Last", "K", "4"));
+    // Not saved: the writes held past the switch are not lost.
+  }
+  EXPECT_EQ(dir.Read("t.ini"), Large("", "[Last]\r\nK=4\r\n"));
+  EXPECT_EQ(dir.Read("t.BVD"), start);
+
+  // Chosen for every file, the IniStore edits from the first write of a missing file on.
+  ScopedServices services;
+  services->iniEngine = IniEngine::Store;
+  auto [real, built] =
+      BothWays(dir, "", false, {{"A", "k", "1"}, {" A", "K", " 2"}, {"B", "k", "3"}, {"A", "l", "4"}, {"B", "m", "5"}});
+  EXPECT_EQ(built, real);
+}
+
+TEST(TempIniFile, ChangesCollectedForAnotherFileAreWrittenOutFirst) {
+  // The scene and the INI file of one name share the IniStore's backup ("x.BVD"): the scene's
+  // collected change reaches the disk before the INI file's first one is collected, so the backup
+  // ends as the INI file's rewrite leaves it.
+  const std::string scene = Large("", "[Scene]\r\nA=1\r\n");
+  const std::vector<Write> writes = Then(Growing("ResourceFiles", 75), {{"ResourceFiles", "FileSet_1", "again"}});
+  std::vector<std::string> files[2];
+  for (int way = 0; way < 2; ++way) {
+    TempDir dir;
+    dir.Write("x.scn", scene);
+    EXPECT_TRUE(WriteINIString("Scene", "A", "2", dir.Win("x.scn")));
+    if (way == 0) {
+      for (const Write& w : writes) WriteINIString(w.section, w.key, w.value, dir.Win("x.ini"));
+    } else {
+      TempIniFile file(dir.Win("x.ini"));
+      file.Load();
+      for (const Write& w : writes) file.Write(w.section, w.key, w.value);
+      file.Save();
+    }
+    FlushIniWrites();
+    files[way] = {dir.Read("x.ini"), dir.Read("x.scn"), dir.Read("x.BVD")};
+  }
+  EXPECT_EQ(files[1], files[0]);
+  EXPECT_NE(files[0][2], scene);
+}
+
 TEST(TempIniFile, AnyMixOfWritesEndsAsKeyByKey) {
   // New sections, new keys of the last section, keys rewritten, sections met again, names that
   // differ only by case or blanks, keys that read as comments or headers, empty values.
@@ -91,7 +258,8 @@ TEST(TempIniFile, AnyMixOfWritesEndsAsKeyByKey) {
   const char* const keys[] = {"k", "K", " k2", "x y", "[z", ";c", "k2 ", "n"};
   const char* const values[] = {"v", " lead", "", "a=b", "tail  ", "w]"};
   for (unsigned seed : {1u, 2u, 3u}) {
-    for (const char* start : {"", "[b]\r\nk=1\r\n\r\n\r\n", "\xEF\xBB\xBFtop=1\r\n[A]\r\n"}) {
+    const std::string large = Large("[A]\r\nk=1\r\n", "[b]\r\n K =1\r\n;k2=c\r\n");
+    for (const char* start : {"", "[b]\r\nk=1\r\n\r\n\r\n", "\xEF\xBB\xBFtop=1\r\n[A]\r\n", large.c_str()}) {
       std::vector<Write> writes;
       unsigned r = seed;
       auto next = [&](unsigned n) {
