@@ -51,10 +51,17 @@ std::vector<std::string> DistinctSounds(const AppState& s) {
 }
 
 void Build(AppState& s, FormView& f, TempIniFile& ini) {
-  auto write = [&](const std::string& key, const std::string& value) { return ini.Write(kSection, key, value); };
+  const std::string section = kSection;
+  auto write = [&](const std::string& key, const std::string& value) { return ini.Write(section, key, value); };
   auto copyKey = [&](const std::string& key) { return write(key, GetINIString(kSection, key, s.INIfileFull)); };
+  std::string line;  // one buffer for every log line of a file set
   auto logAdding = [&](const std::string& key, const std::string& value) {
-    LogLine(s, "Adding --------------> " + key + "=" + value);
+    if (!s.GenerateLogFile) return;
+    line.assign("Adding --------------> ");
+    line += key;
+    line += '=';
+    line += value;
+    LogLine(s, line);
   };
 
   const std::string cube = f.Text(ctl::Main::comboCubeFile);
@@ -102,10 +109,21 @@ void Build(AppState& s, FormView& f, TempIniFile& ini) {
     logAdding(FileSetKey(n), tdf);
     ++n;
   }
+  // A file set per model, the key and the value made in the same two buffers each time; the
+  // text is given room for them all at once (an estimate: room not written to costs nothing).
+  std::string key, copy;
+  if (models > 0) {
+    const size_t item = s.UserModelsPath.size() + f.ListItem(ctl::Main::lstSCNdata2, 0).size() + 48;
+    ini.Reserve(static_cast<size_t>(models) * item * 5 / 4 + 65536);
+  }
   for (int j = 0; j < models; ++j) {
-    const std::string copy = s.UserModelsPath + "\\" + f.ListItem(ctl::Main::lstSCNdata2, j);
-    if (!write(FileSetKey(n + j), copy)) ok = false;
-    logAdding(FileSetKey(n + j), copy);
+    key.assign("FileSet_");
+    key += CStr(n + j);
+    copy.assign(s.UserModelsPath);
+    copy += '\\';
+    copy += f.ListItem(ctl::Main::lstSCNdata2, j);
+    if (!write(key, copy)) ok = false;
+    logAdding(key, copy);
   }
   Require(ok, "Error in ProcessINIfile.  Cannot write FileSets in TempINIfull.");
   if (textures) {

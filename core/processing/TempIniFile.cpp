@@ -19,7 +19,8 @@ namespace vpm {
 namespace {
 
 bool HasLineBreak(const std::string& s) {
-  return s.find_first_of("\r\n") != std::string::npos;
+  // Two scans for one byte each: find_first_of looks the set up again for every byte.
+  return s.find('\n') != std::string::npos || s.find('\r') != std::string::npos;
 }
 
 std::string_view LTrimProfile(std::string_view s) {

@@ -61,7 +61,8 @@ class TempIniFile {
   /// Save() for the closing part of a step that already failed: errors are ignored.
   void SaveQuietly() noexcept;
 
-  /// Room for this many bytes of text, so that a file built key by key is not copied as it grows.
+  /// Room for this many bytes of text in all, so that a file built key by key is not copied as it
+  /// grows.
   void Reserve(size_t bytes) { text_.reserve(bytes); }
 
   bool Exists() const { return state_ != State::Missing; }
