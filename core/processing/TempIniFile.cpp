@@ -36,6 +36,10 @@ bool IsWritableKey(const std::string& key) {
   return !(k[0] == '[' && k.find(']') != std::string_view::npos);
 }
 
+// Past the switch, how many lines of the text at the switch may be rewritten in memory, and how
+// many rewrites may change a line's length, before the IniStore takes the writes over.
+constexpr size_t kLinesRewrittenInMemory = 256;
+
 bool EndsWithLine(const std::string& text) {
   return text.size() >= 2 && text.compare(text.size() - 2, 2, platform::kIniLineEnd) == 0;
 }
@@ -117,6 +121,7 @@ void TempIniFile::ClearStore() {
   lastUsable_ = lastNew_ = false;
   firstKeyAt_ = 0;
   replaced_.clear();
+  moves_ = 0;
 }
 
 void TempIniFile::EnterStore() {
@@ -195,12 +200,17 @@ std::optional<bool> TempIniFile::StoreWrite(const std::string& section, const st
       // The header of a section added after the switch takes the name as its first key's last
       // write spells it.
       if (lastNew_ && start == firstKeyAt_ && name != lastName_) return std::nullopt;
-      begin();
       const size_t oldLength = LineAt(text_, start).size();
       const std::string line = key + "=" + value;
-      if (start < tail_ &&
-          std::none_of(replaced_.begin(), replaced_.end(), [&](const auto& r) { return r.first == start; }))
-        replaced_.emplace_back(start, text_.substr(start, oldLength));
+      const bool first = start < tail_ && std::none_of(replaced_.begin(), replaced_.end(),
+                                                       [&](const auto& r) { return r.first == start; });
+      // Each such line is looked at, and each change of length moves the lines after it: past a
+      // few of them the IniStore's one pass over the text costs less.
+      if ((first && replaced_.size() >= kLinesRewrittenInMemory) ||
+          (line.size() != oldLength && moves_++ >= kLinesRewrittenInMemory))
+        return std::nullopt;
+      begin();
+      if (first) replaced_.emplace_back(start, text_.substr(start, oldLength));
       text_.replace(start, oldLength, line);
       if (line.size() != oldLength) {
         keys_.Moved(start, oldLength, line.size());

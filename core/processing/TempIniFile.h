@@ -136,6 +136,7 @@ class TempIniFile {
   NameTable keys_;           // the last section's keys, each at its first line
   // Lines of the text at the switch rewritten in place: where they start and their text then.
   std::vector<std::pair<size_t, std::string>> replaced_;
+  size_t moves_ = 0;  // rewrites in memory that changed a line's length
 };
 
 }  // namespace vpm

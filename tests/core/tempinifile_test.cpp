@@ -183,6 +183,23 @@ TEST(TempIniFile, WritesPastTheStoreSizeEndAsKeyByKey) {
        Large("\xEF\xBB\xBF[First]\r\n", "[Last]\r\nK=1\nL=2\r\n"),
        true,
        {{"Last", "L", "3"}, {"Last", "K", "4"}, {"Last", "K\nL", "5"}}},
+      {"many lines of the text at the switch rewritten, longer and shorter",
+       Large(
+           "", "[Last]\r\n" +
+                   [] {
+                     std::string keys;
+                     for (int i = 0; i < 600; ++i) keys += "K" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+                     return keys;
+                   }()),
+       true,
+       [] {
+         std::vector<Write> writes;
+         for (int i = 599; i >= 0; i -= 2)
+           writes.push_back({"Last", "k" + std::to_string(i), std::string(i % 7, 'x') + "y"});
+         writes.push_back({"Last", "New", "1"});
+         writes.push_back({"Last", "K1", "same length? no"});
+         return writes;
+       }()},
       {"written back to what it was", Large("", "[Last]\r\nK=1\r\n"), true, {{"Last", "K", "2"}, {"Last", "K", "1"}}},
       {"nothing but refused writes", Large("", "[Last]\r\nK=1\r\n"), true, {{"Last", "=", "x"}, {"Last", " ", "x"}}},
   };
