@@ -66,7 +66,11 @@ TempIniFile::~TempIniFile() {
 }
 
 void TempIniFile::NameTable::Clear() {
-  slots_.clear();
+  // A small table is kept for the next section: a file of one-key sections clears it for each.
+  if (slots_.size() <= 64)
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+  else
+    slots_ = {};
   count_ = 0;
 }
 
