@@ -46,19 +46,15 @@ using PendingEntry = platform::PendingIniEntry;
 
 /// The module's process-wide state.
 struct IniStoreState {
-  std::string CachedFile;              ///< file the section cache describes; "" = no cache
-  uint64_t CachedStamp = 0;            ///< that file's version (platform::CheckFile) when the cache was built
-  std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
+  std::string CachedFile;    ///< file the section cache describes; "" = no cache
+  uint64_t CachedStamp = 0;  ///< that file's version (platform::CheckFile) when the cache was built
+  /// The sections in file order, the first of equal headers only. The module keeps them as
+  /// positions in FileText; this list of copies is made when the state is looked at through
+  /// IniStore() or BuildSectionsCache().
+  std::vector<SectionEntry> Sections;
   /// Trimmed header line -> entry, without regard to case; the views point into the entries'
   /// headers. Made when the state is looked at through IniStore().
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionIndex;
-  /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
-  /// case: an open hash table of (hash, entry number + 1; 0 = free), its size a power of two.
-  struct NameSlot {
-    uint32_t hash = 0;
-    uint32_t entry = 0;
-  };
-  std::vector<NameSlot> SectionNames;
   std::string FileText;  ///< the whole text of CachedFile
   int32_t ScanPos = 1;   ///< 1-based position used by the scans
   // The collection of the platform's write-behind, under the names this module has always used:
