@@ -222,6 +222,17 @@ std::string_view HeaderOf(const Sec& e) {
   return TextAt(e.header, e.length);
 }
 
+// Asks for the text of a section a few ahead of section i to be brought in while i is read: the
+// headers lie apart in a text far larger than the processor's caches.
+void PrefetchHeaderAfter(size_t i) {
+#if defined(__GNUC__) || defined(__clang__)
+  constexpr size_t kAhead = 8;
+  if (i + kAhead < gIx.secs.size()) __builtin_prefetch(S.FileText.data() + gIx.secs[i + kAhead].header);
+#else
+  (void)i;
+#endif
+}
+
 // Whether the section's header line is "[" & name & "]" without regard to case.
 bool Named(const Sec& e, std::string_view name) {
   const std::string_view header = HeaderOf(e);
@@ -606,6 +617,7 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   const size_t n = text.size();
   S.ScanPos = n == 0 ? 1 : static_cast<int32_t>(n);  // where a scan of every line ends
   gIx.headers.assign(1024, {});
+  gIx.secs.reserve(n / 128 + 16);  // a scene's sections are a few hundred bytes long: few copies as the list grows
   const char* const base = text.data();
   // A line is read while its position is short of the end: one that starts at the last byte never is.
   for (size_t from = 0; from + 1 < n;) {
@@ -706,6 +718,7 @@ std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefi
     // The sections are the first of each header line (without regard to case), so each name
     // FindSection finds is the name of exactly one of them, the one it finds.
     for (size_t i = 0; i < gIx.secs.size(); ++i) {
+      PrefetchHeaderAfter(i);
       const std::string_view header = HeaderOf(gIx.secs[i]);
       if (header.size() < 2 || header.back() != ']') continue;
       const int64_t n = NumberedName(prefix, header.substr(1, header.size() - 2));
@@ -733,12 +746,18 @@ void ForEachINISectionNameEm(const std::string& file, const std::function<void(s
   // list, or from a list longer than its largest buffer (1 GiB) the first 1 GiB - 2 characters,
   // and splits what it took at the NULs (a piece cut at the end included).
   constexpr size_t kLargestList = size_t{1} << 30;
-  size_t names = 0;
-  for (const Sec& entry : gIx.secs) names += ListedName(entry).size() + 1;
+  // Each name and its NUL are no longer than its header line: a text shorter than the largest
+  // list gives a list that is taken whole.
+  size_t names = S.FileText.size();
+  if (names + 1 > kLargestList) {
+    names = 0;
+    for (const Sec& entry : gIx.secs) names += ListedName(entry).size() + 1;
+  }
   const size_t taken = names + 1 <= kLargestList ? names : kLargestList - 2;
   size_t pos = 0;
-  for (const Sec& entry : gIx.secs) {
-    std::string_view name = ListedName(entry);
+  for (size_t i = 0; i < gIx.secs.size(); ++i) {
+    PrefetchHeaderAfter(i);
+    std::string_view name = ListedName(gIx.secs[i]);
     for (bool more = true; more;) {
       if (pos >= taken) return;
       const size_t nul = name.find('\0');
