@@ -715,6 +715,7 @@ std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefi
     // FindSection trims the name asked for: "Model5" stays as it is, a prefix with blanks would not.
     if (TrimSpaces(prefix).size() != prefix.size()) return std::nullopt;
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
+    out.found.reserve(static_cast<size_t>(std::clamp<int64_t>(last, 0, static_cast<int64_t>(gIx.secs.size()))));
     // The sections are the first of each header line (without regard to case), so each name
     // FindSection finds is the name of exactly one of them, the one it finds.
     for (size_t i = 0; i < gIx.secs.size(); ++i) {
