@@ -147,11 +147,13 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 // One section of the cached text: the first header line of its kind (trimmed; equal lines
 // without regard to case are one kind), as positions in S.FileText, not strings of its own.
 struct Sec {
-  uint32_t header = 0;  // offset of the trimmed header line
-  uint32_t length = 0;  // and its length
-  int32_t pos = 0;      // scan position of the line after the header
-  uint32_t more = 0;    // the later header lines of the kind, chained in file order: index + 1 into Index::more
-  uint32_t last = 0;    // the last of that chain (0 = none)
+  uint32_t header = 0;     // offset of the trimmed header line
+  uint32_t length = 0;     // and its length
+  int32_t pos = 0;         // scan position of the line after the header
+  uint32_t more = 0;       // the later header lines of the kind, chained in file order: index + 1 into Index::more
+  uint32_t last = 0;       // the last of that chain (0 = none)
+  uint32_t listed = 0;     // the length of its name in the section list (after the "[", up to the first "]")
+  bool listedNul = false;  // whether that name holds a NUL byte
   bool startsKnown = false;
   /// When startsKnown: a bit per name start (NameStartBit) of the lines a key read of the section
   /// looks at, so that a key whose bit is not set is in none of them. Noted at the first read
@@ -597,7 +599,9 @@ void AddHeader(size_t offset, size_t length, int32_t pos) {
     first.last = at;
     return;
   }
-  gIx.secs.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length), pos});
+  const std::string_view listed = line.substr(1, line.find(']', 1) - 1);  // to the end without a "]"
+  gIx.secs.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length), pos, 0, 0,
+                      static_cast<uint32_t>(listed.size()), listed.find('\0') != std::string_view::npos});
   slot = {hash, static_cast<uint32_t>(gIx.secs.size())};
   if (gIx.secs.size() * 2 > gIx.headers.size()) {
     std::vector<HeaderSlot> larger(gIx.headers.size() * 2);
@@ -616,8 +620,12 @@ void IndexFileText(const std::string& file, uint64_t stamp) {
   const std::string& text = S.FileText;
   const size_t n = text.size();
   S.ScanPos = n == 0 ? 1 : static_cast<int32_t>(n);  // where a scan of every line ends
-  gIx.headers.assign(1024, {});
-  gIx.secs.reserve(n / 128 + 16);  // a scene's sections are a few hundred bytes long: few copies as the list grows
+  // A scene's sections are a few hundred bytes long: room for as many made at once, so that the
+  // list and the table seldom grow (each growth copies them into fresh memory).
+  size_t slots = 1024;
+  while (slots < n / 256) slots *= 2;
+  gIx.headers.assign(slots, {});
+  gIx.secs.reserve(slots / 2);
   const char* const base = text.data();
   // A line is read while its position is short of the end: one that starts at the last byte never is.
   for (size_t from = 0; from + 1 < n;) {
@@ -698,8 +706,7 @@ int64_t NumberedName(std::string_view prefix, std::string_view name) {
 // Each section's name as the section list gives it: its header line after the "[", up to the
 // first "]".
 std::string_view ListedName(const Sec& e) {
-  const std::string_view name = HeaderOf(e).substr(1);
-  return name.substr(0, name.find(']'));
+  return TextAt(e.header + 1, e.listed);
 }
 
 }  // namespace
@@ -759,6 +766,11 @@ void ForEachINISectionNameEm(const std::string& file, const std::function<void(s
   for (size_t i = 0; i < gIx.secs.size(); ++i) {
     PrefetchHeaderAfter(i);
     std::string_view name = ListedName(gIx.secs[i]);
+    if (!gIx.secs[i].listedNul && pos + name.size() < taken) {  // the whole name, as the loop below gives it
+      fn(name);
+      pos += name.size() + 1;
+      continue;
+    }
     for (bool more = true; more;) {
       if (pos >= taken) return;
       const size_t nul = name.find('\0');
