@@ -2,7 +2,8 @@
 #pragma once
 // The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
 // file in memory with the position of every section ("the section cache"), rebuilt whenever the
-// file's name changes or the file may have changed (platform::CheckFile). Writes are collected per
+// file's name changes or the file may have changed (platform::CheckFile). Building it looks at the
+// header lines only; what a read needs of the lines between them is noted at that read. Writes are collected per
 // file and applied in one rewrite of the file through its ".$BK" temporary file, keeping the
 // previous version as the ".BVD" backup; key and section deletions are applied at once.
 //
@@ -130,8 +131,8 @@ bool DeleteINISectionEm(const std::string& section, const std::string& file);
 /// current (collected changes are applied first). Empty when the file cannot be read.
 const std::string& CachedFileText(const std::string& file);
 
-/// Reads file and notes where each section starts. A file that cannot be read gives an empty
-/// cache (every read then finds nothing).
+/// Reads file and notes where each section starts (shown in IniStore().Sections). A file that
+/// cannot be read gives an empty cache (every read then finds nothing).
 void BuildSectionsCache(const std::string& file);
 /// Forgets the section cache, so the next read rebuilds it.
 void ClearSectionsCache();
