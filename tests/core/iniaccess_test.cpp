@@ -63,7 +63,7 @@ TEST_F(IniAccess, WriteSwitchIsAt63999Bytes) {
   EXPECT_TRUE(WriteINIString("S", "k", "", small));
   EXPECT_TRUE(WriteINIString("S", "k", "", large));
   EXPECT_EQ(dir.Read("small.ini").substr(0, 10), "[S]\r\nk=\r\n[");  // the key stays, empty
-  EXPECT_EQ(dir.Read("large.ini").substr(0, 8), "[S]\r\n[Pa");       // the key line is gone
+  EXPECT_EQ(dir.Read("large.ini").substr(0, 8), "[S]\r\n[Pa");      // the key line is gone
   EXPECT_TRUE(dir.Exists("large.BVD"));
   EXPECT_FALSE(dir.Exists("small.BVD"));
 }
