@@ -117,15 +117,14 @@ NumberedINIStrings::NumberedINIStrings(std::string prefix, std::string key, int6
     if (!stamp || !ReadsThroughStore(stamp->size)) return;
     auto values = GetNumberedINIStringsEmAt(prefix_, key_, last_, 255, path, stamp->version);
     if (!values) return;
-    // No more values than sections: a count far beyond them costs nothing.
-    dense_.resize(static_cast<size_t>(std::min<int64_t>(last_, static_cast<int64_t>(values->found.size()))));
-    for (auto& [n, value] : values->found) {
+    found_ = std::move(values->found);
+    ordered_ = true;
+    for (size_t i = 0; i < found_.size() && ordered_; ++i) ordered_ = found_[i].first == static_cast<int64_t>(i + 1);
+    for (auto& [n, value] : found_) {
       if (value == "NotFound") value.clear();
-      if (n <= static_cast<int64_t>(dense_.size()))
-        dense_[static_cast<size_t>(n - 1)] = std::move(value);
-      else
-        sparse_[n] = std::move(value);
+      if (!ordered_) sparse_[n] = std::move(value);
     }
+    if (!ordered_) found_.clear();
     read_ = true;
   } catch (const RuntimeError&) {
     // Read one by one, which reports it.
@@ -134,7 +133,7 @@ NumberedINIStrings::NumberedINIStrings(std::string prefix, std::string key, int6
 
 std::string NumberedINIStrings::operator()(int64_t n) const {
   if (!read_ || n < 1 || n > last_) return GetINIString(prefix_ + CStr(n), key_, file_);
-  if (n <= static_cast<int64_t>(dense_.size())) return dense_[static_cast<size_t>(n - 1)];
+  if (ordered_) return n <= static_cast<int64_t>(found_.size()) ? found_[static_cast<size_t>(n - 1)].second : "";
   const auto it = sparse_.find(n);
   return it == sparse_.end() ? std::string() : it->second;
 }

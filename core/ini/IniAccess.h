@@ -48,9 +48,12 @@ class NumberedINIStrings {
  private:
   std::string prefix_, key_, file_;
   int64_t last_ = 0;
-  bool read_ = false;                                // the values below are the file's
-  std::vector<std::string> dense_;                   // n = 1 ... dense_.size()
-  std::unordered_map<int64_t, std::string> sparse_;  // the found n beyond them
+  bool read_ = false;  // the values below are the file's
+  /// The values found, in file order; when the sections stand in order from 1 without a gap
+  /// (ordered_), the value of n is the n-th (as in a scene), otherwise it is looked up in sparse_.
+  std::vector<std::pair<int64_t, std::string>> found_;
+  bool ordered_ = false;
+  std::unordered_map<int64_t, std::string> sparse_;
 };
 
 /// GetINIString without the cut: the whole value however long (a folder path of the project's

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -37,9 +39,8 @@ std::string_view TrimSpaces(std::string_view s) {
   return platform::TrimBlanks(s);
 }
 
-// HashNoCase(name), with the case folding looked up in a table: indexing a scene hashes every
-// header and the start of every line.
-size_t FoldedHash(std::string_view name) {
+// The case folding of every byte: UCase of the byte alone.
+const std::array<unsigned char, 256>& UpperTable() {
   static const std::array<unsigned char, 256> upper = [] {
     std::array<unsigned char, 256> t{};
     for (size_t c = 0; c < t.size(); ++c) {
@@ -48,9 +49,19 @@ size_t FoldedHash(std::string_view name) {
     }
     return t;
   }();
-  uint64_t h = 1469598103934665603ull ^ name.size();
-  for (const char c : name) h = (h ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
-  return static_cast<size_t>(h ^ (h >> 29));
+  return upper;
+}
+
+// HashNoCase of the pieces put together, with the case folding looked up in a table: a header
+// line is hashed as it stands, a section name asked for as "[" & name & "]" without building it.
+uint32_t FoldedHash(std::initializer_list<std::string_view> pieces) {
+  const std::array<unsigned char, 256>& upper = UpperTable();
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  uint64_t h = 1469598103934665603ull ^ size;
+  for (const std::string_view piece : pieces)
+    for (const char c : piece) h = (h ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
+  return static_cast<uint32_t>(h ^ (h >> 29));
 }
 
 // GetNextElement(text, CR LF, pos) without copying the line: the same pieces, the same positions.
@@ -118,6 +129,7 @@ bool PendingFor(const std::string& file) {
 bool gIndexPending = false;
 
 void IndexPendingText();
+void LoadCache(const std::string& file);
 
 void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr) {
   const bool wroteOut = platform::WriteOutProfileWritesFor(file);  // profile writes collected for it
@@ -125,67 +137,71 @@ void EnsureCache(const std::string& file, const uint64_t* knownVersion = nullptr
   if (flushed) FlushPendingWrites();
   const uint64_t version = flushed || wroteOut || !knownVersion ? VersionOf(file) : *knownVersion;
   if (version == 0 || version != S.CachedStamp || (file != S.CachedFile && !EqualsNoCase(file, S.CachedFile)))
-    BuildSectionsCache(file);
+    LoadCache(file);
   else
     IndexPendingText();
 }
 
-// The entry whose key is the upper case of "[" & Trim(section) & "]", found without building it.
-// The name of a section entry as SectionNames knows it (its header holds the brackets).
-std::string_view NameOf(const SectionEntry& e) {
-  return std::string_view(e.header).substr(1, e.header.size() - 2);
-}
+constexpr size_t kNone = static_cast<size_t>(-1);
 
-// The slot of SectionNames holding that name, or the free slot where it would go.
-IniStoreState::NameSlot& NameSlotFor(std::string_view name, uint32_t hash) {
-  const size_t mask = S.SectionNames.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    IniStoreState::NameSlot& at = S.SectionNames[slot];
-    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(NameOf(S.Sections[at.entry - 1]), name))) return at;
-  }
-}
+// One section of the cached text: the first header line of its kind (trimmed; equal lines
+// without regard to case are one kind), as positions in S.FileText, not strings of its own.
+struct Sec {
+  uint32_t header = 0;     // offset of the trimmed header line
+  uint32_t length = 0;     // and its length
+  int32_t pos = 0;         // scan position of the line after the header
+  uint32_t more = 0;       // the later header lines of the kind, chained in file order: index + 1 into Index::more
+  uint32_t last = 0;       // the last of that chain (0 = none)
+  uint32_t listed = 0;     // the length of its name in the section list (after the "[", up to the first "]")
+  bool listedNul = false;  // whether that name holds a NUL byte
+  bool startsKnown = false;
+  /// When startsKnown: a bit per name start (NameStartBit) of the lines a key read of the section
+  /// looks at, so that a key whose bit is not set is in none of them. Noted at the first read
+  /// that looks at all of them.
+  uint64_t nameStarts = 0;
+};
 
-const SectionEntry* FindSection(std::string_view section) {
-  if (S.SectionNames.empty()) return nullptr;
-  const std::string_view name = TrimSpaces(section);
-  const IniStoreState::NameSlot& at = NameSlotFor(name, static_cast<uint32_t>(FoldedHash(name)));
-  return at.entry == 0 ? nullptr : &S.Sections[at.entry - 1];
-}
+// A later header line of a kind: the scan position after it and the next one (index + 1; 0 = none).
+struct MoreHeader {
+  int32_t pos = 0;
+  uint32_t next = 0;
+};
 
-// The key lines of the cached sections read so far: (entry, trimmed key name without regard to
-// case) -> the first line of the scan a key read makes from that entry whose name it is. The
-// views point into S.FileText. A read scans its section's lines in the text (they lie together and
-// a section of a scene holds a dozen keys); a section whose scan passes more than kScanLines
-// lines is indexed instead, so reading every key of a long section costs no scan each. The
-// indexed lines lie in one array and an open hash table points into it.
+// The header lines met by IndexFileText, without regard to case: an open hash table of (hash,
+// section + 1; 0 = free), at most half full. A section name is looked up as the header line
+// "[" & name & "]".
+struct HeaderSlot {
+  uint32_t hash = 0;
+  uint32_t entry = 0;
+};
+
+// The key lines of the cached sections read so far: (section, trimmed key name without regard to
+// case) -> the first line of the scan a key read makes from that section whose name it is, as
+// positions in S.FileText. A read scans its section's lines in the text (they lie together and a
+// section of a scene holds a dozen keys); a section whose scan passes more than kScanLines lines
+// is indexed instead, so reading every key of a long section costs no scan each. The indexed
+// lines lie in one array and an open hash table points into it.
 struct KeyLine {
-  size_t hash = 0;  // of the section and the name
+  uint32_t hash = 0;  // of the section and the name
   uint32_t section = 0;
-  std::string_view name, line;
+  uint32_t name = 0, nameLength = 0, line = 0, lineLength = 0;
 };
 struct KeyIndex {
   std::vector<KeyLine> lines;   // the first line of each name, section after section
   std::vector<uint32_t> slots;  // open hash of lines: index + 1, 0 = free
-  std::vector<bool> indexed;    // per entry of S.Sections
-  size_t fileLines = 0;         // lines of S.FileText: no more key lines than that
+  std::vector<bool> indexed;    // per section; empty until a section is indexed
 };
 constexpr size_t kScanLines = 16;
-KeyIndex gKeys;
 
-// Every header of the cached text ending in "]": its name (between the brackets; a view into
-// S.FileText), the name's hash without regard to case, and the scan position after the header;
-// ordered by hash, and in file order among equal hashes. Built at the first read of sections of
-// one name: one list, not a list per name.
-struct EveryHeader {
-  struct Entry {
-    size_t hash = 0;
-    std::string_view name;
-    int32_t pos = 0;
-  };
-  std::vector<Entry> entries;
-  bool built = false;
+// What the cache knows of S.FileText: made by one pass over the header lines, the rest at the
+// reads that need it.
+struct Index {
+  std::vector<Sec> secs;  // file order
+  std::vector<MoreHeader> more;
+  std::vector<HeaderSlot> headers;
+  KeyIndex keys;
 };
-EveryHeader gEveryHeader;
+Index gIx;
 
 // The cache of a large file, put aside when another file is read and taken back when the first
 // is read again unchanged: a run reads the scene and its sound file in turn, and each would
@@ -193,89 +209,119 @@ EveryHeader gEveryHeader;
 struct ParkedCache {
   std::string file;
   uint64_t stamp = 0;
-  std::vector<SectionEntry> sections;
-  std::vector<IniStoreState::NameSlot> names;
   std::string text;
-  KeyIndex keys;
-  EveryHeader every;
+  Index index;
 };
 ParkedCache gParked;
-// Smaller files are read again: keeping them would save little. (Views into the text, which the
-// key index holds, also stay valid only when the text's bytes do not move with the string.)
+// Smaller files are read again: keeping them would save little.
 constexpr size_t kParkedMinBytes = 64 * 1024;
 
-size_t KeyHash(size_t section, std::string_view name) {
-  return FoldedHash(name) ^ (section * 0x9E3779B97F4A7C15ull);
+std::string_view TextAt(uint32_t offset, uint32_t length) {
+  return std::string_view(S.FileText).substr(offset, length);
+}
+
+std::string_view HeaderOf(const Sec& e) {
+  return TextAt(e.header, e.length);
+}
+
+// Asks for the text of a section a few ahead of section i to be brought in while i is read: the
+// headers lie apart in a text far larger than the processor's caches.
+void PrefetchHeaderAfter(size_t i) {
+#if defined(__GNUC__) || defined(__clang__)
+  constexpr size_t kAhead = 8;
+  if (i + kAhead < gIx.secs.size()) __builtin_prefetch(S.FileText.data() + gIx.secs[i + kAhead].header);
+#else
+  (void)i;
+#endif
+}
+
+// Whether the section's header line is "[" & name & "]" without regard to case.
+bool Named(const Sec& e, std::string_view name) {
+  const std::string_view header = HeaderOf(e);
+  return header.size() == name.size() + 2 && header.back() == ']' && EqualsNoCase(header.substr(1, name.size()), name);
+}
+
+// The slot holding the section whose header line equals `line` without regard to case, or the
+// free slot where it would go. The hashes spare a look at the sections of other lines.
+HeaderSlot& HeaderSlotFor(std::vector<HeaderSlot>& headers, std::string_view line, uint32_t hash) {
+  const size_t mask = headers.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    HeaderSlot& at = headers[slot];
+    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(HeaderOf(gIx.secs[at.entry - 1]), line))) return at;
+  }
+}
+
+// The section named `section` (trimmed; without regard to case): the first header line
+// "[" & name & "]". kNone when there is none.
+size_t FindSection(std::string_view section) {
+  if (gIx.headers.empty()) return kNone;
+  const std::string_view name = TrimSpaces(section);
+  const uint32_t hash = FoldedHash({"[", name, "]"});
+  const size_t mask = gIx.headers.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const HeaderSlot& at = gIx.headers[slot];
+    if (at.entry == 0) return kNone;
+    if (at.hash == hash && Named(gIx.secs[at.entry - 1], name)) return at.entry - 1;
+  }
+}
+
+uint32_t KeyHash(size_t section, std::string_view name) {
+  return FoldedHash({name}) ^ static_cast<uint32_t>(section * 0x9E3779B1u);
 }
 
 // The slot holding the line of that name in the section, or the free slot where it would go.
-uint32_t& KeySlot(size_t hash, size_t section, std::string_view name) {
-  const size_t mask = gKeys.slots.size() - 1;
+uint32_t& KeySlot(uint32_t hash, size_t section, std::string_view name) {
+  KeyIndex& keys = gIx.keys;
+  const size_t mask = keys.slots.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    uint32_t& at = gKeys.slots[slot];
+    uint32_t& at = keys.slots[slot];
     if (at == 0) return at;
-    const KeyLine& k = gKeys.lines[at - 1];
-    if (k.hash == hash && k.section == section && EqualsNoCase(k.name, name)) return at;
+    const KeyLine& k = keys.lines[at - 1];
+    if (k.hash == hash && k.section == section && EqualsNoCase(TextAt(k.name, k.nameLength), name)) return at;
   }
+}
+
+// Where a piece of S.FileText starts (an empty piece, which may point nowhere, at 0).
+uint32_t OffsetOf(std::string_view piece) {
+  return piece.empty() ? 0 : static_cast<uint32_t>(piece.data() - S.FileText.data());
 }
 
 // Adds a key line unless its section has a line of that name already (the first one stays).
 void AddKeyLine(size_t section, std::string_view name, std::string_view line) {
-  if ((gKeys.lines.size() + 1) * 2 > gKeys.slots.size()) {
-    // Room for every line of the file at once (reading a few keys of each of thousands of
-    // sections indexes most of them), so the table grows at most once.
-    size_t size = std::max<size_t>(64, gKeys.slots.size() * 2);
-    while (gKeys.slots.empty() && size < gKeys.fileLines * 2) size *= 2;
-    gKeys.lines.reserve(size / 2);
-    gKeys.slots.assign(size, 0);
-    for (size_t i = 0; i < gKeys.lines.size(); ++i) {
-      const KeyLine& k = gKeys.lines[i];
-      KeySlot(k.hash, k.section, k.name) = static_cast<uint32_t>(i + 1);
+  KeyIndex& keys = gIx.keys;
+  if ((keys.lines.size() + 1) * 2 > keys.slots.size()) {
+    keys.slots.assign(std::max<size_t>(1024, keys.slots.size() * 2), 0);
+    for (size_t i = 0; i < keys.lines.size(); ++i) {
+      const KeyLine& k = keys.lines[i];
+      KeySlot(k.hash, k.section, TextAt(k.name, k.nameLength)) = static_cast<uint32_t>(i + 1);
     }
   }
-  const size_t hash = KeyHash(section, name);
+  const uint32_t hash = KeyHash(section, name);
   uint32_t& slot = KeySlot(hash, section, name);
   if (slot != 0) return;
-  gKeys.lines.push_back({hash, static_cast<uint32_t>(section), name, line});
-  slot = static_cast<uint32_t>(gKeys.lines.size());
+  keys.lines.push_back({hash, static_cast<uint32_t>(section), OffsetOf(name), static_cast<uint32_t>(name.size()),
+                        OffsetOf(line), static_cast<uint32_t>(line.size())});
+  slot = static_cast<uint32_t>(keys.lines.size());
 }
 
 // Whether S.FileText is the whole file CachedFile was at CachedStamp (not a read that failed).
 bool gCacheWhole = false;
 
-void ClearKeyIndex() {
-  gKeys.lines.clear();
-  gKeys.slots.clear();
-  gKeys.indexed.clear();
-  gKeys.fileLines = 0;
-  gEveryHeader.entries.clear();
-  gEveryHeader.built = false;
+// Forgets what is known of S.FileText, and the state made for those who look at it.
+void ClearIndex() {
+  gIx = Index{};
+  S.Sections.clear();
+  S.SectionIndex.clear();
 }
 
 // Calls fn with the position after every header named `name` (trimmed; without regard to case),
-// in file order, scanning as the section readers do.
+// in file order, as a scan of the section readers meets them: the header lines of one kind.
 template <typename Fn>
 void ForEachHeaderNamed(std::string_view name, Fn&& fn) {
-  using Entry = EveryHeader::Entry;
-  std::vector<Entry>& entries = gEveryHeader.entries;
-  if (!gEveryHeader.built) {
-    gEveryHeader.built = true;
-    const auto n = static_cast<int32_t>(S.FileText.size());
-    int32_t pos = 1;
-    while (pos < n) {
-      const std::string_view line = NextLine(S.FileText, pos);
-      if (!IsHeaderLine(line)) continue;
-      const std::string_view header = TrimSpaces(line);
-      if (header.size() < 2 || header.back() != ']') continue;
-      const std::string_view inside = header.substr(1, header.size() - 2);
-      entries.push_back({FoldedHash(inside), inside, pos});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
-  }
-  const size_t hash = FoldedHash(name);
-  auto at = std::lower_bound(entries.begin(), entries.end(), hash, [](const Entry& e, size_t h) { return e.hash < h; });
-  for (; at != entries.end() && at->hash == hash; ++at)
-    if (EqualsNoCase(at->name, name)) fn(at->pos);
+  const size_t section = FindSection(name);
+  if (section == kNone) return;
+  fn(gIx.secs[section].pos);
+  for (uint32_t at = gIx.secs[section].more; at != 0; at = gIx.more[at - 1].next) fn(gIx.more[at - 1].pos);
 }
 
 // One of 64 bits for the first two bytes of a name or of a line's text from its first non-blank
@@ -283,71 +329,103 @@ void ForEachHeaderNamed(std::string_view name, Fn&& fn) {
 // one-byte name and the line that holds it ("S = 1") get the same bit, as do a name with a blank
 // and its line. A line holding the name has the name's bit.
 uint64_t NameStartBit(std::string_view text) {
-  const char second = text.size() < 2 || text[1] == ' ' || text[1] == '=' ? '\0' : text[1];
-  const char start[2] = {text.empty() ? '\0' : text[0], second};
-  const size_t h = FoldedHash(std::string_view(start, 2));
-  return uint64_t{1} << ((h ^ (h >> 29)) & 63);
+  const std::array<unsigned char, 256>& upper = UpperTable();
+  const uint32_t first = text.empty() ? 0 : upper[static_cast<unsigned char>(text[0])];
+  const uint32_t second =
+      text.size() < 2 || text[1] == ' ' || text[1] == '=' ? 0 : upper[static_cast<unsigned char>(text[1])];
+  return uint64_t{1} << (((first << 8 | second) * 0x9E3779B1u) >> 26);
 }
 
-// The line holding the value of `wanted` (trimmed) in the entry's section, found as the scan of
-// its lines finds it: the lines after the header up to and including the next header line (or
-// the end of what the scan reads); the first line holding "=" whose trimmed name matches. The
-// pointer is valid until the next call.
-const std::string_view* FindKeyLine(const SectionEntry& entry, std::string_view wanted) {
+// The text of a line from its first non-blank byte ("" for a blank line): its NameStartBit is
+// that of the trimmed line.
+std::string_view FromFirstNonBlank(std::string_view line, size_t first) {
+  return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
+// The line holding the value of `wanted` (trimmed) in the section, found as the scan of its lines
+// finds it: the lines after the header up to and including the next header line (or the end of
+// what the scan reads); the first line holding "=" whose trimmed name matches.
+bool FindKeyLine(size_t section, std::string_view wanted, std::string_view& found) {
+  Sec& entry = gIx.secs[section];
   // Most reads of keys a section lacks end here, without a look at its lines.
-  if (!wanted.empty() && (entry.nameStarts & NameStartBit(wanted)) == 0) return nullptr;
-  const auto section = static_cast<size_t>(&entry - S.Sections.data());
-  if (gKeys.indexed.size() != S.Sections.size()) gKeys.indexed.assign(S.Sections.size(), false);
-  if (!gKeys.indexed[section]) {
-    static std::string_view found;
+  if (entry.startsKnown && !wanted.empty() && (entry.nameStarts & NameStartBit(wanted)) == 0) return false;
+  KeyIndex& keys = gIx.keys;
+  const std::string& text = S.FileText;
+  const auto n = static_cast<int32_t>(text.size());
+  if (section >= keys.indexed.size() || !keys.indexed[section]) {
+    const std::array<unsigned char, 256>& upper = UpperTable();
+    const int wantedFirst = wanted.empty() ? -1 : upper[static_cast<unsigned char>(wanted[0])];
     int32_t pos = entry.pos;
-    const auto n = static_cast<int32_t>(S.FileText.size());
     size_t lines = 0;
+    uint64_t starts = 0;
     while (pos < n && lines <= kScanLines) {
-      const std::string_view line = NextLine(S.FileText, pos);
+      const std::string_view line = NextLine(text, pos);
       ++lines;
-      // Only a line whose first non-blank character is the name's can hold it.
       const size_t first = line.find_first_not_of(' ');
-      const bool maybe = wanted.empty() ||
-                         (first != std::string_view::npos && EqualsNoCase(line.substr(first, 1), wanted.substr(0, 1)));
+      starts |= NameStartBit(FromFirstNonBlank(line, first));
+      // Only a line whose first non-blank character is the name's can hold it.
+      const bool maybe = wanted.empty() || (first != std::string_view::npos &&
+                                            upper[static_cast<unsigned char>(line[first])] == wantedFirst);
       if (const size_t eq = maybe ? line.find('=') : std::string_view::npos; eq != std::string_view::npos) {
         if (EqualsNoCase(TrimSpaces(line.substr(0, eq)), wanted)) {  // the line's element 0
           found = line;
-          return &found;
+          return true;
         }
       }
-      if (pos >= n || IsHeaderLine(line)) return nullptr;
+      if (pos >= n || (first != std::string_view::npos && line[first] == '[')) {
+        entry.nameStarts = starts;  // every line of the section looked at
+        entry.startsKnown = true;
+        return false;
+      }
     }
-    if (lines <= kScanLines) return nullptr;  // the end of the text
-  }
-  if (!gKeys.indexed[section]) {
-    gKeys.indexed[section] = true;
-    int32_t pos = entry.pos;
-    const auto n = static_cast<int32_t>(S.FileText.size());
+    if (lines <= kScanLines) {  // the end of the text
+      entry.nameStarts = starts;
+      entry.startsKnown = true;
+      return false;
+    }
+    if (keys.indexed.size() != gIx.secs.size()) keys.indexed.assign(gIx.secs.size(), false);
+    keys.indexed[section] = true;
+    pos = entry.pos;
+    starts = 0;
     while (pos < n) {
-      const std::string_view line = NextLine(S.FileText, pos);
+      const std::string_view line = NextLine(text, pos);
+      starts |= NameStartBit(TrimSpaces(line));
       if (line.find('=') != std::string_view::npos) AddKeyLine(section, TrimSpaces(Field(line, 0)), line);
       if (pos >= n || IsHeaderLine(line)) break;
     }
+    entry.nameStarts = starts;
+    entry.startsKnown = true;
   }
-  if (gKeys.slots.empty()) return nullptr;
+  if (keys.slots.empty()) return false;
   const uint32_t at = KeySlot(KeyHash(section, wanted), section, wanted);
-  return at == 0 ? nullptr : &gKeys.lines[at - 1].line;
+  if (at == 0) return false;
+  found = TextAt(keys.lines[at - 1].line, keys.lines[at - 1].lineLength);
+  return true;
 }
 
-// Indexes the finished Sections list by name (the list must not change while indexed).
-void IndexSectionNames() {
-  ClearKeyIndex();
-  size_t slots = 16;
-  while (slots < S.Sections.size() * 2) slots *= 2;
-  S.SectionNames.assign(slots, {});
-  for (size_t i = 0; i < S.Sections.size(); ++i) {
-    const std::string_view header = S.Sections[i].header;
-    if (header.size() < 2 || header.back() != ']') continue;
-    const std::string_view name = NameOf(S.Sections[i]);
-    const auto hash = static_cast<uint32_t>(FoldedHash(name));
-    IniStoreState::NameSlot& at = NameSlotFor(name, hash);
-    if (at.entry == 0) at = {hash, static_cast<uint32_t>(i + 1)};  // the first of equal names stays
+// The bits of every line a key read of the section looks at (FindKeyLine notes them as it goes).
+uint64_t NameStartsOf(size_t section) {
+  const Sec& entry = gIx.secs[section];
+  if (entry.startsKnown) return entry.nameStarts;
+  uint64_t starts = 0;
+  const auto n = static_cast<int32_t>(S.FileText.size());
+  for (int32_t pos = entry.pos; pos < n;) {
+    const std::string_view line = NextLine(S.FileText, pos);
+    starts |= NameStartBit(TrimSpaces(line));
+    if (IsHeaderLine(line)) break;
+  }
+  return starts;
+}
+
+// The sections as those who look at the state see them (IniStore(), BuildSectionsCache): made
+// from the index when asked for.
+void ShowSections() {
+  if (!S.Sections.empty() || gIx.secs.empty()) return;
+  S.Sections.reserve(gIx.secs.size());
+  for (size_t i = 0; i < gIx.secs.size(); ++i) {
+    const Sec& e = gIx.secs[i];
+    std::string header(HeaderOf(e));
+    S.Sections.push_back({UCase(header), e.pos, std::move(header), NameStartsOf(i)});
   }
 }
 
@@ -399,6 +477,7 @@ void IndexFileText(const std::string& file, uint64_t stamp);
 
 const IniStoreState& IniStore() {
   IndexPendingText();
+  ShowSections();
   // The cache's own lookups do not need this map: it is made for those who look at the state.
   if (S.SectionIndex.empty())
     for (size_t i = 0; i < S.Sections.size(); ++i) S.SectionIndex.emplace(S.Sections[i].header, i);
@@ -422,13 +501,10 @@ namespace {
 
 void DropSectionsCache() {
   gIndexPending = false;
-  ClearKeyIndex();
+  ClearIndex();
   gCacheWhole = false;
   S.CachedFile.clear();
   S.CachedStamp = 0;
-  S.Sections.clear();
-  S.SectionIndex.clear();
-  S.SectionNames.clear();
   S.FileText.clear();
 }
 
@@ -437,11 +513,9 @@ void ParkCurrentCache() {
   if (!gCacheWhole || gIndexPending || S.CachedFile.empty() || S.FileText.size() < kParkedMinBytes) return;
   gParked.file = std::move(S.CachedFile);
   gParked.stamp = S.CachedStamp;
-  gParked.sections = std::move(S.Sections);
-  gParked.names = std::move(S.SectionNames);
   gParked.text = std::move(S.FileText);
-  gParked.keys = std::move(gKeys);
-  gParked.every = std::move(gEveryHeader);
+  gParked.index = std::move(gIx);
+  ClearIndex();
 }
 
 // Before `file` is rewritten: its cache, current or put aside, goes; another file's current
@@ -462,21 +536,16 @@ bool UnparkCacheOf(const std::string& file, uint64_t stamp) {
   gParked = ParkedCache{};
   ParkCurrentCache();
   DropSectionsCache();
-  S.Sections = std::move(parked.sections);
-  S.SectionNames = std::move(parked.names);
   S.FileText = std::move(parked.text);
-  gKeys = std::move(parked.keys);
-  gEveryHeader = std::move(parked.every);
+  gIx = std::move(parked.index);
   gCacheWhole = true;
-  S.ScanPos = static_cast<int32_t>(S.FileText.size());  // where indexing leaves it
+  S.ScanPos = S.FileText.empty() ? 1 : static_cast<int32_t>(S.FileText.size());  // where indexing leaves it
   S.CachedFile = file;
   S.CachedStamp = stamp;
   return true;
 }
 
-}  // namespace
-
-void BuildSectionsCache(const std::string& file) {
+void LoadCache(const std::string& file) {
   const uint64_t stamp = VersionOf(file);
   if (UnparkCacheOf(file, stamp)) return;
   ParkCurrentCache();
@@ -501,6 +570,13 @@ void BuildSectionsCache(const std::string& file) {
   IndexFileText(file, stamp);
 }
 
+}  // namespace
+
+void BuildSectionsCache(const std::string& file) {
+  LoadCache(file);
+  ShowSections();
+}
+
 namespace {
 
 void IndexPendingText() {
@@ -509,58 +585,70 @@ void IndexPendingText() {
   IndexFileText(file, S.CachedStamp);
 }
 
-// The header lines met by IndexFileText, without regard to case: an open hash table of (hash,
-// entry + 1; 0 = free), at most half full.
-struct HeaderSlot {
-  uint32_t hash = 0;
-  uint32_t entry = 0;
-};
-
-// The slot holding the entry whose header line equals `line` without regard to case, or the free
-// slot where it would go. The hashes spare a look at the entries of other lines.
-HeaderSlot& HeaderSlotFor(std::vector<HeaderSlot>& headers, std::string_view line, uint32_t hash) {
-  const size_t mask = headers.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    HeaderSlot& at = headers[slot];
-    if (at.entry == 0 || (at.hash == hash && EqualsNoCase(S.Sections[at.entry - 1].header, line))) return at;
+// Notes a header line (trimmed) at `offset` and the scan position after it: a section when it
+// is the first of its kind, else a later header of that section's kind.
+void AddHeader(size_t offset, size_t length, int32_t pos) {
+  const std::string_view line = std::string_view(S.FileText).substr(offset, length);
+  const uint32_t hash = FoldedHash({line});
+  HeaderSlot& slot = HeaderSlotFor(gIx.headers, line, hash);
+  if (slot.entry != 0) {
+    Sec& first = gIx.secs[slot.entry - 1];
+    gIx.more.push_back({pos, 0});
+    const auto at = static_cast<uint32_t>(gIx.more.size());
+    (first.last == 0 ? first.more : gIx.more[first.last - 1].next) = at;
+    first.last = at;
+    return;
+  }
+  const std::string_view listed = line.substr(1, line.find(']', 1) - 1);  // to the end without a "]"
+  gIx.secs.push_back({static_cast<uint32_t>(offset), static_cast<uint32_t>(length), pos, 0, 0,
+                      static_cast<uint32_t>(listed.size()), listed.find('\0') != std::string_view::npos});
+  slot = {hash, static_cast<uint32_t>(gIx.secs.size())};
+  if (gIx.secs.size() * 2 > gIx.headers.size()) {
+    std::vector<HeaderSlot> larger(gIx.headers.size() * 2);
+    for (const HeaderSlot& at : gIx.headers)
+      if (at.entry != 0) HeaderSlotFor(larger, HeaderOf(gIx.secs[at.entry - 1]), at.hash) = at;
+    gIx.headers.swap(larger);
   }
 }
 
+// The header lines are found by looking for "[" and then at what stands before it on its line:
+// only blanks after a CR LF (or the start of the text) make a header line. The lines between
+// headers are not looked at until a read needs them.
 void IndexFileText(const std::string& file, uint64_t stamp) {
   gIndexPending = false;
-  S.ScanPos = 1;
-  const auto n = static_cast<int32_t>(S.FileText.size());
-  size_t lines = 0;
-  // The section whose key reads look at this line: from the line after its header up to and
-  // including the next header line (FindKeyLine).
-  constexpr size_t kNone = static_cast<size_t>(-1);
-  size_t reading = kNone;
-  // Of equal header lines the first one makes the entry.
-  std::vector<HeaderSlot> headers(1024);
-  do {
-    ++lines;
-    std::string_view line = TrimSpaces(NextLine(S.FileText, S.ScanPos));
-    const bool header = !line.empty() && line[0] == '[';
-    if (reading != kNone) {
-      S.Sections[reading].nameStarts |= NameStartBit(line);
-      if (header) reading = kNone;
+  ClearIndex();
+  const std::string& text = S.FileText;
+  const size_t n = text.size();
+  S.ScanPos = n == 0 ? 1 : static_cast<int32_t>(n);  // where a scan of every line ends
+  // A scene's sections are a few hundred bytes long: room for as many made at once, so that the
+  // list and the table seldom grow (each growth copies them into fresh memory).
+  size_t slots = 1024;
+  while (slots < n / 256) slots *= 2;
+  gIx.headers.assign(slots, {});
+  gIx.secs.reserve(slots / 2);
+  const char* const base = text.data();
+  // A line is read while its position is short of the end: one that starts at the last byte never is.
+  for (size_t from = 0; from + 1 < n;) {
+    const auto* bracket = static_cast<const char*>(std::memchr(base + from, '[', n - from));
+    if (!bracket) break;
+    const auto at = static_cast<size_t>(bracket - base);
+    size_t start = at;
+    while (start > 0 && base[start - 1] == ' ') --start;
+    if (start != 0 && (start < 2 || base[start - 2] != '\r' || base[start - 1] != '\n')) {
+      from = at + 1;  // inside a line
+      continue;
     }
-    if (!header) continue;
-    const auto hash = static_cast<uint32_t>(FoldedHash(line));
-    HeaderSlot& slot = HeaderSlotFor(headers, line, hash);
-    if (slot.entry != 0) continue;
-    reading = S.Sections.size();
-    S.Sections.push_back({UCase(line), S.ScanPos, std::string(line)});
-    slot = {hash, static_cast<uint32_t>(S.Sections.size())};
-    if (S.Sections.size() * 2 > headers.size()) {
-      std::vector<HeaderSlot> larger(headers.size() * 2);
-      for (const HeaderSlot& at : headers)
-        if (at.entry != 0) HeaderSlotFor(larger, S.Sections[at.entry - 1].header, at.hash) = at;
-      headers.swap(larger);
-    }
-  } while (S.ScanPos < n);
-  IndexSectionNames();
-  gKeys.fileLines = lines;
+    if (start + 1 >= n) break;
+    const size_t crlf = text.find(kCrLf, at);
+    const size_t end = crlf == std::string::npos ? n : crlf;
+    size_t trimmed = end;
+    while (base[trimmed - 1] == ' ') --trimmed;  // stops at the "["
+    const int32_t pos =
+        crlf == std::string::npos ? static_cast<int32_t>(n) : static_cast<int32_t>(std::min(crlf + 3, n));
+    AddHeader(at, trimmed - at, pos);
+    if (crlf == std::string::npos) break;
+    from = crlf + 2;
+  }
   S.CachedFile = file;
   S.CachedStamp = stamp;
 }
@@ -585,8 +673,9 @@ int32_t GetINIStringEmAt(const std::string& section, const std::string& key, con
     if (section.empty()) return GetINISectionNamesEm(buffer, size, file);
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
     std::string_view value = defaultValue;
-    if (const SectionEntry* entry = FindSection(section))
-      if (const std::string_view* line = FindKeyLine(*entry, TrimSpaces(key))) value = Field(*line, 1);
+    std::string_view line;
+    if (const size_t entry = FindSection(section); entry != kNone && FindKeyLine(entry, TrimSpaces(key), line))
+      value = Field(line, 1);
     buffer.assign(value.substr(0, std::min(cut, value.size())));
     return static_cast<int32_t>(buffer.size());
   } catch (const RuntimeError& e) {
@@ -614,6 +703,12 @@ int64_t NumberedName(std::string_view prefix, std::string_view name) {
   return n;
 }
 
+// Each section's name as the section list gives it: its header line after the "[", up to the
+// first "]".
+std::string_view ListedName(const Sec& e) {
+  return TextAt(e.header + 1, e.listed);
+}
+
 }  // namespace
 
 std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefix, const std::string& key, int64_t last,
@@ -623,18 +718,21 @@ std::optional<NumberedValues> GetNumberedINIStringsEmAt(const std::string& prefi
   try {
     EnsureCache(file, &version);
     NumberedValues out;
-    if (S.SectionNames.empty()) return out;
+    if (gIx.headers.empty()) return out;
     // FindSection trims the name asked for: "Model5" stays as it is, a prefix with blanks would not.
     if (TrimSpaces(prefix).size() != prefix.size()) return std::nullopt;
     const size_t cut = size > 0 ? static_cast<size_t>(size) : 0;
-    // The cached sections are the first of each header line (without regard to case), so each
-    // name FindSection finds is the name of exactly one of them, the one it finds.
-    for (const SectionEntry& entry : S.Sections) {
-      if (entry.header.size() < 2 || entry.header.back() != ']') continue;
-      const int64_t n = NumberedName(prefix, NameOf(entry));
+    out.found.reserve(static_cast<size_t>(std::clamp<int64_t>(last, 0, static_cast<int64_t>(gIx.secs.size()))));
+    // The sections are the first of each header line (without regard to case), so each name
+    // FindSection finds is the name of exactly one of them, the one it finds.
+    for (size_t i = 0; i < gIx.secs.size(); ++i) {
+      PrefetchHeaderAfter(i);
+      const std::string_view header = HeaderOf(gIx.secs[i]);
+      if (header.size() < 2 || header.back() != ']') continue;
+      const int64_t n = NumberedName(prefix, header.substr(1, header.size() - 2));
       if (n < 1 || n > last) continue;
-      std::string_view value;
-      if (const std::string_view* line = FindKeyLine(entry, wanted)) value = Field(*line, 1);
+      std::string_view value, line;
+      if (FindKeyLine(i, wanted, line)) value = Field(line, 1);
       out.found.emplace_back(n, std::string(value.substr(0, std::min(cut, value.size()))));
     }
     return out;
@@ -656,16 +754,23 @@ void ForEachINISectionNameEm(const std::string& file, const std::function<void(s
   // list, or from a list longer than its largest buffer (1 GiB) the first 1 GiB - 2 characters,
   // and splits what it took at the NULs (a piece cut at the end included).
   constexpr size_t kLargestList = size_t{1} << 30;
-  size_t names = 0;
-  for (const SectionEntry& entry : S.Sections) {
-    const std::string_view name = std::string_view(entry.header).substr(1);
-    names += name.substr(0, name.find(']')).size() + 1;
+  // Each name and its NUL are no longer than its header line: a text shorter than the largest
+  // list gives a list that is taken whole.
+  size_t names = S.FileText.size();
+  if (names + 1 > kLargestList) {
+    names = 0;
+    for (const Sec& entry : gIx.secs) names += ListedName(entry).size() + 1;
   }
   const size_t taken = names + 1 <= kLargestList ? names : kLargestList - 2;
   size_t pos = 0;
-  for (const SectionEntry& entry : S.Sections) {
-    std::string_view name = std::string_view(entry.header).substr(1);
-    name = name.substr(0, name.find(']'));
+  for (size_t i = 0; i < gIx.secs.size(); ++i) {
+    PrefetchHeaderAfter(i);
+    std::string_view name = ListedName(gIx.secs[i]);
+    if (!gIx.secs[i].listedNul && pos + name.size() < taken) {  // the whole name, as the loop below gives it
+      fn(name);
+      pos += name.size() + 1;
+      continue;
+    }
     for (bool more = true; more;) {
       if (pos >= taken) return;
       const size_t nul = name.find('\0');
@@ -681,9 +786,9 @@ void ForEachINISectionNameEm(const std::string& file, const std::function<void(s
 int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t size, const std::string& file) {
   try {
     EnsureCache(file);
-    const SectionEntry* entry = FindSection(section);
-    if (!entry) return 0;
-    S.ScanPos = entry->pos;
+    const size_t entry = FindSection(section);
+    if (entry == kNone) return 0;
+    S.ScanPos = gIx.secs[entry].pos;
     const auto n = static_cast<int32_t>(S.FileText.size());
     std::string out;
     while (S.ScanPos < n) {
@@ -702,11 +807,12 @@ int32_t GetINISectionEm(const std::string& section, std::string& buffer, int32_t
 std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::string& section, const std::string& file) {
   std::vector<std::vector<std::string_view>> out;
   EnsureCache(file);
-  if (!FindSection(section)) return out;
   // A header names a section as the cache does: "[" name "]", blanks around it trimmed. Each
   // section's lines run up to the next header line or the end of what the scan reads.
   const auto n = static_cast<int32_t>(S.FileText.size());
-  ForEachHeaderNamed(TrimSpaces(section), [&](int32_t start) {
+  bool any = false;
+  ForEachHeaderNamed(section, [&](int32_t start) {
+    any = true;
     std::vector<std::string_view>& lines = out.emplace_back();
     for (int32_t pos = start; pos < n;) {
       const std::string_view line = NextLine(S.FileText, pos);
@@ -714,7 +820,7 @@ std::vector<std::vector<std::string_view>> GetINISectionViewsEm(const std::strin
       lines.push_back(line);
     }
   });
-  S.ScanPos = n;  // where the scan of the whole text ends
+  if (any) S.ScanPos = n;  // where the scan of the whole text ends
   return out;
 }
 
@@ -729,9 +835,8 @@ int32_t GetINISectionNamesEm(std::string& buffer, int32_t size, const std::strin
   try {
     EnsureCache(file);
     std::string out;
-    for (const SectionEntry& entry : S.Sections) {
-      std::string_view name = std::string_view(entry.header).substr(1);
-      out.append(name.substr(0, name.find(']')));
+    for (const Sec& entry : gIx.secs) {
+      out.append(ListedName(entry));
       out += '\0';
     }
     return PutList(out, buffer, size);

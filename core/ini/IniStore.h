@@ -2,7 +2,8 @@
 #pragma once
 // The IniStore: our own INI engine for files too large for the profile functions. Reads keep one
 // file in memory with the position of every section ("the section cache"), rebuilt whenever the
-// file's name changes or the file may have changed (platform::CheckFile). Writes are collected per
+// file's name changes or the file may have changed (platform::CheckFile). Building it looks at the
+// header lines only; what a read needs of the lines between them is noted at that read. Writes are collected per
 // file and applied in one rewrite of the file through its ".$BK" temporary file, keeping the
 // previous version as the ".BVD" backup; key and section deletions are applied at once.
 //
@@ -46,19 +47,15 @@ using PendingEntry = platform::PendingIniEntry;
 
 /// The module's process-wide state.
 struct IniStoreState {
-  std::string CachedFile;              ///< file the section cache describes; "" = no cache
-  uint64_t CachedStamp = 0;            ///< that file's version (platform::CheckFile) when the cache was built
-  std::vector<SectionEntry> Sections;  ///< file order; the first of equal headers only
+  std::string CachedFile;    ///< file the section cache describes; "" = no cache
+  uint64_t CachedStamp = 0;  ///< that file's version (platform::CheckFile) when the cache was built
+  /// The sections in file order, the first of equal headers only. The module keeps them as
+  /// positions in FileText; this list of copies is made when the state is looked at through
+  /// IniStore() or BuildSectionsCache().
+  std::vector<SectionEntry> Sections;
   /// Trimmed header line -> entry, without regard to case; the views point into the entries'
   /// headers. Made when the state is looked at through IniStore().
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> SectionIndex;
-  /// Section name (between the brackets of a header ending in "]") -> entry, without regard to
-  /// case: an open hash table of (hash, entry number + 1; 0 = free), its size a power of two.
-  struct NameSlot {
-    uint32_t hash = 0;
-    uint32_t entry = 0;
-  };
-  std::vector<NameSlot> SectionNames;
   std::string FileText;  ///< the whole text of CachedFile
   int32_t ScanPos = 1;   ///< 1-based position used by the scans
   // The collection of the platform's write-behind, under the names this module has always used:
@@ -134,8 +131,8 @@ bool DeleteINISectionEm(const std::string& section, const std::string& file);
 /// current (collected changes are applied first). Empty when the file cannot be read.
 const std::string& CachedFileText(const std::string& file);
 
-/// Reads file and notes where each section starts. A file that cannot be read gives an empty
-/// cache (every read then finds nothing).
+/// Reads file and notes where each section starts (shown in IniStore().Sections). A file that
+/// cannot be read gives an empty cache (every read then finds nothing).
 void BuildSectionsCache(const std::string& file);
 /// Forgets the section cache, so the next read rebuilds it.
 void ClearSectionsCache();

@@ -161,23 +161,29 @@ const std::string kOddModels =
     "[Model17]\r\nSLT=l.slt\r\n[Model1x]\r\nSLT=m.slt\r\n[Model-18]\r\nSLT=n.slt\r\n"
     "[Model18]\r\nSLT=o.slt\r\n[Model99]\r\nSLT=far.slt\r\n[Model0]\r\nSLT=zero.slt\r\n"s;
 
+// Numbered sections as a scene holds them: in order from 1, without a gap (one lacks the key).
+const std::string kOrderedModels =
+    "[Model1]\r\nSLT=a.slt\r\n[Model2]\r\nSLT=b.slt\r\n[model3]\r\nName=x\r\n[Model4]\r\nSLT=d.slt\r\n";
+
 TEST_F(IniAccess, NumberedValuesReadTogetherAreTheValuesReadOneByOne) {
-  const std::string& models = kOddModels;
-  for (const bool large : {true, false}) {
-    SCOPED_TRACE(large ? "IniStore" : "profile functions");
-    const std::string text = large ? Sized(models, 70000) : models + "[Pad]\r\n";
-    const std::string file = File(text, large ? "large.scn" : "small.scn");
-    for (const int64_t last : {int64_t{0}, int64_t{18}, int64_t{98}, int64_t{2000000000}}) {
-      for (const char* key : {"SLT", " slt ", "Name", "Missing"}) {
-        const NumberedINIStrings together("Model", key, last, file);
-        for (int64_t n = 0; n <= 101; ++n)
-          EXPECT_EQ(together(n), GetINIString("Model" + std::to_string(n), key, file))
-              << "last " << last << ", key '" << key << "', Model" << n;
+  for (const bool large : {true, false})
+    for (const std::string* texts : {&kOddModels, &kOrderedModels}) {
+      const std::string& models = *texts;
+      SCOPED_TRACE(large ? "IniStore" : "profile functions");
+      SCOPED_TRACE(texts == &kOddModels ? "odd sections" : "sections in order");
+      const std::string text = large ? Sized(models, 70000) : models + "[Pad]\r\n";
+      const std::string file = File(text, large ? "large.scn" : "small.scn");
+      for (const int64_t last : {int64_t{0}, int64_t{18}, int64_t{98}, int64_t{2000000000}}) {
+        for (const char* key : {"SLT", " slt ", "Name", "Missing"}) {
+          const NumberedINIStrings together("Model", key, last, file);
+          for (int64_t n = 0; n <= 101; ++n)
+            EXPECT_EQ(together(n), GetINIString("Model" + std::to_string(n), key, file))
+                << "last " << last << ", key '" << key << "', Model" << n;
+        }
       }
+      EXPECT_EQ(NumberedINIStrings("MODEL", "SLT", 20, file)(2), texts == &kOddModels ? "first.slt" : "b.slt");
+      EXPECT_TRUE(rec.messages.empty());
     }
-    EXPECT_EQ(NumberedINIStrings("MODEL", "SLT", 20, file)(2), "first.slt");
-    EXPECT_TRUE(rec.messages.empty());
-  }
 }
 
 TEST_F(IniAccess, NumberedValuesOfAMissingFileAreReportedAsEachReadReportsThem) {

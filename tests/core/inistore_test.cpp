@@ -12,6 +12,7 @@
 #include "ini/IniAccess.h"
 #include "ini/IniSections.h"
 #include "platform/Faults.h"
+#include "platform/FileStamp.h"
 #include "platform/FileSystem.h"
 #include "runtime/Conversions.h"
 #include "runtime/Messages.h"
@@ -220,6 +221,200 @@ TEST_F(IniStoreTest, ReadsOfRandomSectionsFindWhatAScanOfTheSectionFinds) {
         }
       }
   }
+}
+
+// The reading rules written out as plainly as they are stated, line after line: the oracle for
+// the store's index, which finds the same lines without looking at every one.
+class PlainLines {
+ public:
+  explicit PlainLines(std::string text) : text_(std::move(text)) {
+    // The scan's lines: split at CR LF only, from position 1 while the position is short of the
+    // end (so a last line of one byte is never read, and an empty text is one empty line).
+    int32_t pos = 1;
+    do {
+      const std::string_view line = Next(pos);
+      lines_.push_back({line, pos});
+    } while (pos < static_cast<int32_t>(text_.size()));
+    if (text_.empty()) lines_.back().next = 1;
+  }
+  // The value of key in the first section named `section`, or "NotFound"; cut to 255 bytes.
+  std::string Value(const std::string& section, const std::string& key) const {
+    const size_t h = FirstHeader(Blankless(section));
+    if (h == kNone) return "NotFound";
+    for (size_t i = h + 1; i < lines_.size(); ++i) {
+      const std::string_view line = lines_[i].text;
+      const size_t eq = line.find('=');
+      if (eq != std::string_view::npos && EqualsNoCase(Blankless(line.substr(0, eq)), Blankless(key))) {
+        std::string_view value = line.substr(eq + 1);
+        value = value.substr(0, value.find('='));
+        return std::string(value.substr(0, 255));
+      }
+      if (IsHeader(line)) break;
+    }
+    return "NotFound";
+  }
+  // The lines of every section of that name, in file order.
+  std::vector<std::vector<std::string>> Sections(const std::string& section) const {
+    std::vector<std::vector<std::string>> out;
+    const std::string_view name = Blankless(section);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (!Names(lines_[i].text, name)) continue;
+      std::vector<std::string>& lines = out.emplace_back();
+      for (size_t j = i + 1; j < lines_.size() && !IsHeader(lines_[j].text); ++j) lines.emplace_back(lines_[j].text);
+    }
+    return out;
+  }
+  // The section list: the first of equal header lines, each name up to its first "]" and a NUL.
+  std::string NameList() const {
+    std::string out;
+    std::vector<std::string_view> seen;
+    for (const Line& l : lines_) {
+      if (!IsHeader(l.text)) continue;
+      const std::string_view header = Blankless(l.text);
+      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view s) { return EqualsNoCase(s, header); })) continue;
+      seen.push_back(header);
+      const std::string_view name = header.substr(1);
+      out.append(name.substr(0, name.find(']')));
+      out += '\0';
+    }
+    return out;
+  }
+  // GetNumberedINIStringsEmAt's answer for prefix & n, n in [1, last]: the sections in file order.
+  std::vector<std::pair<int64_t, std::string>> Numbered(const std::string& prefix, const std::string& key,
+                                                        int64_t last) const {
+    std::vector<std::pair<int64_t, std::string>> out;
+    std::vector<std::string_view> seen;
+    for (const Line& l : lines_) {
+      if (!IsHeader(l.text)) continue;
+      const std::string_view header = Blankless(l.text);
+      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view s) { return EqualsNoCase(s, header); })) continue;
+      seen.push_back(header);
+      if (header.size() < 2 || header.back() != ']') continue;
+      const std::string_view name = header.substr(1, header.size() - 2);
+      if (name.size() <= prefix.size() || name.size() - prefix.size() > 18 ||
+          !EqualsNoCase(name.substr(0, prefix.size()), prefix))
+        continue;
+      const std::string_view digits = name.substr(prefix.size());
+      if ((digits.size() > 1 && digits[0] == '0') || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        continue;
+      const int64_t n = std::stoll(std::string(digits));
+      if (n < 1 || n > last) continue;
+      const std::string value = Value(std::string(name), key);
+      out.emplace_back(n, value == "NotFound" ? "" : value);
+    }
+    return out;
+  }
+
+ private:
+  struct Line {
+    std::string_view text;
+    int32_t next;
+  };
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  static std::string_view Blankless(std::string_view s) {
+    const size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+  }
+  static bool IsHeader(std::string_view line) { return !Blankless(line).empty() && Blankless(line)[0] == '['; }
+  static bool Names(std::string_view line, std::string_view name) {
+    const std::string_view header = Blankless(line);
+    return IsHeader(line) && header.size() >= 2 && header.back() == ']' &&
+           EqualsNoCase(header.substr(1, header.size() - 2), name);
+  }
+  size_t FirstHeader(std::string_view name) const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (Names(lines_[i].text, name)) return i;
+    return kNone;
+  }
+  std::string_view Next(int32_t& pos) const {
+    const auto n = static_cast<int32_t>(text_.size());
+    if (n == 0 || pos == n) return {};
+    const size_t from = static_cast<size_t>(pos - 1);
+    const size_t p = text_.find("\r\n", from);
+    if (p == std::string::npos) {
+      pos = n;
+      return std::string_view(text_).substr(from);
+    }
+    pos = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(p) + 3, n));
+    return std::string_view(text_).substr(from, p - from);
+  }
+
+  std::string text_;
+  std::vector<Line> lines_;
+};
+
+// Odd texts, and random ones made of the pieces that make lines odd: every read the store offers
+// gives what the plain reading of the lines gives, read twice (the second time from what the
+// first one indexed).
+TEST_F(IniStoreTest, OddTextsReadAsThePlainLineRulesRead) {
+  const std::string huge(70000, 'v');
+  std::vector<std::string> texts = {
+      "",
+      "[",
+      "[A]",
+      "[A]\r\nk=1",
+      "[A]\r\nk",                                          // a last line of one byte is never read
+      "k=0\r\n[A]\r\nk=1\r\n",                             // a key before any section
+      "[a]\r\nk=1\r\n[A]\r\nk=2\r\n[ a ]\r\nk=3\r\n",      // letter case and blanks of duplicates
+      "[A]\r\nk=1\r\nK=2\r\n k =3\r\n[A]\r\nk=4\r\nj=5",   // duplicate keys and sections
+      "[A]\nk=1\r\n[B]\rk=2\r\n\n[C]\r\nk=3\r\n",          // lone LF and CR join lines
+      "[A]\r\n\r\n\r\nk=1\r\n\r\n",                        // blank lines
+      "[A]\r\n;k=1\r\nk=2\r\n; [B]\r\n[B]\r\n;x=3\r\n",    // comments
+      "[A]\r\nk=1\0x\r\n[B\0]\r\nk=2\r\n[B]\r\nk=3\r\n"s,  // NUL bytes
+      "[A]\r\nk==1=2\r\n=e\r\n = f\r\n[B]x\r\nk=4\r\n[]\r\nk=5\r\n",
+      "  [M1]  \r\nk=1\r\n[m2]\r\nk=2\r\n[M02]\r\nk=3\r\n[M0]\r\nk=4\r\n[M3]x\r\nk=5\r\n[M1]\r\nk=6\r\n",
+      "[\xE9t\xE9]\r\n\xC9T\xC9=1\r\n[\xC9T\xC9]\r\nx=2\r\n",
+      "[A]\r\nk=" + huge + "\r\n[B]\r\n" + huge + "=2\r\n",  // huge values and names
+      "\r\n[A]\r\n\r\n[B]\r\n\r\n",
+      "[A]\r\n[B]\r\n[C]\r\n",
+      "[A] ; note\r\nk=1\r\n[A]\r\nk=2\r\n",
+      "[A]]\r\nk=1\r\n[[A]\r\nk=2\r\n",
+  };
+  std::string longSection = "[A]\r\n";  // long enough to be indexed
+  for (int i = 0; i < 40; ++i)
+    longSection += (i % 3 ? "k" : " K ") + std::to_string(i % 25) + "=" + std::to_string(i) + "\r\n";
+  texts.push_back(longSection + "[B]\r\nk1=b\r\n" + longSection);
+  std::mt19937 random(28);
+  const std::vector<std::string> pieces = {"[", "]", "=", " ", "\r\n", "\r\n", "\r\n", "\r", "\n", "\0"s,  "a",
+                                           "A", "M", "m", "1", "2",    "0",    "k",    "K",  ";",  "\xE9", "\xC9"};
+  for (int i = 0; i < 400; ++i) {
+    std::string text;
+    for (size_t p = 0, count = random() % 60; p < count; ++p) text += pieces[random() % pieces.size()];
+    texts.push_back(text);
+  }
+  const std::vector<std::string> sections = {"A",  "a", " a ", "B",  "b",         "C", "M1",   "m2",  "M02",
+                                             "M0", "k", "[A",  "A]", "\xC9T\xC9", "",  "B\0"s, "[A]", "a1"};
+  const std::vector<std::string> keys = {"k",  "K", " k ", "x", "j",  " ",   ";k",        ";x",
+                                         "[B", "=", "1",   "a", "k1", "K24", "\xE9t\xE9", huge};
+  for (size_t t = 0; t < texts.size(); ++t) {
+    const PlainLines plain(texts[t]);
+    ClearSectionsCache();
+    const std::string f = File(texts[t]);
+    const uint64_t version = platform::StampFile(f)->version;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const std::string& section : sections) {
+        for (const std::string& key : keys)
+          if (!section.empty()) {  // section "": the section list (GetINISectionNamesEm below)
+            ASSERT_EQ(Get(section, key, f), plain.Value(section, key))
+                << "text " << t << " [" << section << "] '" << key.substr(0, 10) << "'";
+          }
+        ASSERT_EQ(GetINISectionsEm(section, f), plain.Sections(section)) << "text " << t << " [" << section << "]";
+      }
+      std::string buffer;
+      const int32_t n = GetINISectionNamesEm(buffer, 1 << 20, f);
+      const std::string names = plain.NameList();
+      ASSERT_EQ(buffer.substr(0, static_cast<size_t>(n) + 1), names + '\0') << "text " << t;
+      std::vector<std::string> each;
+      ForEachINISectionNameEm(f, [&](std::string_view name) { each.emplace_back(name); });
+      ASSERT_EQ(each, SplitNulList(names, names.size())) << "text " << t;
+      for (const std::string& key : {"k"s, "K"s, "x"s}) {
+        const auto numbered = GetNumberedINIStringsEmAt("M", key, 2, 255, f, version);
+        ASSERT_TRUE(numbered.has_value());
+        ASSERT_EQ(numbered->found, plain.Numbered("M", key, 2)) << "text " << t << " " << key;
+      }
+    }
+  }
+  EXPECT_TRUE(rec.messages.empty());
 }
 
 // Collected writes to the file the reads have cached are applied to the cached text: the file is
