@@ -38,11 +38,6 @@ void LogPhaseEnd(AppState& s) {
   LogLine(s, std::string(kLogRuleWidth, '='));
 }
 
-void Show(FormView& f, const char* list, const std::vector<std::string>& items) {
-  f.ClearList(list);
-  for (const std::string& item : items) f.AddItem(list, item);
-}
-
 // What one model section receives from the other files: its new SLT reference and its object
 // sound (the five values, empty when the model has none).
 struct ModelInput {
@@ -75,31 +70,38 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s) {
 }
 
 // Phases 1 to 4: the SLT models, their numbering and new references, into the three lists.
+// The lists the window keeps and nothing reads afterwards go to it as they are: the returned
+// found and newNames are then empty unless the log needed them; references stay for phase 5.
 ScnDataLists FindSltModels(AppState& s, FormView& f) {
   std::vector<std::pair<int, std::string>> models;
   const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string slt = slts(i);
-    if (UCase(GetFileExt(slt)) == "SLT") models.emplace_back(i, SltStem(slt));
+    if (EqualsNoCase(GetFileExt(slt), "SLT")) models.emplace_back(i, SltStem(slt));
   }
   ScnDataLists lists = BuildScnDataLists(models);
-  Show(f, ctl::Main::lstSCNdata1, lists.found);
   if (s.GenerateLogFile) {
+    f.SetList(ctl::Main::lstSCNdata1, lists.found);
     for (const std::string& item : lists.found)
       LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
     s.StatusMessage = "Search Complete.  " + CStr(static_cast<int64_t>(lists.found.size())) + " SLT file(s) found.";
     LogPhaseEnd(s);
+  } else {
+    f.SetList(ctl::Main::lstSCNdata1, std::move(lists.found));
   }
-  Show(f, ctl::Main::lstSCNdata2, lists.numbered);
-  Show(f, ctl::Main::lstSCNdata3, lists.references);
-  Show(f, ctl::Main::lstSCNdata2, lists.newNames);
+  // lstSCNdata2 held the numbered items until the new names replaced them, with nothing in
+  // between that could show or read them: it gets the new names alone.
+  f.SetList(ctl::Main::lstSCNdata3, lists.references);
   if (s.GenerateLogFile) {
+    f.SetList(ctl::Main::lstSCNdata2, lists.newNames);
     LogLine(s, "Numbering duplicate SLT files and renaming...");
     LogLine(s, "");
     for (const std::string& name : lists.newNames) LogLine(s, "New SLT name --------> " + name);
     s.StatusMessage =
         "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
     LogPhaseEnd(s);
+  } else {
+    f.SetList(ctl::Main::lstSCNdata2, std::move(lists.newNames));
   }
   return lists;
 }
