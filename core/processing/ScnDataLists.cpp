@@ -94,10 +94,22 @@ void SortAsListBox(std::vector<std::string>& items) {
     }
     return x.index < y.index;
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(items.size());
-  for (const Place& p : places) sorted.push_back(std::move(items[p.index]));
-  items = std::move(sorted);
+  // Each item to its place in the list itself, one cycle of places after the other.
+  for (size_t k = 0; k < places.size(); ++k) {
+    if (places[k].index == k) continue;
+    std::string first = std::move(items[k]);
+    size_t to = k;
+    for (;;) {
+      const size_t from = places[to].index;
+      places[to].index = static_cast<uint32_t>(to);
+      if (from == k) {
+        items[to] = std::move(first);
+        break;
+      }
+      items[to] = std::move(items[from]);
+      to = from;
+    }
+  }
 }
 
 namespace {
