@@ -70,8 +70,9 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s) {
 }
 
 // Phases 1 to 4: the SLT models, their numbering and new references, into the three lists.
-// The lists the window keeps and nothing reads afterwards go to it as they are: the returned
-// found and newNames are then empty unless the log needed them; references stay for phase 5.
+// The lists the window keeps and nothing reads afterwards go to it as they are; only the
+// references are returned (for phase 5), the other lists' memory is given back before the model
+// sections are built.
 ScnDataLists FindSltModels(AppState& s, FormView& f) {
   std::vector<std::pair<int, std::string>> models;
   const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
@@ -103,7 +104,9 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
   } else {
     f.SetList(ctl::Main::lstSCNdata2, std::move(lists.newNames));
   }
-  return lists;
+  ScnDataLists references;
+  references.references = std::move(lists.references);
+  return references;
 }
 
 // Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and
