@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,8 +84,21 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
   ScnDataLists lists = BuildScnDataLists(models);
   if (s.GenerateLogFile) {
     f.SetList(ctl::Main::lstSCNdata1, lists.found);
-    for (const std::string& item : lists.found)
-      LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
+    std::string line;
+    for (const std::string& item : lists.found) {
+      // An item past GetElement's 16-bit limits takes it, which reports the item.
+      if (item.size() > 32767) {
+        LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
+        continue;
+      }
+      const std::string_view text(item);
+      const size_t bar = text.find('|');
+      const std::string_view stem = text.substr(0, bar);
+      std::string_view number;
+      if (bar != std::string_view::npos) number = text.substr(bar + 1, text.find('|', bar + 1) - bar - 1);
+      line.assign("Found Model#").append(number).append(" -----> ").append(stem);
+      LogLine(s, line);
+    }
     s.StatusMessage = "Search Complete.  " + CStr(static_cast<int64_t>(lists.found.size())) + " SLT file(s) found.";
     LogPhaseEnd(s);
   } else {
@@ -97,7 +111,8 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
     f.SetList(ctl::Main::lstSCNdata2, lists.newNames);
     LogLine(s, "Numbering duplicate SLT files and renaming...");
     LogLine(s, "");
-    for (const std::string& name : lists.newNames) LogLine(s, "New SLT name --------> " + name);
+    std::string line;
+    for (const std::string& name : lists.newNames) LogLine(s, line.assign("New SLT name --------> ").append(name));
     s.StatusMessage =
         "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
     LogPhaseEnd(s);
