@@ -76,6 +76,7 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s) {
 // sections are built.
 ScnDataLists FindSltModels(AppState& s, FormView& f) {
   std::vector<std::pair<int, std::string>> models;
+  models.reserve(static_cast<size_t>(std::max(0, s.NumberOfStaticModels)));
   const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string slt = slts(i);
