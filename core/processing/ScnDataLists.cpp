@@ -29,12 +29,15 @@ namespace {
 struct ListOrder {
   std::array<char16_t, 256> weight{};
   std::array<uint8_t, 256> rank{};
+  bool ranked = false;
   ListOrder() {
     for (int c = 0; c < 256; ++c) weight[static_cast<size_t>(c)] = ListSortKey(std::string(1, static_cast<char>(c)))[0];
     std::array<char16_t, 256> sorted = weight;
     std::sort(sorted.begin(), sorted.end());
     const auto last = std::unique(sorted.begin(), sorted.end());
-    // Letters of both cases share a weight, so there are fewer than 255 weights.
+    // Letters of both cases share a weight, so there are fewer than 256 weights and every rank
+    // fits a byte; were there not, the texts are sorted by their weights alone.
+    ranked = last - sorted.begin() < 256;
     for (size_t c = 0; c < 256; ++c)
       rank[c] = static_cast<uint8_t>(std::lower_bound(sorted.begin(), last, weight[c]) - sorted.begin() + 1);
   }
@@ -64,6 +67,10 @@ void SortAsListBox(std::vector<std::string>& items) {
   static const ListOrder order;
   // A list built from a sorted one often is in order already.
   if (items.size() < 2 || std::is_sorted(items.begin(), items.end(), order)) return;
+  if (!order.ranked || items.size() > UINT32_MAX) {
+    std::stable_sort(items.begin(), items.end(), order);
+    return;
+  }
   // The bytes every item begins with in equal weights ("SLTFiles\" of the new names) decide
   // nothing; the next eight decide most comparisons, as one number.
   size_t common = items.front().size();

@@ -120,9 +120,9 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
   } else {
     f.SetList(ctl::Main::lstSCNdata2, std::move(lists.newNames));
   }
-  ScnDataLists references;
-  references.references = std::move(lists.references);
-  return references;
+  ScnDataLists returned;
+  returned.references = std::move(lists.references);
+  return returned;
 }
 
 // Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and
