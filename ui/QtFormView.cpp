@@ -12,9 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "MaskedEdit.h"
 #include "QtMessenger.h"
@@ -216,6 +218,21 @@ void QtFormView::AddItem(const std::string& c, const std::string& item) {
     if (cb->isEditable()) cb->setEditText(text);
     else cb->setCurrentIndex(index);
   }
+}
+
+void QtFormView::SetList(const std::string& c, std::vector<std::string> items) {
+  auto* l = qobject_cast<QListWidget*>(Widget(c));
+  if (!l || l->property("sorted").toBool()) {
+    FormView::SetList(c, std::move(items));
+    return;
+  }
+  // An unsorted list box takes the items in one insertion, not a search for the widget and an
+  // insertion per item (a large scene's working lists hold tens of thousands).
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
+  for (const std::string& item : items) texts.push_back(FromAnsi(item));
+  l->clear();
+  l->addItems(texts);
 }
 
 void QtFormView::RemoveItem(const std::string& c, int index) {

@@ -32,6 +32,7 @@ class QtFormView : public QObject, public vpm::FormView {
   void SetBackColor(const std::string& control, uint32_t rgb) override;
   void ClearList(const std::string& control) override;
   void AddItem(const std::string& control, const std::string& item) override;
+  void SetList(const std::string& control, std::vector<std::string> items) override;
   void RemoveItem(const std::string& control, int index) override;
   int ListCount(const std::string& control) const override;
   std::string ListItem(const std::string& control, int index) const override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vpm {
 
@@ -49,6 +50,11 @@ class FormView {
   virtual int ListCount(const std::string& control) const = 0;
   virtual std::string ListItem(const std::string& control, int index) const = 0;
   virtual int ListIndex(const std::string& control) const = 0;
+  /// Replaces a list's items by these, as ClearList and then AddItem of each item in turn do.
+  virtual void SetList(const std::string& control, std::vector<std::string> items) {
+    ClearList(control);
+    for (const std::string& item : items) AddItem(control, item);
+  }
   virtual void SetListIndex(const std::string& control, int index) = 0;
 
   /// Grid (the restore dialog's file grid): row count, cell texts, column widths and the grid's

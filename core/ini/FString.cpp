@@ -101,8 +101,61 @@ std::string Substitute(const std::string& text, const std::string& search, const
   return s;
 }
 
-std::string GetFileName(const std::string& path) {
-  // "/" separates as "\" does, as Windows takes it: a name never carries a folder with it.
+namespace {
+
+// The path helpers below work on views of the path, without a string per piece. GetElement's
+// 16-bit counters never overflow on a path of at most this many characters (every position and
+// the end of every delimiter stay within them); a longer path takes the helpers as they were
+// written on GetElement, which report it.
+constexpr size_t kViewPathLimit = kMaxInt16 - 1;
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// GetFileName on a view: "/" separates as "\" does; where two separators follow each other
+// anywhere in the path, its first two characters go (as a "\\server" prefix does); the name is
+// the last of the non-empty pieces that follow each other from the first piece (the second when
+// the path starts with a separator), "" when that piece is empty.
+std::string_view FileNameOf(std::string_view s) {
+  for (size_t k = 0; k + 1 < s.size(); ++k) {
+    if (IsSeparator(s[k]) && IsSeparator(s[k + 1])) {
+      s.remove_prefix(2);
+      break;
+    }
+  }
+  size_t pos = !s.empty() && IsSeparator(s[0]) ? 1 : 0;
+  std::string_view last;
+  for (;;) {
+    size_t end = pos;
+    while (end < s.size() && !IsSeparator(s[end])) ++end;
+    if (end == pos) return last;
+    last = s.substr(pos, end - pos);
+    if (end == s.size()) return last;
+    pos = end + 1;
+  }
+}
+
+// GetFileNameNoExt on a view: blanks around go, then everything up to the first ":", up to the
+// last separator, and from the last dot on.
+std::string_view FileNameNoExtOf(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  s = s.substr(first, s.find_last_not_of(' ') - first + 1);
+  if (const size_t c = s.find(':'); c != std::string_view::npos) s.remove_prefix(c + 1);
+  if (const size_t b = s.find_last_of("\\/"); b != std::string_view::npos) s.remove_prefix(b + 1);
+  if (const size_t d = s.rfind('.'); d != std::string_view::npos) s = s.substr(0, d);
+  return s;
+}
+
+// The first place of base followed by "." in name at or after from; npos when there is none.
+size_t FindWithDot(std::string_view name, std::string_view base, size_t from) {
+  for (size_t p = name.find(base, from); p != std::string_view::npos; p = name.find(base, p + 1))
+    if (p + base.size() < name.size() && name[p + base.size()] == '.') return p;
+  return std::string_view::npos;
+}
+
+std::string GetFileNameByElements(const std::string& path) {
   std::string s = path;
   std::replace(s.begin(), s.end(), '/', '\\');
   if (InStr(1, s, "\\\\") > 0) s = Mid(s, 3);
@@ -111,18 +164,32 @@ std::string GetFileName(const std::string& path) {
   return GetElement(s, "\\", i - 1);
 }
 
+}  // namespace
+
+std::string GetFileName(const std::string& path) {
+  // "/" separates as "\" does, as Windows takes it: a name never carries a folder with it.
+  if (path.size() > kViewPathLimit) return GetFileNameByElements(path);
+  return std::string(FileNameOf(path));
+}
+
 std::string GetFileNameNoExt(const std::string& path) {
-  std::string s = Trim(path);
-  if (size_t c = InStr(1, s, ":")) s = Mid(s, c + 1);
-  if (size_t b = s.find_last_of("\\/"); b != std::string::npos) s = s.substr(b + 1);
-  if (size_t d = InStrRev(s, ".")) return Left(s, d - 1);
-  return s;
+  return std::string(FileNameNoExtOf(path));
 }
 
 std::string GetFileExt(const std::string& path) {
-  std::string name = GetFileName(path);
-  std::string base = GetFileNameNoExt(name);
-  return GetElement(name, base + ".", 1);
+  // The piece of the file name after its name without extension and a dot, up to where that
+  // text comes again (GetElement(name, base + ".", 1)).
+  if (path.size() > kViewPathLimit) {
+    const std::string name = GetFileNameByElements(path);
+    return GetElement(name, GetFileNameNoExt(name) + ".", 1);
+  }
+  const std::string_view name = FileNameOf(path);
+  const std::string_view base = FileNameNoExtOf(name);
+  const size_t p = FindWithDot(name, base, 0);
+  if (p == std::string_view::npos) return {};
+  const size_t start = p + base.size() + 1;
+  const size_t next = FindWithDot(name, base, start);
+  return std::string(name.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
 }
 
 std::string GetFilePath(const std::string& path) { return GetElement(path, GetFileName(path), 0); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,11 +39,6 @@ void LogPhaseEnd(AppState& s) {
   LogLine(s, std::string(kLogRuleWidth, '='));
 }
 
-void Show(FormView& f, const char* list, const std::vector<std::string>& items) {
-  f.ClearList(list);
-  for (const std::string& item : items) f.AddItem(list, item);
-}
-
 // What one model section receives from the other files: its new SLT reference and its object
 // sound (the five values, empty when the model has none).
 struct ModelInput {
@@ -75,33 +71,58 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s) {
 }
 
 // Phases 1 to 4: the SLT models, their numbering and new references, into the three lists.
+// The lists the window keeps and nothing reads afterwards go to it as they are; only the
+// references are returned (for phase 5), the other lists' memory is given back before the model
+// sections are built.
 ScnDataLists FindSltModels(AppState& s, FormView& f) {
   std::vector<std::pair<int, std::string>> models;
+  models.reserve(static_cast<size_t>(std::max(0, s.NumberOfStaticModels)));
   const NumberedINIStrings slts("Model", "SLT", s.NumberOfStaticModels, s.SCNfileFull);
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string slt = slts(i);
-    if (UCase(GetFileExt(slt)) == "SLT") models.emplace_back(i, SltStem(slt));
+    if (EqualsNoCase(GetFileExt(slt), "SLT")) models.emplace_back(i, SltStem(slt));
   }
   ScnDataLists lists = BuildScnDataLists(models);
-  Show(f, ctl::Main::lstSCNdata1, lists.found);
   if (s.GenerateLogFile) {
-    for (const std::string& item : lists.found)
-      LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
+    f.SetList(ctl::Main::lstSCNdata1, lists.found);
+    std::string line;
+    for (const std::string& item : lists.found) {
+      // An item past GetElement's 16-bit limits takes it, which reports the item.
+      if (item.size() > 32767) {
+        LogLine(s, "Found Model#" + GetElement(item, "|", 1) + " -----> " + GetElement(item, "|", 0));
+        continue;
+      }
+      const std::string_view text(item);
+      const size_t bar = text.find('|');
+      const std::string_view stem = text.substr(0, bar);
+      std::string_view number;
+      if (bar != std::string_view::npos) number = text.substr(bar + 1, text.find('|', bar + 1) - bar - 1);
+      line.assign("Found Model#").append(number).append(" -----> ").append(stem);
+      LogLine(s, line);
+    }
     s.StatusMessage = "Search Complete.  " + CStr(static_cast<int64_t>(lists.found.size())) + " SLT file(s) found.";
     LogPhaseEnd(s);
+  } else {
+    f.SetList(ctl::Main::lstSCNdata1, std::move(lists.found));
   }
-  Show(f, ctl::Main::lstSCNdata2, lists.numbered);
-  Show(f, ctl::Main::lstSCNdata3, lists.references);
-  Show(f, ctl::Main::lstSCNdata2, lists.newNames);
+  // lstSCNdata2 held the numbered items until the new names replaced them, with nothing in
+  // between that could show or read them: it gets the new names alone.
+  f.SetList(ctl::Main::lstSCNdata3, lists.references);
   if (s.GenerateLogFile) {
+    f.SetList(ctl::Main::lstSCNdata2, lists.newNames);
     LogLine(s, "Numbering duplicate SLT files and renaming...");
     LogLine(s, "");
-    for (const std::string& name : lists.newNames) LogLine(s, "New SLT name --------> " + name);
+    std::string line;
+    for (const std::string& name : lists.newNames) LogLine(s, line.assign("New SLT name --------> ").append(name));
     s.StatusMessage =
         "Complete.  " + CStr(static_cast<int64_t>(lists.newNames.size())) + " SLT file name(s) processed.";
     LogPhaseEnd(s);
+  } else {
+    f.SetList(ctl::Main::lstSCNdata2, std::move(lists.newNames));
   }
-  return lists;
+  ScnDataLists returned;
+  returned.references = std::move(lists.references);
+  return returned;
 }
 
 // Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/Conversions.h"
 
@@ -102,6 +103,17 @@ void ValueFormView::AddItem(const std::string& c, const std::string& item) {
   }
   auto pos = std::upper_bound(ctl.items.begin(), ctl.items.end(), item, ListSortsBefore);
   ctl.items.insert(pos, item);
+}
+
+void ValueFormView::SetList(const std::string& c, std::vector<std::string> items) {
+  Control& ctl = At(c);
+  if (ctl.sorted) {
+    FormView::SetList(c, std::move(items));
+    return;
+  }
+  // An unsorted list takes the items as they come: they become its items as they are.
+  ctl.items = std::move(items);
+  ctl.listIndex = -1;
 }
 
 void ValueFormView::RemoveItem(const std::string& c, int index) {

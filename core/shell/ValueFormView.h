@@ -61,6 +61,7 @@ class ValueFormView : public FormView {
   void SetBackColor(const std::string& c, uint32_t rgb) override { At(c).backColor = rgb; }
   void ClearList(const std::string& c) override;
   void AddItem(const std::string& c, const std::string& item) override;
+  void SetList(const std::string& c, std::vector<std::string> items) override;
   void RemoveItem(const std::string& c, int index) override;
   int ListCount(const std::string& c) const override { return static_cast<int>(Get(c).items.size()); }
   std::string ListItem(const std::string& c, int index) const override;

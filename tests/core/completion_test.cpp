@@ -111,6 +111,34 @@ TEST(Completion, DebugListsKeepASuccessfulProjectOpenButNotAFailedOne) {
   EXPECT_EQ(s.Main().ListCount(ctl::Main::lstSCNdata1), 0);
 }
 
+// The debug lists after a run hold the SLT models found, the new references and the new names,
+// whether the log (which reads the lists too) is written or not.
+TEST(Completion, DebugListsHoldTheModelsTheReferencesAndTheNewNames) {
+  const auto items = [](ProgramSession& s, const char* list) {
+    Strings out;
+    for (int i = 0; i < s.Main().ListCount(list); ++i) out.push_back(s.Main().ListItem(list, i));
+    return out;
+  };
+  for (const char* log : {"GenerateLogFile=1", "GenerateLogFile=0"}) {
+    TempDir dir;
+    ProgramSession s(dir, {log, "AllowDebugLists=1", "ShowDebugLists=1", "RunFileChecker=0"});
+    ProjectFixture p(dir);
+    p.Models(5, "Rock.slt,Tree.slt,rock.slt,Hay.x,Tree.SLT");
+    ASSERT_TRUE(s.Open(p.Write())) << log;
+    s.Main().SetValue(ctl::Main::chkProcessTextures, 0);
+    s.Process();
+    EXPECT_EQ(s.Texts().back(), "VPM Processing Complete!") << log;
+    EXPECT_EQ(items(s, ctl::Main::lstSCNdata1), (Strings{"Rock|001", "rock|003", "Tree|002", "Tree|005"})) << log;
+    EXPECT_EQ(items(s, ctl::Main::lstSCNdata3),
+              (Strings{"001|SLTFiles\\Rock_TD_001.slt", "002|SLTFiles\\Tree_TD_001.slt",
+                       "003|SLTFiles\\rock_TD_002.slt", "005|SLTFiles\\Tree_TD_002.slt"}))
+        << log;
+    EXPECT_EQ(items(s, ctl::Main::lstSCNdata2), (Strings{"SLTFiles\\Rock_TD_001.slt", "SLTFiles\\rock_TD_002.slt",
+                                                         "SLTFiles\\Tree_TD_001.slt", "SLTFiles\\Tree_TD_002.slt"}))
+        << log;
+  }
+}
+
 TEST(Completion, AFailedCopyBackSkipsTheCheckerAndThePrjUpdate) {
   TempDir dir;
   ProgramSession s(dir);

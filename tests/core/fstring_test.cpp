@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "runtime/Conversions.h"
 #include "runtime/Messages.h"
 
 using namespace vpm;
@@ -157,6 +159,130 @@ TEST(FString, PathPieces) {
     EXPECT_EQ(GetFilePath(c.path), c.folder) << c.path;
   }
   EXPECT_TRUE(rec.messages.empty());
+}
+
+// The path helpers as they were written on GetElement: the oracle for the ones that work on
+// views of the path.
+std::string OldGetFileName(const std::string& path) {
+  std::string s = path;
+  std::replace(s.begin(), s.end(), '/', '\\');
+  if (InStr(1, s, "\\\\") > 0) s = Mid(s, 3);
+  int i = (!s.empty() && s[0] == '\\') ? 1 : 0;
+  while (!GetElement(s, "\\", i).empty()) ++i;
+  return GetElement(s, "\\", i - 1);
+}
+
+std::string OldGetFileNameNoExt(const std::string& path) {
+  std::string s = Trim(path);
+  if (size_t c = InStr(1, s, ":")) s = Mid(s, c + 1);
+  if (size_t b = s.find_last_of("\\/"); b != std::string::npos) s = s.substr(b + 1);
+  if (size_t d = InStrRev(s, ".")) return Left(s, d - 1);
+  return s;
+}
+
+std::string OldGetFileExt(const std::string& path) {
+  std::string name = OldGetFileName(path);
+  std::string base = OldGetFileNameNoExt(name);
+  return GetElement(name, base + ".", 1);
+}
+
+// Every helper gives what the old one gives, with the same messages: odd paths by hand, every
+// path of up to six characters over the characters that matter, and paths around GetElement's
+// 16-bit limit (where the old helpers report an overflow).
+TEST(FString, PathPiecesAsWrittenOnGetElement) {
+  std::vector<std::string> paths = {"C:\\Tracks\\Dune.prj",
+                                    "c:dune.prj",
+                                    "C:",
+                                    "C:\\",
+                                    "\\\\server\\share\\f.txt",
+                                    "\\\\server",
+                                    "//server/share/f.txt",
+                                    "a\\\\b\\c.txt",
+                                    "a//b",
+                                    "\\/a.b",
+                                    "x.tar.gz",
+                                    "x.",
+                                    ".",
+                                    "..",
+                                    "...",
+                                    ".slt",
+                                    "a..slt",
+                                    "noext",
+                                    "  spaced name.slt  ",
+                                    " \\ a.b",
+                                    "a.b\\",
+                                    "a.b\\\\",
+                                    "a:b:c.d",
+                                    "a\\b:c\\d.e",
+                                    "a:b\\c:d.e",
+                                    "SLTFiles\\Rock_TD_002.slt",
+                                    "Rock.slt.slt",
+                                    "Rock.SLT",
+                                    "a.b.a.b.c",
+                                    "ab.ab.ab",
+                                    "a. b",
+                                    "a .b",
+                                    std::string("a\0.slt", 6),
+                                    "\t.slt",
+                                    "name\r\n.slt",
+                                    "\xe9t\xe9.slt",
+                                    "C:\\a b\\c d.e f",
+                                    "a.slt ",
+                                    " .slt",
+                                    "..\\..\\x.slt",
+                                    "\\",
+                                    "\\\\",
+                                    "\\\\\\",
+                                    "/",
+                                    "x/",
+                                    ":",
+                                    "::.a",
+                                    "a:.b.c",
+                                    std::string(300, 'x') + ".slt",
+                                    std::string(5000, '\\') + "a.b",
+                                    "Models\\" + std::string(4000, '.') + "z"};
+  const std::string alphabet = "a.\\/: _";
+  for (size_t len = 0; len <= 6; ++len) {
+    std::vector<size_t> digit(len, 0);
+    for (;;) {
+      std::string p;
+      for (size_t d : digit) p += alphabet[d];
+      paths.push_back(p);
+      size_t k = 0;
+      while (k < len && ++digit[k] == alphabet.size()) digit[k++] = 0;
+      if (k == len) break;
+    }
+  }
+  for (size_t n : {32765, 32766, 32767, 32768, 40000}) {
+    paths.push_back(std::string(n - 4, 'a') + ".slt");
+    paths.push_back("C:\\" + std::string(n - 7, 'b') + "\\c");
+    paths.push_back(std::string(n - 1, '\\') + "x");
+    paths.push_back(std::string(n, '.'));
+  }
+  int reported = 0;
+  for (const std::string& p : paths) {
+    MessageRecorder oldRec, newRec;
+    std::string oldName, oldNoExt, oldExt, newName, newNoExt, newExt;
+    {
+      ScopedMessenger scope(&oldRec);
+      oldName = OldGetFileName(p);
+      oldNoExt = OldGetFileNameNoExt(p);
+      oldExt = OldGetFileExt(p);
+    }
+    {
+      ScopedMessenger scope(&newRec);
+      newName = GetFileName(p);
+      newNoExt = GetFileNameNoExt(p);
+      newExt = GetFileExt(p);
+    }
+    const std::string shown = p.size() > 80 ? p.substr(0, 40) + "... (" + std::to_string(p.size()) + ")" : p;
+    ASSERT_EQ(newName, oldName) << shown;
+    ASSERT_EQ(newNoExt, oldNoExt) << shown;
+    ASSERT_EQ(newExt, oldExt) << shown;
+    ASSERT_EQ(newRec.Texts(), oldRec.Texts()) << shown;
+    if (!oldRec.messages.empty()) ++reported;
+  }
+  EXPECT_GT(reported, 0);  // the long paths reach the overflow the old helpers report
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/FormView.h"
-#include "runtime/Messages.h"
-#include "runtime/Conversions.h"
 #include "ini/FString.h"
+#include "runtime/Conversions.h"
+#include "runtime/Messages.h"
 
 using namespace vpm;
 
@@ -149,6 +150,62 @@ TEST(ScnDataLists, ListsAreWhatTheElementRulesGive) {
   EXPECT_EQ(got.newNames, expected.newNames);
   // The over-long stem's element errors are reported as often as the element rules report them.
   EXPECT_EQ(messages.messages.size(), 2 * reportsBefore);
+}
+
+// The sort against a stable sort by ListSortKey on lists whose items share a beginning (in
+// either case, as the new names share "SLTFiles\\"), end just before, at and after the eight
+// bytes that follow it, differ in case only (equal items keep their order) or are empty.
+TEST(ScnDataLists, SortKeepsTheOrderOfTheSortKeysAfterACommonBeginning) {
+  const char alphabet[] = {'a', 'A', 'b', '0', '9', '_', '|', '\\', '.', '\xE9', '\xC9'};
+  unsigned r = 11;
+  const auto next = [&r](unsigned n) {
+    r = r * 1103515245u + 12345u;
+    return (r >> 16) % n;
+  };
+  for (const std::string& begin : {std::string(), std::string("SLTFiles\\"), std::string("x")}) {
+    for (int round = 0; round < 6; ++round) {
+      Strings items;
+      for (int i = 0; i < 300; ++i) {
+        std::string text = begin;
+        for (char& c : text)
+          if (next(2)) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const unsigned length = round == 5 && i == 0 && begin.empty() ? 0 : 6 + next(6);  // around 8
+        for (unsigned n = 0; n < length; ++n) text += alphabet[next(round < 3 ? 3 : sizeof alphabet)];
+        items.push_back(text);
+      }
+      if (round == 4) items.push_back(begin);  // the beginning alone
+      Strings expected = items;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [](const std::string& a, const std::string& b) { return ListSortKey(a) < ListSortKey(b); });
+      Strings sorted = items;
+      SortAsListBox(sorted);
+      EXPECT_EQ(sorted, expected) << "beginning \"" << begin << "\", round " << round;
+    }
+  }
+}
+
+// The stem as the element rules give it, around GetElement's 16-bit limit too (which reports).
+TEST(ScnDataLists, StemIsWhatTheElementRulesGive) {
+  std::vector<std::string> values = {
+      "Rock_TD_002.slt",       "_TD_.slt",        "a_TD_", "_TD", "x_TD_y_TD_z", "  _TD_x  ",
+      "C:\\M\\Big_TD_1.x.slt", "A_td_1_TD_2.slt", ""};
+  for (size_t n : {32766, 32767, 32768, 32771})
+    for (const std::string& tail : {std::string(".slt"), std::string("_TD_1.slt")})
+      values.push_back(std::string(n, 'q') + tail);
+  for (const std::string& v : values) {
+    MessageRecorder oldRec, newRec;
+    std::string expected, got;
+    {
+      ScopedMessenger scope(&oldRec);
+      expected = GetElement(GetFileNameNoExt(v), "_TD_", 0);
+    }
+    {
+      ScopedMessenger scope(&newRec);
+      got = SltStem(v);
+    }
+    EXPECT_EQ(got, expected) << v.substr(0, 40) << " (" << v.size() << ")";
+    EXPECT_EQ(newRec.Texts(), oldRec.Texts()) << v.substr(0, 40) << " (" << v.size() << ")";
+  }
 }
 
 }  // namespace

@@ -171,4 +171,36 @@ TEST_F(MainWindowReset, EveryChangeItMakesArrivesWhileTheWindowIsNotReady) {
   EXPECT_EQ(events[0], std::make_pair(std::string(vpm::ctl::Main::chkModifyFogColor), true));
 }
 
+// A working list replaced at once holds what clearing it and adding each item gives, in the
+// code page's letters, with the same change events; a combo box takes the items one by one.
+TEST(MainWindowLists, AWholeListIsWhatItsItemsAddedOneByOneGive) {
+  frmVelloranProjectManager form;
+  vpm::ui::QtFormView view(&form);
+  std::vector<std::string> changes;
+  view.onChange = [&](const std::string& control) { changes.push_back(control); };
+  const std::vector<std::string> items = {"Rock|001", "", "\xC9t\xE9|002", "Rock|001", "b|c|d"};
+  const char* const whole = vpm::ctl::Main::lstSCNdata1;
+  const char* const oneByOne = vpm::ctl::Main::lstSCNdata2;
+  for (const char* list : {whole, oneByOne}) {
+    view.AddItem(list, "old");
+    view.SetListIndex(list, 0);
+  }
+  changes.clear();
+  view.SetList(whole, items);
+  const std::vector<std::string> wholeChanges = std::exchange(changes, {});
+  view.ClearList(oneByOne);
+  for (const std::string& item : items) view.AddItem(oneByOne, item);
+  EXPECT_EQ(wholeChanges, std::vector<std::string>(changes.size(), whole));
+  for (const char* list : {whole, oneByOne}) {
+    std::vector<std::string> got;
+    for (int i = 0; i < view.ListCount(list); ++i) got.push_back(view.ListItem(list, i));
+    EXPECT_EQ(got, items) << list;
+    EXPECT_EQ(view.ListIndex(list), -1) << list;
+  }
+  EXPECT_EQ(form.findChild<QListWidget*>(whole)->item(2)->text(), QString::fromUtf8("\u00C9t\u00E9|002"));
+  view.SetList(vpm::ctl::Main::comboCubeFile, {"a.cub", "b.cub"});
+  EXPECT_EQ(view.ListCount(vpm::ctl::Main::comboCubeFile), 2);
+  EXPECT_EQ(view.ListItem(vpm::ctl::Main::comboCubeFile, 1), "b.cub");
+}
+
 }  // namespace
