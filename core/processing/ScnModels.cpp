@@ -123,29 +123,28 @@ bool RecordNewReferences(const AppState& s, const std::vector<std::string>& refe
 }
 
 // The writes one model section receives: its new SLT reference, then its object sound.
-std::vector<KeyWrite> ModelWrites(const ModelInput& in) {
-  std::vector<KeyWrite> writes;
+void ModelWrites(const ModelInput& in, std::vector<KeyWrite>& writes) {
+  writes.clear();
   if (!in.slt.empty()) writes.emplace_back("SLT", in.slt);
   if (!in.sound.empty())
     for (size_t k = 0; k < std::size(kSoundKeys); ++k) writes.emplace_back(kSoundKeys[k], in.sound[k]);
-  return writes;
 }
 
 // Whether the scratch file's edit of a section stays in memory and on the profile functions'
-// reading rules for this copy and these writes (the text never grows past the sizes where the
-// IniStore takes over).
-bool EditsInMemory(const std::string& copy, const std::vector<KeyWrite>& writes) {
-  auto size = static_cast<int64_t>(copy.size());
+// reading rules for a copy of this size and these writes (the text never grows past the sizes
+// where the IniStore takes over).
+bool EditsInMemory(size_t copySize, const std::vector<KeyWrite>& writes) {
+  auto size = static_cast<int64_t>(copySize);
   for (const auto& [key, value] : writes) size += static_cast<int64_t>(key.size() + value.size()) + 3;
   return !WritesThroughStore(size) && !ReadsThroughStore(size);
 }
 
 // Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. A
-// section is edited on its copied lines (EditedSectionCopy: what the scratch file gives); a copy
-// outside what that covers, or a missing section, goes through the scratch file as the profile
-// functions edit it. The scratch file ends holding the last model's section as the writes leave
-// it, and is written once; the models text is written once and handed to the assembly. Returns
-// false when any copy, write or append failed (the loop goes on).
+// section is edited on its lines (AppendEditedSection: what the scratch file gives), straight
+// into the models text; a copy outside what that covers, or a missing section, goes through the
+// scratch file as the profile functions edit it. The scratch file ends holding the last model's
+// section as the writes leave it, and is written once; the models text is written once and
+// handed to the assembly. Returns false when any copy, write or append failed (the loop goes on).
 bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
@@ -153,62 +152,79 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   models.reserve(static_cast<size_t>(std::max<int64_t>(0, platform::FileLen(s.SCNfileFull))) +
                  static_cast<size_t>(s.NumberOfStaticModels) * 64);
   bool ok = true;
-  // The last section edited on its lines, not yet put into the scratch file.
+  // The copy of the last section edited on its lines, not yet put into the scratch file (its
+  // buffers are reused from model to model).
   struct Pending {
+    bool set = false;
     std::string section, copy;
     size_t input = 0;
-  };
-  std::optional<Pending> pending;
+  } pending;
+  std::vector<KeyWrite> writes;
   const auto putInScratch = [&](const std::string& sec, std::string copy, const ModelInput& in) {
     scratch.Replace(std::move(copy));
-    for (const auto& [key, value] : ModelWrites(in))
+    ModelWrites(in, writes);
+    for (const auto& [key, value] : writes)
       if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
   };
   const auto settle = [&] {
-    if (pending) putInScratch(pending->section, std::move(pending->copy), inputs[pending->input]);
-    pending.reset();
+    if (pending.set) putInScratch(pending.section, pending.copy, inputs[pending.input]);
+    pending.set = false;
   };
+  std::vector<std::vector<std::string>> storage;
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string sec = "Model" + CStr(i);
     const auto index = static_cast<size_t>(i - 1);
     const ModelInput& in = inputs[index];
-    std::vector<std::optional<std::string>> copies;
-    bool copied = false;
+    // The views hold until the next call into the INI engines.
+    std::vector<std::vector<std::string_view>> sections;
     try {
-      copies = EachSectionCopyText(sec, s.SCNfileFull);
-      copied = !copies.empty() && copies.front();
+      sections = EachSectionLines(sec, s.SCNfileFull, storage);
     } catch (const RuntimeError& e) {
       MsgBox("Unexpected error in CopyINISectionToFile " + Str(e.number()) + " - " + e.description());
     }
-    std::optional<std::string> edited;
-    if (copied) {
-      const std::vector<KeyWrite> writes = ModelWrites(in);
-      if (EditsInMemory(*copies.front(), writes)) edited = EditedSectionCopy(*copies.front(), sec, writes);
-    }
+    const bool copied = !sections.empty() && !sections.front().empty();
     const auto logSound = [&] {
       if (!in.sound.empty()) LogLine(s, "Object sound added --> " + sec);
     };
-    if (edited) {
-      models += *edited;
-      pending = Pending{sec, std::move(*copies.front()), index};
-      logSound();
-    } else {
-      settle();
-      if (copied) {
-        putInScratch(sec, std::move(*copies.front()), in);
-      } else {
-        ok = false;
-        // The scratch file keeps the previous section: the writes go to it as they stand.
-        for (const auto& [key, value] : ModelWrites(in))
-          if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+    ModelWrites(in, writes);
+    bool edited = false;
+    if (copied) {
+      const size_t copySize = SectionCopySize(sec, sections.front());
+      if (EditsInMemory(copySize, writes) && AppendEditedSection(models, sec, sections.front(), writes)) {
+        edited = true;
+        pending.set = true;
+        pending.section = sec;
+        pending.input = index;
+        pending.copy.clear();
+        AppendSectionLinesText(pending.copy, sec, sections.front());
       }
-      logSound();
-      if (!scratch.AppendSectionTo(sec, models)) ok = false;
     }
     // Later sections of the same name follow as they are: readers take the first one, which
     // gets the new references, and the others' keys are not lost.
-    for (size_t k = 1; k < copies.size(); ++k)
-      if (copies[k]) models += *copies[k];
+    std::string later;
+    for (size_t k = 1; k < sections.size(); ++k)
+      if (!sections[k].empty()) AppendSectionLinesText(edited ? models : later, sec, sections[k]);
+    if (edited) {
+      logSound();
+      continue;
+    }
+    // Through the scratch file: the copy made before the INI engines are called again.
+    std::string copy;
+    if (copied) AppendSectionLinesText(copy, sec, sections.front());
+    sections.clear();
+    settle();
+    if (copied) {
+      putInScratch(sec, std::move(copy), in);
+    } else {
+      ok = false;
+      // The scratch file keeps the previous section: the writes go to it as they stand.
+      ModelWrites(in, writes);
+      for (const auto& [key, value] : writes)
+        if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+    }
+    logSound();
+    if (!scratch.AppendSectionTo(sec, models)) ok = false;
+    models += later;
   }
   settle();
   platform::AppendFile(s.TempSCNmodelsFull, models);
