@@ -241,8 +241,9 @@ void FindAndRename(AppState& s, FormView& f) {
     }
     return;
   }
-  const ScnDataLists lists = FindSltModels(s, f);
-  if (!RecordNewReferences(s, lists.references)) {
+  // The lists go once their references are recorded (at the end of this expression): the model
+  // sections are built without them, and the step's peak memory is lower by their size.
+  if (!RecordNewReferences(s, FindSltModels(s, f).references)) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot write to TempModelSectionsFull");
     return;
   }
