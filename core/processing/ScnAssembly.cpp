@@ -128,15 +128,12 @@ bool PlainScenePasses(std::initializer_list<std::string_view> pieces) {
   for (const std::string_view text : pieces) {
     if (!text.empty() && (text.size() < 2 || text.substr(text.size() - 2) != "\r\n")) return false;
     if (text.find('\0') != std::string_view::npos) return false;
-    // Every line ends with CR LF (a lone LF ends a line without CR); as many CRs as lines: no lone CR.
-    const auto crs = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-    size_t lines = 0;
     for (size_t pos = 0; pos < text.size();) {
-      const size_t lf = text.find('\n', pos);
-      if (lf == pos || text[lf - 1] != '\r') return false;
-      const std::string_view line = text.substr(pos, lf - 1 - pos);
-      pos = lf + 1;
-      ++lines;
+      const size_t cr = text.find('\r', pos);
+      if (text[cr + 1] != '\n') return false;  // a lone CR (the text ends with CR LF)
+      const std::string_view line = text.substr(pos, cr - pos);
+      pos = cr + 2;
+      if (line.find('\n') != std::string_view::npos) return false;  // a lone LF
       const size_t first = line.find_first_not_of(' ');
       if (first != std::string_view::npos && line[first] == '[') {
         if (first != 0 || line.size() < 3 || line.back() != ']') return false;
@@ -180,7 +177,6 @@ bool PlainScenePasses(std::initializer_list<std::string_view> pieces) {
         models[static_cast<size_t>(model)] = 2;
       }
     }
-    if (crs != lines) return false;
   }
   if (!count || count->empty() || count->size() > 9 ||
       !std::all_of(count->begin(), count->end(), [](char c) { return c >= '0' && c <= '9'; }))
