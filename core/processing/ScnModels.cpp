@@ -53,12 +53,18 @@ struct ModelInput {
 // Reads every model's inputs, one file after the other, so each file is read through the INI
 // engine's cache once instead of alternating with the SCN file for every model. Neither file
 // changes while the model sections are built, so the values are those read model by model.
-std::vector<ModelInput> ReadModelInputs(const AppState& s) {
+// `recorded`: the references RecordNewReferences wrote, per model, where each reads back from the
+// file as written; the file is then not read again.
+std::vector<ModelInput> ReadModelInputs(const AppState& s, std::optional<std::vector<std::string>> recorded) {
   const int64_t models = s.NumberOfStaticModels;
   std::vector<ModelInput> inputs(static_cast<size_t>(models));
   if (platform::FileExists(s.TempModelSectionsFull)) {
-    const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
-    for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
+    if (recorded && recorded->size() == inputs.size()) {
+      for (size_t i = 0; i < inputs.size(); ++i) inputs[i].slt = std::move((*recorded)[i]);
+    } else {
+      const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
+      for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
+    }
   }
   if (platform::FileExists(s.SoundINIfull)) {
     std::vector<NumberedINIStrings> keys;
@@ -104,21 +110,48 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
   return lists;
 }
 
+// Whether a value WriteINIString writes reads back as itself through either engine: at most 254
+// bytes, no control byte, "=", ";" or quote, no blank at either end, not the word read as "".
+bool ReadsBackAsWritten(std::string_view v) {
+  if (v.size() > 254 || (!v.empty() && (v.front() == ' ' || v.back() == ' ')) || EqualsNoCase(v, "NotFound"))
+    return false;
+  return std::none_of(v.begin(), v.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == '=' || c == ';' || c == '"' || c == '\'';
+  });
+}
+
 // Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and
-// written once: writing it key by key rewrote it for every model. Returns false when a write failed.
-bool RecordNewReferences(const AppState& s, const std::vector<std::string>& references) {
+// written once: writing it key by key rewrote it for every model. Returns false when a write
+// failed. `recorded` gets the reference of each model 1 .. NumberOfStaticModels ("" for none)
+// where the file was made anew, no model got two and every value reads back as written: what
+// reading the file back gives.
+bool RecordNewReferences(const AppState& s, const std::vector<std::string>& references,
+                         std::optional<std::vector<std::string>>& recorded) {
   TempIniFile sections(s.TempModelSectionsFull);
   sections.Load();
   bool ok = true;
+  bool plain = !sections.Exists();
+  std::vector<std::string> slts(plain ? static_cast<size_t>(std::max(0, s.NumberOfStaticModels)) : 0);
+  std::vector<bool> seen(slts.size() + 1, false);
   for (const std::string& item : references) {
-    const std::string number = CStr(static_cast<int64_t>(CLng(Val(GetElement(item, "|", 0)))));
-    if (!sections.Write("Model" + number, "SLT", GetElement(item, "|", 1))) ok = false;
+    const auto n = static_cast<int64_t>(CLng(Val(GetElement(item, "|", 0))));
+    std::string value = GetElement(item, "|", 1);
+    if (!sections.Write("Model" + CStr(n), "SLT", value)) ok = false;
+    if (!plain || n < 1 || n > static_cast<int64_t>(slts.size())) continue;
+    if (seen[static_cast<size_t>(n)] || !ReadsBackAsWritten(value)) {
+      plain = false;
+      continue;
+    }
+    seen[static_cast<size_t>(n)] = true;
+    slts[static_cast<size_t>(n - 1)] = std::move(value);
   }
   try {
     sections.Save();
   } catch (const RuntimeError&) {
     ok = false;
   }
+  if (ok && plain) recorded = std::move(slts);
   return ok;
 }
 
@@ -243,7 +276,8 @@ void FindAndRename(AppState& s, FormView& f) {
   }
   // The lists go once their references are recorded (at the end of this expression): the model
   // sections are built without them, and the step's peak memory is lower by their size.
-  if (!RecordNewReferences(s, FindSltModels(s, f).references)) {
+  std::optional<std::vector<std::string>> recorded;
+  if (!RecordNewReferences(s, FindSltModels(s, f).references, recorded)) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot write to TempModelSectionsFull");
     return;
   }
@@ -259,7 +293,7 @@ void FindAndRename(AppState& s, FormView& f) {
   }
   platform::WriteFileAtomic(s.TempSCNmodelsFull, "");
 
-  if (!BuildModelSections(s, ReadModelInputs(s))) {
+  if (!BuildModelSections(s, ReadModelInputs(s, std::move(recorded)))) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull");
   } else if (s.GenerateLogFile && haveReferences) {
     s.StatusMessage = "Complete.";
