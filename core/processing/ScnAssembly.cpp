@@ -188,10 +188,15 @@ bool PlainScenePasses(std::initializer_list<std::string_view> pieces) {
   return true;
 }
 
-// The kept temporary scene passes the model check, while `file` is still the one written.
-bool KeptScenePasses(const std::string& file) {
+// The kept temporary scene, taken (a check that stops before the scene lets it go too).
+KeptScene TakeKeptScene() {
   KeptScene kept = std::move(KeptSceneText());
   KeptSceneText() = KeptScene{};
+  return kept;
+}
+
+// The kept temporary scene passes the model check, while `file` is still the one written.
+bool KeptScenePasses(const std::string& file, const KeptScene& kept) {
   if (kept.version == 0 || kept.file != file || !ReadsThroughStore(kept.size) ||
       kept.size != static_cast<int64_t>(kept.header.size() + kept.models.size()))
     return false;
@@ -234,6 +239,7 @@ void AssembleSCNfile(AppState& s) {
 }
 
 void ValidateTempProjectFile(AppState& s) {
+  const KeptScene kept = TakeKeptScene();
   try {
     s.StatusMessage = "";
     FlushProfileCache(s.TempINIfull);
@@ -248,7 +254,7 @@ void ValidateTempProjectFile(AppState& s) {
       FlushProfileCache(s.TempSCNfull);
       if (!platform::FileExists(s.TempSCNfull)) {
         refusal = "Unexpected error in ValidateTempProjectFile.  Cannot find TempSCNfull";
-      } else if (KeptScenePasses(s.TempSCNfull)) {
+      } else if (KeptScenePasses(s.TempSCNfull, kept)) {
         // The scene the assembly has just written passes, found on its text in memory.
       } else {
         const std::string count = GetINIString("StaticModels", "NumberOfStaticModels", s.TempSCNfull);
