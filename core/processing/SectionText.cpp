@@ -87,9 +87,10 @@ bool AppendEditedSection(std::string& out, std::string_view section, const std::
     }
     kept.push_back(line);
   }
-  for (const auto& [key, value] : writes) {
+  for (const KeyWrite& w : writes) {
+    const std::string_view key = w.first;
     // The value loses its leading blanks when written and its trailing ones when read again.
-    const std::string_view trimmed = Trimmed(value);
+    const std::string_view trimmed = Trimmed(w.second);
     auto it = std::find_if(kept.begin(), kept.end(),
                            [&](const CopyLine& l) { return l.isKey && !l.name.empty() && EqualsNoCase(l.name, key); });
     if (it == kept.end()) it = kept.insert(kept.end(), CopyLine{key, {}, true});
