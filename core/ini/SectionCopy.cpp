@@ -57,18 +57,9 @@ std::vector<std::vector<std::string>> EverySection(const std::string& section, c
 // SectionLinesText for lines given as views.
 std::optional<std::string> ViewLinesText(const std::string& section, const std::vector<std::string_view>& lines) {
   if (lines.empty()) return std::nullopt;
-  size_t size = section.size() + 4;
-  for (const std::string_view line : lines) size += line.size() + 2;
   std::string out;
-  out.reserve(size);
-  out += '[';
-  out += section;
-  out += "]\r\n";
-  for (const std::string_view line : lines)
-    if (!line.empty()) {
-      out += line;
-      out += "\r\n";
-    }
+  out.reserve(SectionCopySize(section, lines));
+  AppendSectionLinesText(out, section, lines);
   return out;
 }
 
@@ -87,17 +78,41 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
   return sections.empty() ? std::nullopt : SectionLinesText(section, sections.front());
 }
 
-std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source) {
-  std::vector<std::optional<std::string>> out;
+size_t SectionCopySize(std::string_view section, const std::vector<std::string_view>& lines) {
+  size_t size = section.size() + 4;
+  for (const std::string_view line : lines)
+    if (!line.empty()) size += line.size() + 2;
+  return size;
+}
+
+void AppendSectionLinesText(std::string& out, std::string_view section, const std::vector<std::string_view>& lines) {
+  out += '[';
+  out += section;
+  out += "]\r\n";
+  for (const std::string_view line : lines)
+    if (!line.empty()) {
+      out += line;
+      out += "\r\n";
+    }
+}
+
+std::vector<std::vector<std::string_view>> EachSectionLines(const std::string& section, const std::string& source,
+                                                            std::vector<std::vector<std::string>>& storage) {
   const auto [path, store] = CopySource(source);
-  if (store) {
-    // The IniStore's lines as views: no string per line (a run copies every model section).
-    for (const std::vector<std::string_view>& lines : GetINISectionViewsEm(section, path))
-      out.push_back(ViewLinesText(section, lines));
-    return out;
-  }
-  for (const std::vector<std::string>& lines : platform::GetProfileSections(section, path))
-    out.push_back(SectionLinesText(section, lines));
+  // The IniStore's lines as views: no string per line (a run copies every model section).
+  if (store) return GetINISectionViewsEm(section, path);
+  storage = platform::GetProfileSections(section, path);
+  std::vector<std::vector<std::string_view>> out;
+  out.reserve(storage.size());
+  for (const std::vector<std::string>& lines : storage) out.emplace_back(lines.begin(), lines.end());
+  return out;
+}
+
+std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source) {
+  std::vector<std::vector<std::string>> storage;
+  std::vector<std::optional<std::string>> out;
+  for (const std::vector<std::string_view>& lines : EachSectionLines(section, source, storage))
+    out.push_back(ViewLinesText(section, lines));
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vpm {
@@ -26,6 +27,18 @@ std::optional<std::string> SectionCopyText(const std::string& section, const std
 /// ended by CR LF, whole, blank lines left out; nullopt for a section without lines. Empty when
 /// there is no such section. Throws RuntimeError when the source cannot be read.
 std::vector<std::optional<std::string>> EachSectionCopyText(const std::string& section, const std::string& source);
+
+/// The lines EachSectionCopyText copies, without the copy: for each section of that name, in file
+/// order, its lines as the engine reads them (empty ones included: a copy leaves them out). The
+/// views point into the IniStore's text, valid until the next call into the INI engines, or, for
+/// a source the profile functions read, into `storage`. Throws RuntimeError when the source
+/// cannot be read.
+std::vector<std::vector<std::string_view>> EachSectionLines(const std::string& section, const std::string& source,
+                                                            std::vector<std::vector<std::string>>& storage);
+
+/// The size of the copy of these lines (SectionLinesText), and the copy appended to `out`.
+size_t SectionCopySize(std::string_view section, const std::vector<std::string_view>& lines);
+void AppendSectionLinesText(std::string& out, std::string_view section, const std::vector<std::string_view>& lines);
 
 /// The copied text for a section's lines as an engine reads them: "[section]" and each line
 /// ended by CR LF, blank lines left out; nullopt for no lines.

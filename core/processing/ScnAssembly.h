@@ -32,4 +32,11 @@ std::string CrLfLines(std::string text);
 /// the one written then (same version and size); otherwise it reads the file.
 void KeepModelsText(const std::string& file, std::string text);
 
+/// The temporary scene AssembleSCNfile has just written to `file` (TempSCNfull), as its two
+/// pieces (the header's bytes, then the models' lines), handed to ValidateTempProjectFile. The
+/// check takes it only while the file is the one written then (same version and size), only for
+/// a text the IniStore reads, and only to find that the scene passes: where the text leaves the
+/// plain form every reader reads alike, or does not pass, the file is read and checked as before.
+void KeepSceneText(const std::string& file, std::string header, std::string models);
+
 }  // namespace vpm

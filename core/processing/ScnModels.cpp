@@ -49,12 +49,18 @@ struct ModelInput {
 // Reads every model's inputs, one file after the other, so each file is read through the INI
 // engine's cache once instead of alternating with the SCN file for every model. Neither file
 // changes while the model sections are built, so the values are those read model by model.
-std::vector<ModelInput> ReadModelInputs(const AppState& s) {
+// `recorded`: the references RecordNewReferences wrote, per model, where each reads back from the
+// file as written; the file is then not read again.
+std::vector<ModelInput> ReadModelInputs(const AppState& s, std::optional<std::vector<std::string>> recorded) {
   const int64_t models = s.NumberOfStaticModels;
   std::vector<ModelInput> inputs(static_cast<size_t>(models));
   if (platform::FileExists(s.TempModelSectionsFull)) {
-    const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
-    for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
+    if (recorded && recorded->size() == inputs.size()) {
+      for (size_t i = 0; i < inputs.size(); ++i) inputs[i].slt = std::move((*recorded)[i]);
+    } else {
+      const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
+      for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
+    }
   }
   if (platform::FileExists(s.SoundINIfull)) {
     std::vector<NumberedINIStrings> keys;
@@ -125,48 +131,74 @@ ScnDataLists FindSltModels(AppState& s, FormView& f) {
   return returned;
 }
 
+// Whether a value WriteINIString writes reads back as itself through either engine: at most 254
+// bytes, no control byte, "=", ";" or quote, no blank at either end, not the word read as "".
+bool ReadsBackAsWritten(std::string_view v) {
+  if (v.size() > 254 || (!v.empty() && (v.front() == ' ' || v.back() == ' ')) || EqualsNoCase(v, "NotFound"))
+    return false;
+  return std::none_of(v.begin(), v.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || c == '=' || c == ';' || c == '"' || c == '\'';
+  });
+}
+
 // Phase 5: one section per SLT model in TempModelSectionsFull. The file is built in memory and
-// written once: writing it key by key rewrote it for every model. Returns false when a write failed.
-bool RecordNewReferences(const AppState& s, const std::vector<std::string>& references) {
+// written once: writing it key by key rewrote it for every model. Returns false when a write
+// failed. `recorded` gets the reference of each model 1 .. NumberOfStaticModels ("" for none)
+// where the file was made anew, no model got two and every value reads back as written: what
+// reading the file back gives.
+bool RecordNewReferences(const AppState& s, const std::vector<std::string>& references,
+                         std::optional<std::vector<std::string>>& recorded) {
   TempIniFile sections(s.TempModelSectionsFull);
   sections.Load();
   bool ok = true;
+  bool plain = !sections.Exists();
+  std::vector<std::string> slts(plain ? static_cast<size_t>(std::max(0, s.NumberOfStaticModels)) : 0);
+  std::vector<bool> seen(slts.size() + 1, false);
   for (const std::string& item : references) {
-    const std::string number = CStr(static_cast<int64_t>(CLng(Val(GetElement(item, "|", 0)))));
-    if (!sections.Write("Model" + number, "SLT", GetElement(item, "|", 1))) ok = false;
+    const auto n = static_cast<int64_t>(CLng(Val(GetElement(item, "|", 0))));
+    std::string value = GetElement(item, "|", 1);
+    if (!sections.Write("Model" + CStr(n), "SLT", value)) ok = false;
+    if (!plain || n < 1 || n > static_cast<int64_t>(slts.size())) continue;
+    if (seen[static_cast<size_t>(n)] || !ReadsBackAsWritten(value)) {
+      plain = false;
+      continue;
+    }
+    seen[static_cast<size_t>(n)] = true;
+    slts[static_cast<size_t>(n - 1)] = std::move(value);
   }
   try {
     sections.Save();
   } catch (const RuntimeError&) {
     ok = false;
   }
+  if (ok && plain) recorded = std::move(slts);
   return ok;
 }
 
 // The writes one model section receives: its new SLT reference, then its object sound.
-std::vector<KeyWrite> ModelWrites(const ModelInput& in) {
-  std::vector<KeyWrite> writes;
+void ModelWrites(const ModelInput& in, std::vector<KeyWrite>& writes) {
+  writes.clear();
   if (!in.slt.empty()) writes.emplace_back("SLT", in.slt);
   if (!in.sound.empty())
     for (size_t k = 0; k < std::size(kSoundKeys); ++k) writes.emplace_back(kSoundKeys[k], in.sound[k]);
-  return writes;
 }
 
 // Whether the scratch file's edit of a section stays in memory and on the profile functions'
-// reading rules for this copy and these writes (the text never grows past the sizes where the
-// IniStore takes over).
-bool EditsInMemory(const std::string& copy, const std::vector<KeyWrite>& writes) {
-  auto size = static_cast<int64_t>(copy.size());
+// reading rules for a copy of this size and these writes (the text never grows past the sizes
+// where the IniStore takes over).
+bool EditsInMemory(size_t copySize, const std::vector<KeyWrite>& writes) {
+  auto size = static_cast<int64_t>(copySize);
   for (const auto& [key, value] : writes) size += static_cast<int64_t>(key.size() + value.size()) + 3;
   return !WritesThroughStore(size) && !ReadsThroughStore(size);
 }
 
 // Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. A
-// section is edited on its copied lines (EditedSectionCopy: what the scratch file gives); a copy
-// outside what that covers, or a missing section, goes through the scratch file as the profile
-// functions edit it. The scratch file ends holding the last model's section as the writes leave
-// it, and is written once; the models text is written once and handed to the assembly. Returns
-// false when any copy, write or append failed (the loop goes on).
+// section is edited on its lines (AppendEditedSection: what the scratch file gives), straight
+// into the models text; a copy outside what that covers, or a missing section, goes through the
+// scratch file as the profile functions edit it. The scratch file ends holding the last model's
+// section as the writes leave it, and is written once; the models text is written once and
+// handed to the assembly. Returns false when any copy, write or append failed (the loop goes on).
 bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
@@ -174,62 +206,79 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   models.reserve(static_cast<size_t>(std::max<int64_t>(0, platform::FileLen(s.SCNfileFull))) +
                  static_cast<size_t>(s.NumberOfStaticModels) * 64);
   bool ok = true;
-  // The last section edited on its lines, not yet put into the scratch file.
+  // The copy of the last section edited on its lines, not yet put into the scratch file (its
+  // buffers are reused from model to model).
   struct Pending {
+    bool set = false;
     std::string section, copy;
     size_t input = 0;
-  };
-  std::optional<Pending> pending;
+  } pending;
+  std::vector<KeyWrite> writes;
   const auto putInScratch = [&](const std::string& sec, std::string copy, const ModelInput& in) {
     scratch.Replace(std::move(copy));
-    for (const auto& [key, value] : ModelWrites(in))
+    ModelWrites(in, writes);
+    for (const auto& [key, value] : writes)
       if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
   };
   const auto settle = [&] {
-    if (pending) putInScratch(pending->section, std::move(pending->copy), inputs[pending->input]);
-    pending.reset();
+    if (pending.set) putInScratch(pending.section, pending.copy, inputs[pending.input]);
+    pending.set = false;
   };
+  std::vector<std::vector<std::string>> storage;
   for (int i = 1; i <= s.NumberOfStaticModels; ++i) {
     const std::string sec = "Model" + CStr(i);
     const auto index = static_cast<size_t>(i - 1);
     const ModelInput& in = inputs[index];
-    std::vector<std::optional<std::string>> copies;
-    bool copied = false;
+    // The views hold until the next call into the INI engines.
+    std::vector<std::vector<std::string_view>> sections;
     try {
-      copies = EachSectionCopyText(sec, s.SCNfileFull);
-      copied = !copies.empty() && copies.front();
+      sections = EachSectionLines(sec, s.SCNfileFull, storage);
     } catch (const RuntimeError& e) {
       MsgBox("Unexpected error in CopyINISectionToFile " + Str(e.number()) + " - " + e.description());
     }
-    std::optional<std::string> edited;
-    if (copied) {
-      const std::vector<KeyWrite> writes = ModelWrites(in);
-      if (EditsInMemory(*copies.front(), writes)) edited = EditedSectionCopy(*copies.front(), sec, writes);
-    }
+    const bool copied = !sections.empty() && !sections.front().empty();
     const auto logSound = [&] {
       if (!in.sound.empty()) LogLine(s, "Object sound added --> " + sec);
     };
-    if (edited) {
-      models += *edited;
-      pending = Pending{sec, std::move(*copies.front()), index};
-      logSound();
-    } else {
-      settle();
-      if (copied) {
-        putInScratch(sec, std::move(*copies.front()), in);
-      } else {
-        ok = false;
-        // The scratch file keeps the previous section: the writes go to it as they stand.
-        for (const auto& [key, value] : ModelWrites(in))
-          if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+    ModelWrites(in, writes);
+    bool edited = false;
+    if (copied) {
+      const size_t copySize = SectionCopySize(sec, sections.front());
+      if (EditsInMemory(copySize, writes) && AppendEditedSection(models, sec, sections.front(), writes)) {
+        edited = true;
+        pending.set = true;
+        pending.section = sec;
+        pending.input = index;
+        pending.copy.clear();
+        AppendSectionLinesText(pending.copy, sec, sections.front());
       }
-      logSound();
-      if (!scratch.AppendSectionTo(sec, models)) ok = false;
     }
     // Later sections of the same name follow as they are: readers take the first one, which
     // gets the new references, and the others' keys are not lost.
-    for (size_t k = 1; k < copies.size(); ++k)
-      if (copies[k]) models += *copies[k];
+    std::string later;
+    for (size_t k = 1; k < sections.size(); ++k)
+      if (!sections[k].empty()) AppendSectionLinesText(edited ? models : later, sec, sections[k]);
+    if (edited) {
+      logSound();
+      continue;
+    }
+    // Through the scratch file: the copy made before the INI engines are called again.
+    std::string copy;
+    if (copied) AppendSectionLinesText(copy, sec, sections.front());
+    sections.clear();
+    settle();
+    if (copied) {
+      putInScratch(sec, std::move(copy), in);
+    } else {
+      ok = false;
+      // The scratch file keeps the previous section: the writes go to it as they stand.
+      ModelWrites(in, writes);
+      for (const auto& [key, value] : writes)
+        if (!scratch.Write(sec, std::string(key), std::string(value))) ok = false;
+    }
+    logSound();
+    if (!scratch.AppendSectionTo(sec, models)) ok = false;
+    models += later;
   }
   settle();
   platform::AppendFile(s.TempSCNmodelsFull, models);
@@ -246,8 +295,10 @@ void FindAndRename(AppState& s, FormView& f) {
     }
     return;
   }
-  const ScnDataLists lists = FindSltModels(s, f);
-  if (!RecordNewReferences(s, lists.references)) {
+  // The lists go once their references are recorded (at the end of this expression): the model
+  // sections are built without them, and the step's peak memory is lower by their size.
+  std::optional<std::vector<std::string>> recorded;
+  if (!RecordNewReferences(s, FindSltModels(s, f).references, recorded)) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot write to TempModelSectionsFull");
     return;
   }
@@ -263,7 +314,7 @@ void FindAndRename(AppState& s, FormView& f) {
   }
   platform::WriteFileAtomic(s.TempSCNmodelsFull, "");
 
-  if (!BuildModelSections(s, ReadModelInputs(s))) {
+  if (!BuildModelSections(s, ReadModelInputs(s, std::move(recorded)))) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull");
   } else if (s.GenerateLogFile && haveReferences) {
     s.StatusMessage = "Complete.";

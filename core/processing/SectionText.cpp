@@ -24,8 +24,12 @@ std::optional<std::string> SectionCopyTextOf(const std::string& section, const s
 
 namespace {
 
+// Whether a text holds a CR, an LF or a NUL: one pass over its bytes, without a search per byte
+// value (most lines are short and hold none).
 bool HasLineBreakOrNul(std::string_view s) {
-  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+  bool found = false;
+  for (const char c : s) found |= (c == '\r') | (c == '\n') | (c == '\0');
+  return found;
 }
 
 // A key the edit covers: a plain name (letters, digits, "_"), as every key a processing step
@@ -37,6 +41,18 @@ bool IsPlainName(std::string_view s) {
   return true;
 }
 
+// The blanks the profile functions trim (platform::IsProfileBlank), inline: the edit trims every line.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string_view Trimmed(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
 // One line of the copy as the profile functions read it: a key line's name and value, trimmed,
 // or another line's trimmed text; a written key's new value.
 struct CopyLine {
@@ -46,59 +62,73 @@ struct CopyLine {
 
 }  // namespace
 
-std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_view section,
-                                             const std::vector<KeyWrite>& writes) {
-  if (!IsPlainName(section)) return std::nullopt;
-  const size_t headerLength = section.size() + 4;
-  if (copy.size() < headerLength || copy[0] != '[' || copy.substr(1, section.size()) != section ||
-      copy.substr(section.size() + 1, 3) != "]\r\n")
-    return std::nullopt;
+bool AppendEditedSection(std::string& out, std::string_view section, const std::vector<std::string_view>& lines,
+                         const std::vector<KeyWrite>& writes) {
+  if (!IsPlainName(section)) return false;
   for (const KeyWrite& w : writes)
-    if (!IsPlainName(w.first) || HasLineBreakOrNul(w.second)) return std::nullopt;
-  std::vector<CopyLine> lines;
-  lines.reserve(static_cast<size_t>(std::count(copy.begin(), copy.end(), '\n')) + writes.size());
-  for (size_t pos = headerLength; pos < copy.size();) {
-    const size_t end = copy.find("\r\n", pos);
-    if (end == std::string_view::npos) return std::nullopt;  // a copy ends every line with CR LF
-    const std::string_view raw = copy.substr(pos, end - pos);
-    pos = end + 2;
-    if (HasLineBreakOrNul(raw)) return std::nullopt;
-    const std::string_view t = platform::ProfileTrim(raw);
-    if (t.empty()) continue;                                                        // blank: not copied
-    if (t[0] == '[' && t.find(']') != std::string_view::npos) return std::nullopt;  // a header
-    if (t[0] == ';') continue;                                                      // a comment: not copied
+    if (!IsPlainName(w.first) || HasLineBreakOrNul(w.second)) return false;
+  // Kept from call to call: a run edits every model section.
+  static thread_local std::vector<CopyLine> kept;
+  kept.clear();
+  for (const std::string_view raw : lines) {
+    if (raw.empty()) continue;  // not copied
+    if (HasLineBreakOrNul(raw)) return false;
+    const std::string_view t = Trimmed(raw);
+    if (t.empty()) continue;                                                 // blank: not copied
+    if (t[0] == '[' && t.find(']') != std::string_view::npos) return false;  // a header
+    if (t[0] == ';') continue;                                               // a comment: not copied
     CopyLine line;
     if (const size_t eq = t.find('='); eq != std::string_view::npos) {
-      line.name = platform::ProfileTrim(t.substr(0, eq));
-      line.value = platform::ProfileTrim(t.substr(eq + 1));
+      line.name = Trimmed(t.substr(0, eq));
+      line.value = Trimmed(t.substr(eq + 1));
       line.isKey = true;
     } else {
       line.name = t;
     }
-    lines.push_back(line);
+    kept.push_back(line);
   }
-  for (const auto& [key, value] : writes) {
+  for (const KeyWrite& w : writes) {
+    const std::string_view key = w.first;
     // The value loses its leading blanks when written and its trailing ones when read again.
-    const std::string_view trimmed = platform::ProfileTrim(value);
-    auto it = std::find_if(lines.begin(), lines.end(),
+    const std::string_view trimmed = Trimmed(w.second);
+    auto it = std::find_if(kept.begin(), kept.end(),
                            [&](const CopyLine& l) { return l.isKey && !l.name.empty() && EqualsNoCase(l.name, key); });
-    if (it == lines.end()) it = lines.insert(lines.end(), CopyLine{key, {}, true});
+    if (it == kept.end()) it = kept.insert(kept.end(), CopyLine{key, {}, true});
     it->value = trimmed;
   }
-  if (lines.empty()) return std::nullopt;  // a section without lines is not copied
-  size_t size = copy.size();
-  for (const auto& [key, value] : writes) size += key.size() + value.size() + 3;
-  std::string out;
-  out.reserve(size);
-  out.append(copy.substr(0, headerLength));
-  for (const CopyLine& l : lines) {
-    out.append(l.name);
+  if (kept.empty()) return false;  // a section without lines is not copied
+  out += '[';
+  out += section;
+  out += "]\r\n";
+  for (const CopyLine& l : kept) {
+    out += l.name;
     if (l.isKey) {
       out += '=';
-      out.append(l.value);
+      out += l.value;
     }
     out += "\r\n";
   }
+  return true;
+}
+
+std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_view section,
+                                             const std::vector<KeyWrite>& writes) {
+  const size_t headerLength = section.size() + 4;
+  if (copy.size() < headerLength || copy[0] != '[' || copy.substr(1, section.size()) != section ||
+      copy.substr(section.size() + 1, 3) != "]\r\n")
+    return std::nullopt;
+  std::vector<std::string_view> lines;
+  for (size_t pos = headerLength; pos < copy.size();) {
+    const size_t end = copy.find("\r\n", pos);
+    if (end == std::string_view::npos) return std::nullopt;  // a copy ends every line with CR LF
+    lines.push_back(copy.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  std::string out;
+  size_t size = copy.size();
+  for (const auto& [key, value] : writes) size += key.size() + value.size() + 3;
+  out.reserve(size);
+  if (!AppendEditedSection(out, section, lines, writes)) return std::nullopt;
   return out;
 }
 

@@ -36,4 +36,10 @@ using KeyWrite = std::pair<std::string_view, std::string_view>;
 std::optional<std::string> EditedSectionCopy(std::string_view copy, std::string_view section,
                                              const std::vector<KeyWrite>& writes);
 
+/// EditedSectionCopy for the copy of a section given by its lines (as EachSectionLines gives
+/// them: the copy leaves the empty ones out), appended to `out` without the copy being made.
+/// Returns false, leaving `out` as it was, where EditedSectionCopy gives nullopt.
+bool AppendEditedSection(std::string& out, std::string_view section, const std::vector<std::string_view>& lines,
+                         const std::vector<KeyWrite>& writes);
+
 }  // namespace vpm

@@ -8,6 +8,7 @@
 #include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
+#include "processing/TempFiles.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
@@ -103,6 +104,36 @@ TEST_F(ScnModelsRun, ObjectSoundsGoIntoTheirModels) {
   EXPECT_EQ(Log().find("Object sound added --> Model2"), std::string::npos);
   EXPECT_FALSE(platform::FileExists(s.state.TempModelSectionsFull)) << "no SLT models";
   EXPECT_TRUE(List(ctl::Main::lstSCNdata1).empty());
+}
+
+// The new references reach the model sections as reading TempModelSectionsFull back gives them
+// (the step keeps them in memory where they read back as written), on both engines: a small
+// references file and one past kIniStoreReadSize; plain names, and with them a name long enough
+// for the read to cut its reference, and names with ";" or quotes.
+TEST_F(ScnModelsRun, ModelsGetTheReferencesTheFileReadsBack) {
+  const std::string plain = "Rock.slt,My Rock.slt,Tree.SLT,x.y.slt,Hay.x";
+  for (const std::string& names : {plain, plain + "," + std::string(240, 'L') + ".slt", plain + ",a;b.slt,q'x.slt"}) {
+    for (const int count : {16, 2000}) {
+      ProjectFixture p(dir);
+      p.Models(count, names);
+      DeleteTempFiles(s.state);  // as every run starts
+      Run(p);
+      ASSERT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+      ASSERT_EQ(ReadsThroughStore(platform::FileLen(s.state.TempModelSectionsFull)), count > 100);
+      const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
+      for (int i = 1; i <= count; ++i) {
+        const std::string header = "[Model" + std::to_string(i) + "]\r\n";
+        const size_t at = models.find(header);
+        ASSERT_NE(at, std::string::npos) << i;
+        const size_t slt = models.find("\r\nSLT=", at + header.size() - 2);
+        ASSERT_NE(slt, std::string::npos) << i;
+        const std::string used = models.substr(slt + 6, models.find("\r\n", slt + 6) - slt - 6);
+        if (used == "Hay.x") continue;
+        EXPECT_EQ(used, GetINIString("Model" + std::to_string(i), "SLT", s.state.TempModelSectionsFull))
+            << names.substr(0, 60) << ": " << count << " models, model " << i;
+      }
+    }
+  }
 }
 
 TEST_F(ScnModelsRun, AProjectWithoutModelsHasNoModelFile) {

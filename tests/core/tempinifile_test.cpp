@@ -386,7 +386,11 @@ TEST(SectionText, EditedCopyIsWhatTheScratchFileGives) {
       {"[Model1]\r\n   \r\n", {}, false},                    // no line to copy
       {"[Model1]\r\nSLT=a.slt\nMCF=b\r\n", sltOnly, false},  // a lone LF splits the line
       {"[Model1]\r\nSLT=a.slt\r\n", {{"SLT", "x\r\ny"}}, false},
-      {"[Model2]\r\nSLT=a.slt\r\n", sltOnly, false},  // another header
+      {"[Model2]\r\nSLT=a.slt\r\n", sltOnly, false},                             // another header
+      {"[Model1]\r\n\vSLT\f= a.slt\t\r\n\f\r\nk =\v\r\n", withSound, true},      // every profile blank
+      {"[Model1]\r\nSLT=a\rb\r\n", sltOnly, false},                              // a lone CR
+      {"[Model1]\r\nSLT=a.slt\r\r\n", sltOnly, false},                           // a CR at the end
+      {"[Model1]\r\nMCF=a\r\n", {{"SLT", std::string_view("x\0y", 3)}}, false},  // a NUL written
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -402,6 +406,66 @@ TEST(SectionText, EditedCopyIsWhatTheScratchFileGives) {
     if (!edited) continue;
     EXPECT_TRUE(ok) << c.copy;
     EXPECT_EQ(*edited, expected) << c.copy;
+  }
+}
+
+TEST(SectionText, EditOnTheLinesOfEitherEngineIsTheEditOfTheCopy) {
+  // Section bodies as a scene may hold them, read by both engines (a small file through the
+  // profile functions, one past kIniStoreReadSize through the IniStore), edited on their lines
+  // into a text that already holds something; the oracle is the scratch file's path on the copy
+  // the old code made of the same lines.
+  const std::string bodies[] = {
+      "MCF=Rock.mcf\r\nSLT=Rock.slt\r\nPosition=1,2,3\r\n",
+      "\r\n\r\n  slt =  Rock.slt  \r\n; note\r\n\vScale\f= 1 , 2\t\r\n\r\n",
+      "SLT=a.slt\r\nSLT=b.slt\r\nsoundlooping=T\r\n=orphan\r\nfree text\r\n[broken\r\n",
+      "SLT=a\rb\r\nMCF=c\r\n",  // a lone CR: kept in the line by the IniStore
+      "SLT=a\nb\r\n",           // a lone LF
+      std::string("SLT=a\0b\r\n", 9),
+      "SLT=" + std::string(300, 'v') + "\r\n",
+      "   \r\n",
+      "",
+  };
+  const std::vector<KeyWrite> writeSets[] = {
+      {},
+      {{"SLT", "SLTFiles\\Rock_TD_002.slt"}},
+      {{"SLT", " n.slt "}, {"SoundResourceFile", "S.wav"}, {"SoundMaxDistance", "\v100\f"}, {"SoundLooping", ""}},
+  };
+  for (const bool store : {false, true}) {
+    for (const std::string& body : bodies) {
+      std::string text = "[Other]\r\nk=v\r\n[Model1]\r\n" + body + "[model1]\r\nLater=1\r\n";
+      while (store && text.size() < static_cast<size_t>(kIniStoreReadSize)) text += "[Filler]\r\nk=v\r\n";
+      TempDir dir;
+      dir.Write("scene.scn", text);
+      const std::string file = dir.Win("scene.scn");
+      const std::vector<std::optional<std::string>> copies = EachSectionCopyText("Model1", file);
+      for (const std::vector<KeyWrite>& writes : writeSets) {
+        std::vector<std::vector<std::string>> storage;
+        const std::vector<std::vector<std::string_view>> sections = EachSectionLines("Model1", file, storage);
+        ASSERT_EQ(sections.size(), copies.size());
+        ASSERT_FALSE(sections.empty());
+        std::string copy;
+        AppendSectionLinesText(copy, "Model1", sections.front());
+        EXPECT_EQ(SectionCopySize("Model1", sections.front()), copy.size());
+        if (copies.front()) {
+          EXPECT_EQ(copy, *copies.front());
+        }
+        std::string out = "before\r\n";
+        const bool edited = AppendEditedSection(out, "Model1", sections.front(), writes);
+        const std::string what = (store ? "IniStore: " : "profile: ") + body;
+        if (!edited) {
+          EXPECT_EQ(out, "before\r\n") << what;
+          EXPECT_EQ(EditedSectionCopy(copy, "Model1", writes), std::nullopt) << what;
+          continue;
+        }
+        TempIniFile scratch(dir.Win("scratch.txt"));
+        scratch.Load();
+        scratch.Replace(copy);
+        for (const auto& [key, value] : writes) scratch.Write("Model1", std::string(key), std::string(value));
+        std::string expected = "before\r\n";
+        ASSERT_TRUE(scratch.AppendSectionTo("Model1", expected)) << what;
+        EXPECT_EQ(out, expected) << what;
+      }
+    }
   }
 }
 
