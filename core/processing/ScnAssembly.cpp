@@ -62,6 +62,7 @@ namespace {
 struct KeptModels {
   std::string file, text;
   uint64_t version = 0;
+  int64_t size = 0;  // the file's size at the hand-over: the text's, or 0 where it was left empty
 };
 
 KeptModels& Kept() {
@@ -75,7 +76,7 @@ std::string ModelsText(const std::string& file) {
   Kept() = KeptModels{};
   if (kept.version != 0 && kept.file == file) {
     const platform::WatchedFile now = platform::CheckFile(file);
-    if (now.version == kept.version && now.size == static_cast<int64_t>(kept.text.size())) return std::move(kept.text);
+    if (now.version == kept.version && now.size == kept.size) return std::move(kept.text);
   }
   return platform::ReadFile(file);
 }
@@ -214,7 +215,7 @@ void KeepSceneText(const std::string& file, std::string header, std::string mode
 
 void KeepModelsText(const std::string& file, std::string text) {
   const platform::WatchedFile now = platform::CheckFile(file);
-  Kept() = KeptModels{file, std::move(text), now.version};
+  Kept() = KeptModels{file, std::move(text), now.version, now.size};
 }
 
 void AssembleSCNfile(AppState& s) {

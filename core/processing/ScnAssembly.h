@@ -27,9 +27,11 @@ std::vector<std::string> TextLines(const std::string& text);
 /// last line without one gets it. Made in one pass, without a string per line.
 std::string CrLfLines(std::string text);
 
-/// The models text ProcessSCNmodels has just written to `file` (TempSCNmodelsFull), handed to
-/// AssembleSCNfile so the file is not read back. AssembleSCNfile takes it only while the file is
-/// the one written then (same version and size); otherwise it reads the file.
+/// The models text ProcessSCNmodels has just made for `file` (TempSCNmodelsFull), handed to
+/// AssembleSCNfile so the file is not read back. The file holds the text, or is left empty where
+/// the working files are deleted at the end of the run (nobody else reads it). AssembleSCNfile
+/// takes the text only while the file is as it was at the hand-over (same version and size);
+/// otherwise it reads the file.
 void KeepModelsText(const std::string& file, std::string text);
 
 /// The temporary scene AssembleSCNfile has just written to `file` (TempSCNfull), as its two

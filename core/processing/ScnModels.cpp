@@ -193,12 +193,12 @@ bool EditsInMemory(size_t copySize, const std::vector<KeyWrite>& writes) {
   return !WritesThroughStore(size) && !ReadsThroughStore(size);
 }
 
-// Phase 6: every model section, rewritten in TempTextFull and appended to TempSCNmodelsFull. A
+// Phase 6: every model section, rewritten in TempTextFull and appended to the models text. A
 // section is edited on its lines (AppendEditedSection: what the scratch file gives), straight
 // into the models text; a copy outside what that covers, or a missing section, goes through the
 // scratch file as the profile functions edit it. The scratch file ends holding the last model's
-// section as the writes leave it, and is written once; the models text is written once and
-// handed to the assembly. Returns false when any copy, write or append failed (the loop goes on).
+// section as the writes leave it, and is written once; the models text is written to
+// TempSCNmodelsFull once where the working files are kept, and handed to the assembly. Returns false when any copy, write or append failed (the loop goes on).
 bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
@@ -281,7 +281,10 @@ bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
     models += later;
   }
   settle();
-  platform::AppendFile(s.TempSCNmodelsFull, models);
+  // Where the working files are deleted at the end of the run, the assembly is the only reader of
+  // the models file and takes the text from memory: the file stays empty (one scene-sized write
+  // less). Where they are kept, the user finds it whole.
+  if (!s.DeleteTempFiles) platform::AppendFile(s.TempSCNmodelsFull, models);
   KeepModelsText(s.TempSCNmodelsFull, std::move(models));
   scratch.Save();
   return ok;

@@ -10,8 +10,8 @@ namespace vpm {
 /// Finds the SLT models of the SCN file, fills the working lists lstSCNdata1..3 of the main
 /// window (lstSCNdata2 ends holding the new references "SLTFiles\<stem>_TD_<ddd>.slt", which
 /// the INI step reads), records each model's new reference in TempModelSectionsFull, and builds
-/// TempSCNmodelsFull from the SCN file's model sections, each with its new SLT reference and its
-/// object sound. Logs what it finds and renames. Failures raise ProcessingError with "Unexpected
+/// the models text from the SCN file's model sections, each with its new SLT reference and its
+/// object sound, for the assembly (in TempSCNmodelsFull too where the working files are kept). Logs what it finds and renames. Failures raise ProcessingError with "Unexpected
 /// error in ProcessSCNmodels.  ..." or "Unexpected error in ProcessSCNmodels: ..."; the log
 /// section is closed and the SCN file's read-only attribute restored on every path.
 void ProcessSCNmodels(AppState& state, FormView& main);

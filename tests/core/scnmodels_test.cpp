@@ -8,6 +8,7 @@
 #include "controls/Main.h"
 #include "ini/IniAccess.h"
 #include "platform/FileSystem.h"
+#include "processing/ScnAssembly.h"
 #include "processing/TempFiles.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
@@ -27,6 +28,8 @@ class ScnModelsRun : public ::testing::Test {
   void Run(ProjectFixture& p) {
     ASSERT_TRUE(s.Open(p.Write())) << ::testing::PrintToString(s.Texts());
     s.messages.messages.clear();
+    // The working files kept, as the user who looks at them has them: the models file is written.
+    s.state.DeleteTempFiles = !keepWorkingFiles;
     ProcessSCNmodels(s.state, s.Main());
   }
   Strings List(const char* name) {
@@ -39,6 +42,7 @@ class ScnModelsRun : public ::testing::Test {
 
   TempDir dir;
   ProgramSession s{dir};
+  bool keepWorkingFiles = true;
 };
 
 TEST_F(ScnModelsRun, ModelsSharingAnSltFileGetNumberedCopies) {
@@ -148,6 +152,31 @@ TEST_F(ScnModelsRun, AProjectWithoutModelsHasNoModelFile) {
       << Log();
 }
 
+// Where the working files are deleted at the end, the models file is left empty and the assembly
+// takes the text from memory: the temporary scene is the same as where they are kept.
+TEST_F(ScnModelsRun, DeletedWorkingFilesLeaveTheModelsFileEmptyAndTheSceneTheSame) {
+  std::string scenes[2];
+  for (const bool keep : {true, false}) {
+    ProjectFixture p(dir);
+    p.Models(3);
+    keepWorkingFiles = keep;
+    DeleteTempFiles(s.state);  // as every run starts
+    Run(p);
+    ASSERT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+    const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
+    EXPECT_EQ(models.empty(), !keep) << models;
+    platform::WriteFileAtomic(s.state.TempSCNheaderFull, "[StaticModels]\r\nNumberOfStaticModels=3\r\n");
+    AssembleSCNfile(s.state);
+    ASSERT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+    scenes[keep ? 0 : 1] = platform::ReadFile(s.state.TempSCNfull);
+    if (keep) {
+      EXPECT_EQ(scenes[0], "[StaticModels]\r\nNumberOfStaticModels=3\r\n" + models);
+    }
+  }
+  EXPECT_NE(scenes[0].find("[Model3]"), std::string::npos) << scenes[0];
+  EXPECT_EQ(scenes[1], scenes[0]);
+}
+
 // Two sections of one model's name: readers take the first, which gets the new reference; the
 // second follows it as it was, so none of its keys is lost.
 TEST_F(ScnModelsRun, ASecondSectionOfAModelsNameIsKeptAfterTheFirst) {
@@ -156,6 +185,7 @@ TEST_F(ScnModelsRun, ASecondSectionOfAModelsNameIsKeptAfterTheFirst) {
   ASSERT_TRUE(s.Open(p.Write()));
   s.messages.messages.clear();
   platform::AppendFile(s.state.SCNfileFull, "[Model1]\r\nSLT=Old.slt\r\nLayer=2\r\n");
+  s.state.DeleteTempFiles = false;  // the working files kept: the models file is written
   ProcessSCNmodels(s.state, s.Main());
   EXPECT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
   const std::string models = platform::ReadFile(s.state.TempSCNmodelsFull);
