@@ -181,8 +181,7 @@ bool RecordNewReferences(const AppState& s, const std::vector<std::string>& refe
     recorded = std::move(slts);
     // Nothing reads the file back now: the text its write kept for the next reader of it would
     // stay in memory through the model sections and the INI step.
-    (void)platform::TakeRewrittenIniText(s.TempModelSectionsFull,
-                                         platform::CheckFile(s.TempModelSectionsFull).version);
+    (void)platform::TakeRewrittenIniText(s.TempModelSectionsFull, platform::CheckFile(s.TempModelSectionsFull).version);
   }
   return ok;
 }
