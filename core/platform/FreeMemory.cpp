@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FreeMemory.h"
 
+#include <cstdlib>  // the C library's own macros (__GLIBC__)
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
