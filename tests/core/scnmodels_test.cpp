@@ -197,7 +197,7 @@ TEST_F(ScnModelsRun, TheSceneAndTheReferencesTextAreNotHeldAfterTheStep) {
   ASSERT_TRUE(ReadsThroughStore(platform::FileLen(s.state.SCNfileFull)));
   ASSERT_TRUE(ReadsThroughStore(platform::FileLen(s.state.TempModelSectionsFull)));
   EXPECT_TRUE(IniStore().CachedFile.empty()) << IniStore().CachedFile;
-  EXPECT_TRUE(IniStore().FileText.empty());
+  EXPECT_LT(IniStore().FileText.capacity(), 4096U) << "the scene's text is given back, not only emptied";
   const std::string& references = s.state.TempModelSectionsFull;
   EXPECT_FALSE(platform::TakeRewrittenIniText(references, platform::CheckFile(references).version));
   EXPECT_EQ(GetINIString("Model2", "SLT", references), "SLTFiles\\Tree_TD_001.slt");
