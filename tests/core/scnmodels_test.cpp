@@ -7,14 +7,16 @@
 
 #include "controls/Main.h"
 #include "ini/IniAccess.h"
-#include "ini/IniStore.h"
 #include "platform/FileSystem.h"
-#include "platform/FileWatch.h"
-#include "platform/IniWriteBehind.h"
 #include "processing/TempFiles.h"
 #include "support/ProgramSession.h"
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
+
+// What the step keeps in memory after it ends.
+#include "ini/IniStore.h"
+#include "platform/FileWatch.h"
+#include "platform/IniWriteBehind.h"
 
 using namespace vpm;
 using vpm::test::ProgramSession;
