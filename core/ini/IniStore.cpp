@@ -495,6 +495,7 @@ std::string RewriteBackupFile(const std::string& file) {
 void ClearSectionsCache() {
   gParked = ParkedCache{};
   DropSectionsCache();
+  std::string().swap(S.FileText);  // its memory too (clear() keeps it): a scene's text is scene-sized
 }
 
 namespace {

@@ -134,7 +134,8 @@ const std::string& CachedFileText(const std::string& file);
 /// Reads file and notes where each section starts (shown in IniStore().Sections). A file that
 /// cannot be read gives an empty cache (every read then finds nothing).
 void BuildSectionsCache(const std::string& file);
-/// Forgets the section cache, so the next read rebuilds it.
+/// Forgets the section caches (the current and the one put aside) and gives their memory back,
+/// so the next read rebuilds them.
 void ClearSectionsCache();
 
 /// Applies the collected changes to PendingFile and forgets them. Returns false (after showing

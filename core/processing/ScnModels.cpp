@@ -12,8 +12,12 @@
 #include "controls/Main.h"
 #include "ini/FString.h"
 #include "ini/IniAccess.h"
+#include "ini/IniStore.h"
 #include "ini/ProfileFlush.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWatch.h"
+#include "platform/FreeMemory.h"
+#include "platform/IniWriteBehind.h"
 #include "processing/ScnAssembly.h"
 #include "processing/ScnDataLists.h"
 #include "processing/SectionText.h"
@@ -57,6 +61,7 @@ std::vector<ModelInput> ReadModelInputs(const AppState& s, std::optional<std::ve
   if (platform::FileExists(s.TempModelSectionsFull)) {
     if (recorded && recorded->size() == inputs.size()) {
       for (size_t i = 0; i < inputs.size(); ++i) inputs[i].slt = std::move((*recorded)[i]);
+      recorded.reset();  // its emptied strings would otherwise last through the model sections
     } else {
       const NumberedINIStrings slts("Model", "SLT", models, s.TempModelSectionsFull);
       for (int64_t i = 1; i <= models; ++i) inputs[static_cast<size_t>(i - 1)].slt = slts(i);
@@ -172,7 +177,12 @@ bool RecordNewReferences(const AppState& s, const std::vector<std::string>& refe
   } catch (const RuntimeError&) {
     ok = false;
   }
-  if (ok && plain) recorded = std::move(slts);
+  if (ok && plain) {
+    recorded = std::move(slts);
+    // Nothing reads the file back now: the text its write kept for the next reader of it would
+    // stay in memory through the model sections and the INI step.
+    (void)platform::TakeRewrittenIniText(s.TempModelSectionsFull, platform::CheckFile(s.TempModelSectionsFull).version);
+  }
   return ok;
 }
 
@@ -318,6 +328,9 @@ void FindAndRename(AppState& s, FormView& f) {
   }
   platform::WriteFileAtomic(s.TempSCNmodelsFull, "");
 
+  // The SLT lists' many small blocks are free now: their pages go back before the scene-sized
+  // models text is made, instead of staying resident beside it.
+  platform::ReturnFreedMemory();
   if (!BuildModelSections(s, ReadModelInputs(s, std::move(recorded)))) {
     FailStep(s, "Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull");
   } else if (s.GenerateLogFile && haveReferences) {
@@ -336,6 +349,9 @@ void ProcessSCNmodels(AppState& s, FormView& main) {
   } catch (...) {
     FailStep(s, UnexpectedErrorText("ProcessSCNmodels", CurrentError()));
   }
+  // The steps after this one read the INI files and their own working files, never the scene:
+  // its text and index in the IniStore (scene-sized) go before the INI step makes its text.
+  ClearSectionsCache();
   try {
     CloseLogSection(s);
     RestoreAttributes(s.SCNfileFull, main.Value(ctl::Main::chkSCNfileReadOnly));

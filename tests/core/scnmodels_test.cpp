@@ -14,6 +14,11 @@
 #include "support/ProjectFixture.h"
 #include "support/TempDir.h"
 
+// What the step keeps in memory after it ends.
+#include "ini/IniStore.h"
+#include "platform/FileWatch.h"
+#include "platform/IniWriteBehind.h"
+
 using namespace vpm;
 using vpm::test::ProgramSession;
 using vpm::test::ProjectFixture;
@@ -210,6 +215,27 @@ TEST_F(ScnModelsRun, AMissingModelSectionIsAnError) {
   ProcessSCNmodels(s.state, s.Main());
   EXPECT_EQ(s.Texts(), Strings{"Unexpected error in ProcessSCNmodels.  Cannot update TempSCNmodelsFull"});
   EXPECT_TRUE(s.state.ProcessingError);
+}
+
+// What the step no longer needs is let go by its end: the scene's text in the IniStore (no later
+// step reads the scene) and the references file's text kept for a reader that never comes. Both
+// are read from the files again, unchanged, when asked for.
+TEST_F(ScnModelsRun, TheSceneAndTheReferencesTextAreNotHeldAfterTheStep) {
+  ProjectFixture p(dir);
+  p.Models(3000, "Rock.slt,Tree.slt,Hay.x");
+  DeleteTempFiles(s.state);
+  Run(p);
+  ASSERT_FALSE(s.state.ProcessingError) << ::testing::PrintToString(s.Texts());
+  ASSERT_TRUE(ReadsThroughStore(platform::FileLen(s.state.SCNfileFull)));
+  ASSERT_TRUE(ReadsThroughStore(platform::FileLen(s.state.TempModelSectionsFull)));
+  EXPECT_TRUE(IniStore().CachedFile.empty()) << IniStore().CachedFile;
+  EXPECT_LT(IniStore().FileText.capacity(), 4096U) << "the scene's text is given back, not only emptied";
+  const std::string& references = s.state.TempModelSectionsFull;
+  EXPECT_FALSE(platform::TakeRewrittenIniText(references, platform::CheckFile(references).version));
+  EXPECT_EQ(GetINIString("Model2", "SLT", references), "SLTFiles\\Tree_TD_001.slt");
+  EXPECT_EQ(GetINIString("Model2000", "SLT", s.state.SCNfileFull), "Tree.slt");
+  EXPECT_EQ(Slt(2), "SLTFiles\\Tree_TD_001.slt");
+  EXPECT_EQ(Slt(3), "Hay.x");
 }
 
 }  // namespace
