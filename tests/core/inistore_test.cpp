@@ -267,12 +267,7 @@ class PlainLines {
   // The section list: the first of equal header lines, each name up to its first "]" and a NUL.
   std::string NameList() const {
     std::string out;
-    std::vector<std::string_view> seen;
-    for (const Line& l : lines_) {
-      if (!IsHeader(l.text)) continue;
-      const std::string_view header = Blankless(l.text);
-      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view s) { return EqualsNoCase(s, header); })) continue;
-      seen.push_back(header);
+    for (const std::string_view header : FirstHeaders()) {
       const std::string_view name = header.substr(1);
       out.append(name.substr(0, name.find(']')));
       out += '\0';
@@ -283,12 +278,7 @@ class PlainLines {
   std::vector<std::pair<int64_t, std::string>> Numbered(const std::string& prefix, const std::string& key,
                                                         int64_t last) const {
     std::vector<std::pair<int64_t, std::string>> out;
-    std::vector<std::string_view> seen;
-    for (const Line& l : lines_) {
-      if (!IsHeader(l.text)) continue;
-      const std::string_view header = Blankless(l.text);
-      if (std::any_of(seen.begin(), seen.end(), [&](std::string_view s) { return EqualsNoCase(s, header); })) continue;
-      seen.push_back(header);
+    for (const std::string_view header : FirstHeaders()) {
       if (header.size() < 2 || header.back() != ']') continue;
       const std::string_view name = header.substr(1, header.size() - 2);
       if (name.size() <= prefix.size() || name.size() - prefix.size() > 18 ||
@@ -306,6 +296,17 @@ class PlainLines {
   }
 
  private:
+  // The header lines without their blanks, the first of equal ones (in any letter case) only.
+  std::vector<std::string_view> FirstHeaders() const {
+    std::vector<std::string_view> seen;
+    for (const Line& l : lines_) {
+      if (!IsHeader(l.text)) continue;
+      const std::string_view header = Blankless(l.text);
+      if (std::none_of(seen.begin(), seen.end(), [&](std::string_view s) { return EqualsNoCase(s, header); }))
+        seen.push_back(header);
+    }
+    return seen;
+  }
   struct Line {
     std::string_view text;
     int32_t next;
