@@ -8,17 +8,6 @@
 
 namespace vpm::platform {
 
-bool IsProfileBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-std::string_view ProfileTrim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsProfileBlank(s[b])) ++b;
-  while (e > b && IsProfileBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 namespace {
 
 std::string_view ProfileLTrim(std::string_view s) {

@@ -18,10 +18,18 @@
 
 namespace vpm::platform {
 
-/// The blanks the profile functions trim: space, tab, vertical tab, form feed.
-bool IsProfileBlank(char c);
+/// The blanks the profile functions trim: space, tab, vertical tab, form feed. Inline: edits
+/// that go over every line of a scene trim each of them.
+inline bool IsProfileBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 /// Trims profile blanks at both ends.
-std::string_view ProfileTrim(std::string_view s);
+inline std::string_view ProfileTrim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && IsProfileBlank(s[b])) ++b;
+  while (e > b && IsProfileBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
 
 class ProfileText {
  public:

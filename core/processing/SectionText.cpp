@@ -41,18 +41,6 @@ bool IsPlainName(std::string_view s) {
   return true;
 }
 
-// The blanks the profile functions trim (platform::IsProfileBlank), inline: the edit trims every line.
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-std::string_view Trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // One line of the copy as the profile functions read it: a key line's name and value, trimmed,
 // or another line's trimmed text; a written key's new value.
 struct CopyLine {
@@ -73,14 +61,14 @@ bool AppendEditedSection(std::string& out, std::string_view section, const std::
   for (const std::string_view raw : lines) {
     if (raw.empty()) continue;  // not copied
     if (HasLineBreakOrNul(raw)) return false;
-    const std::string_view t = Trimmed(raw);
+    const std::string_view t = platform::ProfileTrim(raw);
     if (t.empty()) continue;                                                 // blank: not copied
     if (t[0] == '[' && t.find(']') != std::string_view::npos) return false;  // a header
     if (t[0] == ';') continue;                                               // a comment: not copied
     CopyLine line;
     if (const size_t eq = t.find('='); eq != std::string_view::npos) {
-      line.name = Trimmed(t.substr(0, eq));
-      line.value = Trimmed(t.substr(eq + 1));
+      line.name = platform::ProfileTrim(t.substr(0, eq));
+      line.value = platform::ProfileTrim(t.substr(eq + 1));
       line.isKey = true;
     } else {
       line.name = t;
@@ -90,7 +78,7 @@ bool AppendEditedSection(std::string& out, std::string_view section, const std::
   for (const KeyWrite& w : writes) {
     const std::string_view key = w.first;
     // The value loses its leading blanks when written and its trailing ones when read again.
-    const std::string_view trimmed = Trimmed(w.second);
+    const std::string_view trimmed = platform::ProfileTrim(w.second);
     auto it = std::find_if(kept.begin(), kept.end(),
                            [&](const CopyLine& l) { return l.isKey && !l.name.empty() && EqualsNoCase(l.name, key); });
     if (it == kept.end()) it = kept.insert(kept.end(), CopyLine{key, {}, true});
