@@ -208,8 +208,8 @@ bool EditsInMemory(size_t copySize, const std::vector<KeyWrite>& writes) {
 // into the models text; a copy outside what that covers, or a missing section, goes through the
 // scratch file as the profile functions edit it. The scratch file ends holding the last model's
 // section as the writes leave it, and is written once; the models text is written to
-// TempSCNmodelsFull once where the working files are kept, and handed to the assembly. Returns false when any copy,
-// write or append failed (the loop goes on).
+// TempSCNmodelsFull once where the working files are kept, and handed to the assembly.
+// Returns false when any copy, write or append failed (the loop goes on).
 bool BuildModelSections(AppState& s, const std::vector<ModelInput>& inputs) {
   TempIniFile scratch(s.TempTextFull);
   scratch.Load();
